@@ -1,0 +1,354 @@
+#include "app/GameApp.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/DesktopServices.h"
+#include "app/RenderTarget.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "app/SdlKeys.h"
+#include "app/WidgetDrawer.h"
+#include "core/SaveKeys.h"
+#include "engine/SqliteNotifications.h"
+#include "engine/SqliteSaveStore.h"
+#include "scene/SceneBuilder.h"
+#include "scene/Palette.h"
+
+namespace tarvokan::app {
+
+namespace {
+
+// The one process-wide flag: a signal handler can do nothing else safely.
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) { gStopRequested = 1; }
+
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
+
+engine::SaveKeySchema GameSchema() {
+    return [](std::string_view key) -> std::optional<engine::SaveKeyRule> {
+        const SaveKeyInfo* info = FindSaveKey(key);
+        if (info == nullptr) return std::nullopt;
+        return engine::SaveKeyRule{info->type, info->minEnum, info->maxEnum};
+    };
+}
+
+std::filesystem::path ResolveSavePath(const Options& options) {
+    return options.save.empty() ? engine::DefaultSavePath() : options.save;
+}
+
+// What the front end draws on and how it gets events.
+struct FrontEnd {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<WidgetDrawer> drawer;
+    bool headless = true;
+
+    ~FrontEnd() {
+        drawer.reset();
+        text.reset();
+        painter.reset();
+        target.reset();
+        if (window != nullptr) SDL_DestroyWindow(window);
+        if (!headless) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool OpenWindow(FrontEnd& frontEnd, std::string& error) {
+    // Without a display SDL would quietly pick an invisible driver; ask for real ones only.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_DisplayMode mode{};
+    int height = 960;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) height = std::max(640, mode.h * 85 / 100);
+    const int width = height * 9 / 16;
+    frontEnd.window = SDL_CreateWindow("Tarvokan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (frontEnd.window == nullptr) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    frontEnd.target = RenderTarget::CreateForWindow(frontEnd.window, error);
+    if (!frontEnd.target) {
+        SDL_DestroyWindow(frontEnd.window);
+        frontEnd.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    frontEnd.headless = false;
+    return true;
+}
+
+bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
+    if (!wantHeadless) {
+        std::string windowError;
+        if (!OpenWindow(frontEnd, windowError)) Say("no display (" + windowError + "): running headless");
+    }
+    if (!frontEnd.target) {
+        frontEnd.target = RenderTarget::CreateHeadless(error);
+        if (!frontEnd.target) return false;
+        frontEnd.headless = true;
+    }
+    frontEnd.painter = std::make_unique<Painter>(frontEnd.target->Renderer());
+    frontEnd.text = std::make_unique<TextRenderer>(frontEnd.target->Renderer(), error);
+    if (!frontEnd.text->Ok()) return false;
+    frontEnd.drawer = std::make_unique<WidgetDrawer>(*frontEnd.painter, *frontEnd.text);
+    return true;
+}
+
+void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
+    frontEnd.painter->Clear(palette::kJungle);
+    frontEnd.drawer->Draw(*scene.ui);
+    frontEnd.painter->Flush();
+}
+
+std::filesystem::path ScreenshotName(const Scene& scene) {
+    return "tarvokan-" + engine::FormatFileStamp(scene.clock.UtcNow()) + ".png";
+}
+
+// The window's pointer, keys and lifecycle for one frame. Returns false when the window closes.
+bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& pendingRelease) {
+    engine::Input& input = scene.input;
+    if (pendingRelease) {
+        input.SetMouseButton(0, false);
+        pendingRelease = false;
+    }
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: scene.OnApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: scene.OnApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised = true;
+                scene.OnApplicationPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (minimised) scene.OnApplicationPause(false);
+                minimised = false;
+                break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input.SetMousePosition(glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            const glm::vec2 point(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const bool inCanvas = point.x >= 0 && point.x < 1080 && point.y >= 0 && point.y < 1920;
+            const int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                // A press in the letterbox is no touch of the canvas.
+                if (!inCanvas) break;
+                input.SetMousePosition(point);
+                input.SetMouseButton(button, true);
+            } else if (button == 0 && input.GetMouseButtonDown(0)) {
+                // Pressed and released within one frame: the release waits a frame so the touch is seen.
+                pendingRelease = true;
+            } else {
+                input.SetMouseButton(button, false);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: input.SetScrollDelta(static_cast<float>(event.wheel.y)); break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) break;
+            if (event.key.keysym.sym == SDLK_F12) {
+                std::string error;
+                DrawFrame(frontEnd, scene);
+                const std::filesystem::path file = ScreenshotName(scene);
+                if (frontEnd.target->SavePng(file, error)) {
+                    Say("screenshot written to " + file.string());
+                } else {
+                    Say("screenshot failed: " + error);
+                }
+            }
+            if (const auto key = KeyFromSdl(event.key.keysym.sym)) input.PressKey(*key);
+            break;
+        default: break;
+        }
+    }
+    return open;
+}
+
+std::optional<Script> LoadScript(const Options& options, double dt, int& exitCode) {
+    if (options.script.empty()) return Script{};
+    std::ifstream file(options.script);
+    if (!file) {
+        Say("cannot read the script " + options.script.string());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    ScriptParse parse = ParseScript(text.str(), dt);
+    if (!parse.script) {
+        Say(parse.error);
+        exitCode = 2;
+        return std::nullopt;
+    }
+    return std::move(parse.script);
+}
+
+}  // namespace
+
+int PrintPendingNotifications(const Options& options) {
+    const std::filesystem::path savePath = ResolveSavePath(options);
+    std::string error;
+    const std::vector<engine::ScheduledNotification> pending = engine::SqliteNotifications::ReadPending(savePath, error);
+    if (!error.empty()) {
+        Say(error);
+        return 2;
+    }
+    if (pending.empty()) {
+        std::printf("no pending notifications\n");
+        return 0;
+    }
+    for (const engine::ScheduledNotification& notification : pending) {
+        std::printf("%s  %s | %s | %s\n", engine::FormatIso8601(notification.due).c_str(),
+                    notification.content.title.c_str(), notification.content.subtitle.c_str(),
+                    notification.content.body.c_str());
+    }
+    return 0;
+}
+
+int RunGame(const Options& options) {
+    engine::DebugLog log(true);
+    const std::filesystem::path savePath = ResolveSavePath(options);
+    if (savePath.empty()) {
+        Say("no save location: set XDG_DATA_HOME or HOME, or pass --save PATH");
+        return 2;
+    }
+
+    engine::Clock clock;
+    if (options.now) clock.FixUtcStart(*options.now);
+
+    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(savePath, GameSchema(), log, clock.UtcNow());
+    switch (opened.status) {
+    case engine::SaveOpenResult::Status::Ok: break;
+    case engine::SaveOpenResult::Status::RecoveredFromDamage: Say(opened.message); break;
+    case engine::SaveOpenResult::Status::Unwritable:
+    case engine::SaveOpenResult::Status::Busy: Say(opened.message); return 2;
+    }
+    engine::SqliteSaveStore& store = *opened.store;
+    engine::SqliteNotifications notifications(store);
+    JsonLinesAnalyticsSink analytics(savePath.parent_path() / "analytics.jsonl");
+    if (!analytics.IsOpen()) Say("cannot write analytics.jsonl beside the save; analytics are not recorded");
+    LoggingHaptics haptics(log);
+
+    const bool fixedStep = options.dt > 0.0 || options.headless;
+    const double dt = options.dt > 0.0 ? options.dt : 1.0 / 60.0;
+    int exitCode = 0;
+    std::optional<Script> script = LoadScript(options, dt, exitCode);
+    if (!script) return exitCode;
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallSignalHandlers();
+
+    std::unique_ptr<Scene> scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log,
+                                                            ServiceSettings::FromBuildAndEnvironment(), options.seed});
+    ScriptPlayer player(std::move(*script), *scene);
+    if (const std::string badPath = player.CheckWidgetPaths(); !badPath.empty()) {
+        Say(badPath);
+        return 2;
+    }
+
+    FrontEnd frontEnd;
+    std::string frontEndError;
+    if (!OpenFrontEnd(frontEnd, options.headless, frontEndError)) {
+        Say(frontEndError);
+        return 2;
+    }
+
+    scene->Start();
+
+    bool minimised = false;
+    bool pendingRelease = false;
+    long frame = 0;
+    auto lastTick = std::chrono::steady_clock::now();
+    const bool windowed = !frontEnd.headless;
+    const bool realTime = windowed && !fixedStep;
+    for (;; ++frame) {
+        if (options.frames > 0 && frame >= options.frames) break;
+        if (gStopRequested != 0) {
+            Say("stopped by a signal; saving");
+            break;
+        }
+        scene->input.BeginFrame();
+        if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease)) break;
+        if (!player.ApplyFrame(frame)) break;
+        scene->input.MirrorMouseAsTouch();
+
+        float step = static_cast<float>(dt);
+        const auto tick = std::chrono::steady_clock::now();
+        if (realTime) {
+            // A frame longer than a third of a second (a dragged window) counts as a third.
+            step = std::min(std::chrono::duration<float>(tick - lastTick).count(), 1.0f / 3.0f);
+        }
+        lastTick = tick;
+        scene->RunFrame(step);
+
+        // Headless runs draw only what they must: a software frame costs about 10 ms.
+        if (windowed && !minimised) {
+            DrawFrame(frontEnd, *scene);
+            frontEnd.target->Present();
+        } else if (options.drawEveryFrame) {
+            DrawFrame(frontEnd, *scene);
+        }
+        if (windowed) {
+            // Keep to about 60 frames a second when minimised or when vsync is not honoured.
+            const auto spent = std::chrono::steady_clock::now() - tick;
+            const auto budget = std::chrono::microseconds(16000);
+            if (minimised || spent < std::chrono::milliseconds(2)) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+
+    if (const std::string warning = player.WarningAfter(frame - 1); !warning.empty()) Say(warning);
+    scene->OnApplicationQuit();
+
+    if (!options.screenshot.empty()) {
+        DrawFrame(frontEnd, *scene);
+        std::string error;
+        if (!frontEnd.target->SavePng(options.screenshot, error)) {
+            Say("screenshot failed: " + error);
+            exitCode = 2;
+        }
+    }
+    if (options.listWidgets) {
+        for (const std::string& path : scene->widgetPaths.ListExisting(*scene->ui)) std::printf("%s\n", path.c_str());
+    }
+    scene.reset();
+    store.Close();
+    return exitCode;
+}
+
+}  // namespace tarvokan::app

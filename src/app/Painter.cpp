@@ -1,0 +1,570 @@
+#include "app/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace tarvokan::app {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Shapes whose bounding box covers fewer output pixels than this are fanned: cutting them into bands
+// would cost more triangles than the pixels it saves.
+constexpr float kBandMinPixels = 1600.0f;
+
+SDL_Color ToSdl(engine::Color color) {
+    const auto channel = [](float value) {
+        return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+SDL_Color Transparent(SDL_Color color) { return SDL_Color{color.r, color.g, color.b, 0}; }
+
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Unit vector at `degrees` clockwise from straight up, on a y-down canvas.
+glm::vec2 DirectionFromTop(float degrees) {
+    const float radians = degrees * kPi / 180.0f;
+    return {std::sin(radians), -std::cos(radians)};
+}
+
+glm::vec2 Rotate(glm::vec2 point, glm::vec2 pivot, float cosAngle, float sinAngle) {
+    const glm::vec2 local = point - pivot;
+    return pivot + glm::vec2{local.x * cosAngle - local.y * sinAngle, local.x * sinAngle + local.y * cosAngle};
+}
+
+SDL_Color LerpColor(SDL_Color a, SDL_Color b, float t) {
+    const auto mix = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+    };
+    return SDL_Color{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+float SignedArea(std::span<const glm::vec2> points) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i) area += Cross(points[i], points[(i + 1) % points.size()]);
+    return area * 0.5f;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vertices_.reserve(8192);
+    contour_.reserve(512);
+    inner_.reserve(512);
+    outer_.reserve(512);
+    cleaned_.reserve(512);
+    bandRows_.reserve(512);
+}
+
+void Painter::Clear(engine::Color color) {
+    Flush();
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    pixelScale_ = std::min(scaleX, scaleY) > 0.0f ? std::min(scaleX, scaleY) : 1.0f;
+    feather_ = 1.0f / pixelScale_;
+    maskCount_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clippedAway_ = false;
+    batchMode_ = SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color clear = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+float Painter::SnapToPixel(float value) const { return std::round(value * pixelScale_) / pixelScale_; }
+
+bool Painter::IsOnPixel(float value) const {
+    const float pixels = value * pixelScale_;
+    return std::fabs(pixels - std::round(pixels)) < 1e-3f;
+}
+
+int Painter::SegmentsForRadius(float radius) const {
+    // Keeps the gap between a chord and its arc under a quarter pixel.
+    const float pixels = std::max(radius * pixelScale_, 1.0f);
+    const int segments = static_cast<int>(std::ceil(kPi * std::sqrt(2.0f * pixels)));
+    return std::clamp((segments + 3) / 4 * 4, 12, 128);
+}
+
+void Painter::FillRect(engine::Rect rect, engine::Color color) {
+    if (rect.w <= 0.0f || rect.h <= 0.0f || color.a <= 0.0f || clippedAway_) return;
+    const float x1 = rect.x + rect.w;
+    const float y1 = rect.y + rect.h;
+    if (software_ && maskCount_ == 0 && IsOnPixel(rect.x) && IsOnPixel(rect.y) && IsOnPixel(x1) && IsOnPixel(y1)) {
+        // Pixel-aligned edges need no feather.
+        FillSolidRect(rect.x, rect.y, x1, y1, ToSdl(color));
+        return;
+    }
+    contour_.clear();
+    contour_.insert(contour_.end(), {{rect.x, rect.y}, {x1, rect.y}, {x1, y1}, {rect.x, y1}});
+    FillContour(contour_, 0, color);
+}
+
+void Painter::BuildRoundedRect(engine::Rect rect, float radius) {
+    contour_.clear();
+    const int perCorner = std::max(2, SegmentsForRadius(radius) / 4);
+    const glm::vec2 centers[4] = {{rect.x + rect.w - radius, rect.y + radius},
+                                  {rect.x + rect.w - radius, rect.y + rect.h - radius},
+                                  {rect.x + radius, rect.y + rect.h - radius},
+                                  {rect.x + radius, rect.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= perCorner; ++step) {
+            const float degrees = 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(step) / static_cast<float>(perCorner);
+            contour_.push_back(centers[corner] + DirectionFromTop(degrees) * radius);
+        }
+    }
+}
+
+void Painter::FillRoundedRect(engine::Rect rect, float radius, engine::Color color) {
+    radius = std::clamp(radius, 0.0f, 0.5f * std::min(rect.w, rect.h));
+    if (radius * pixelScale_ < 0.5f) {
+        FillRect(rect, color);
+        return;
+    }
+    if (rect.w <= 0.0f || rect.h <= 0.0f || color.a <= 0.0f || clippedAway_) return;
+    BuildRoundedRect(rect, radius);
+    FillContour(contour_, 0, color);
+}
+
+void Painter::FillRotatedRoundedRect(engine::Rect rect, float radius, glm::vec2 pivot, float rotationDegrees,
+                                     engine::Color color) {
+    if (std::fabs(rotationDegrees) < 0.01f) {
+        FillRoundedRect(rect, radius, color);
+        return;
+    }
+    if (rect.w <= 0.0f || rect.h <= 0.0f || color.a <= 0.0f || clippedAway_) return;
+    radius = std::clamp(radius, 0.0f, 0.5f * std::min(rect.w, rect.h));
+    if (radius * pixelScale_ < 0.5f) {
+        contour_.clear();
+        contour_.insert(contour_.end(), {{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
+                                         {rect.x, rect.y + rect.h}});
+    } else {
+        BuildRoundedRect(rect, radius);
+    }
+    const float radians = rotationDegrees * kPi / 180.0f;
+    const float cosAngle = std::cos(radians);
+    const float sinAngle = std::sin(radians);
+    for (glm::vec2& point : contour_) point = Rotate(point, pivot, cosAngle, sinAngle);
+    FillContour(contour_, 0, color);
+}
+
+void Painter::BuildEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees) {
+    contour_.clear();
+    const int segments = SegmentsForRadius(std::max(radii.x, radii.y));
+    const float radians = rotationDegrees * kPi / 180.0f;
+    const float cosAngle = std::cos(radians);
+    const float sinAngle = std::sin(radians);
+    for (int i = 0; i < segments; ++i) {
+        const glm::vec2 direction = DirectionFromTop(360.0f * static_cast<float>(i) / static_cast<float>(segments));
+        contour_.push_back(Rotate(center + direction * radii, center, cosAngle, sinAngle));
+    }
+}
+
+void Painter::FillCircle(glm::vec2 center, float radius, engine::Color color) {
+    FillEllipse(center, {radius, radius}, 0.0f, color);
+}
+
+void Painter::FillEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees, engine::Color color) {
+    if (radii.x <= 0.0f || radii.y <= 0.0f || color.a <= 0.0f || clippedAway_) return;
+    BuildEllipse(center, radii, rotationDegrees);
+    FillContour(contour_, 0, color);
+}
+
+void Painter::FillPolygon(std::span<const glm::vec2> convexPoints, engine::Color color) {
+    if (color.a <= 0.0f || clippedAway_) return;
+    FillContour(convexPoints, 0, color);
+}
+
+void Painter::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color color) {
+    const glm::vec2 points[3] = {a, b, c};
+    FillPolygon(points, color);
+}
+
+void Painter::FillStar(glm::vec2 center, float outerRadius, float innerRadius, float rotationDegrees,
+                       engine::Color color) {
+    if (outerRadius <= 0.0f || color.a <= 0.0f || clippedAway_) return;
+    glm::vec2 outerPoints[5];
+    glm::vec2 innerPoints[5];
+    for (int i = 0; i < 5; ++i) {
+        outerPoints[i] = center + DirectionFromTop(rotationDegrees + 72.0f * static_cast<float>(i)) * outerRadius;
+        innerPoints[i] = center + DirectionFromTop(rotationDegrees + 36.0f + 72.0f * static_cast<float>(i)) * innerRadius;
+    }
+    // A pentagon with five points on it; the seams between them stay unfeathered so they do not show.
+    FillContour(innerPoints, 0x1f, color);
+    for (int i = 0; i < 5; ++i) {
+        const glm::vec2 tip[3] = {innerPoints[(i + 4) % 5], outerPoints[i], innerPoints[i]};
+        FillContour(tip, 0x4, color);
+    }
+}
+
+void Painter::FillRing(glm::vec2 center, float outerRadius, float thickness, float startDegrees, float sweepDegrees,
+                       engine::Color color) {
+    if (outerRadius <= 0.0f || thickness <= 0.0f || sweepDegrees <= 0.0f || color.a <= 0.0f || clippedAway_) return;
+    sweepDegrees = std::min(sweepDegrees, 360.0f);
+    thickness = std::min(thickness, outerRadius);
+    const SDL_Color solid = ToSdl(color);
+    const SDL_Color clear = Transparent(solid);
+    const bool blendSolid = solid.a < 255;
+    const float half = feather_ * 0.5f;
+    const float innerRadius = outerRadius - thickness;
+    const bool pie = innerRadius <= 0.0f;
+    float solidInner = pie ? 0.0f : innerRadius + half;
+    float solidOuter = outerRadius - half;
+    if (solidOuter < solidInner) solidInner = solidOuter = 0.5f * (innerRadius + outerRadius);
+    const bool full = sweepDegrees >= 359.99f;
+    const int segments = std::max(
+        1, static_cast<int>(std::ceil(static_cast<float>(SegmentsForRadius(outerRadius)) * sweepDegrees / 360.0f)));
+
+    glm::vec2 previous = DirectionFromTop(startDegrees);
+    for (int i = 1; i <= segments; ++i) {
+        const glm::vec2 next =
+            DirectionFromTop(startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(segments));
+        if (pie) {
+            EmitTriangle(center, center + previous * solidOuter, center + next * solidOuter, solid, solid, solid, blendSolid);
+        } else {
+            EmitQuad(center + previous * solidInner, center + previous * solidOuter, center + next * solidOuter,
+                     center + next * solidInner, solid, solid, solid, solid, blendSolid);
+            EmitQuad(center + previous * (innerRadius - half), center + previous * solidInner,
+                     center + next * solidInner, center + next * (innerRadius - half), clear, solid, solid, clear, true);
+        }
+        EmitQuad(center + previous * solidOuter, center + previous * (outerRadius + half),
+                 center + next * (outerRadius + half), center + next * solidOuter, solid, clear, clear, solid, true);
+        previous = next;
+    }
+    if (full) return;
+
+    // Soft ends: a strip one feather wide beyond each end, fading across and along the band.
+    for (int end = 0; end < 2; ++end) {
+        const float degrees = end == 0 ? startDegrees : startDegrees + sweepDegrees;
+        const glm::vec2 radial = DirectionFromTop(degrees);
+        const glm::vec2 clockwise{-radial.y, radial.x};
+        const glm::vec2 away = (end == 0 ? -clockwise : clockwise) * half;
+        const float radii[4] = {pie ? 0.0f : innerRadius - half, solidInner, solidOuter, outerRadius + half};
+        const SDL_Color alphas[4] = {pie ? solid : clear, solid, solid, clear};
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec2 a = center + radial * radii[k];
+            const glm::vec2 b = center + radial * radii[k + 1];
+            EmitQuad(a, b, b + away, a + away, alphas[k], alphas[k + 1], clear, clear, true);
+        }
+    }
+}
+
+void Painter::FillContour(std::span<const glm::vec2> points, std::uint32_t hardEdges, engine::Color color) {
+    // Drop repeated points; a hard edge keeps its flag on the point that starts it.
+    cleaned_.clear();
+    std::uint32_t cleanedHard = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool hard = i < 32 && (hardEdges & (1u << i)) != 0;
+        if (!cleaned_.empty()) {
+            const glm::vec2 delta = points[i] - cleaned_.back();
+            if (glm::dot(delta, delta) < 1e-8f) {
+                const std::size_t last = cleaned_.size() - 1;
+                if (last < 32) cleanedHard = hard ? (cleanedHard | (1u << last)) : (cleanedHard & ~(1u << last));
+                continue;
+            }
+        }
+        if (hard && cleaned_.size() < 32) cleanedHard |= 1u << cleaned_.size();
+        cleaned_.push_back(points[i]);
+    }
+    while (cleaned_.size() > 2) {
+        const glm::vec2 delta = cleaned_.back() - cleaned_.front();
+        if (glm::dot(delta, delta) >= 1e-8f) break;
+        cleaned_.pop_back();
+    }
+    if (cleaned_.size() < 3) return;
+
+    const float area = std::fabs(SignedArea(cleaned_));
+    if (area * pixelScale_ * pixelScale_ < 1e-3f) return;
+    const SDL_Color solid = ToSdl(color);
+    if (solid.a == 0) return;
+
+    float perimeter = 0.0f;
+    for (std::size_t i = 0; i < cleaned_.size(); ++i) perimeter += glm::length(cleaned_[(i + 1) % cleaned_.size()] - cleaned_[i]);
+    const float half = feather_ * 0.5f;
+    // A sliver thinner than the feather is not inset, or its inner contour would turn inside out.
+    const float inset = 2.0f * area / perimeter > 2.0f * half ? half : 0.0f;
+    ComputeOffsetContours(cleaned_, cleanedHard, inset, half);
+
+    FillConvexSolid(inner_, solid);
+    const SDL_Color clear = Transparent(solid);
+    const std::size_t count = cleaned_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < 32 && (cleanedHard & (1u << i)) != 0) continue;
+        const std::size_t j = (i + 1) % count;
+        EmitQuad(inner_[i], inner_[j], outer_[j], outer_[i], solid, solid, clear, clear, true);
+    }
+}
+
+void Painter::ComputeOffsetContours(std::span<const glm::vec2> points, std::uint32_t hardEdges, float inset,
+                                    float outset) {
+    const std::size_t count = points.size();
+    const float orientation = SignedArea(points) > 0.0f ? 1.0f : -1.0f;
+    const auto edgeNormal = [&](std::size_t i) {
+        const glm::vec2 direction = glm::normalize(points[(i + 1) % count] - points[i]);
+        return glm::vec2{direction.y, -direction.x} * orientation;
+    };
+    const auto edgeWeight = [&](std::size_t i) { return i < 32 && (hardEdges & (1u << i)) != 0 ? 0.0f : 1.0f; };
+
+    inner_.resize(count);
+    outer_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t previousEdge = (i + count - 1) % count;
+        const glm::vec2 n0 = edgeNormal(previousEdge);
+        const glm::vec2 n1 = edgeNormal(i);
+        const float d0 = edgeWeight(previousEdge);
+        const float d1 = edgeWeight(i);
+        // The offset that moves both neighbouring edges out by their weights (a mitre).
+        const float determinant = n0.x * n1.y - n0.y * n1.x;
+        glm::vec2 offset;
+        if (std::fabs(determinant) < 1e-3f) {
+            offset = (n0 * d0 + n1 * d1) * 0.5f;
+        } else {
+            offset = glm::vec2{(d0 * n1.y - d1 * n0.y) / determinant, (n0.x * d1 - n1.x * d0) / determinant};
+            const float length = glm::length(offset);
+            if (length > 4.0f) offset *= 4.0f / length;
+        }
+        inner_[i] = points[i] - offset * inset;
+        outer_[i] = points[i] + offset * outset;
+    }
+}
+
+void Painter::FillConvexSolid(std::span<const glm::vec2> points, SDL_Color color) {
+    if (software_) {
+        glm::vec2 low = points[0];
+        glm::vec2 high = points[0];
+        for (const glm::vec2& point : points) {
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        const glm::vec2 extent = (high - low) * pixelScale_;
+        if (extent.x * extent.y >= kBandMinPixels) {
+            FillBands(points, color);
+            return;
+        }
+    }
+    const bool blend = color.a < 255;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        EmitTriangle(points[0], points[i], points[i + 1], color, color, color, blend);
+    }
+}
+
+void Painter::FillBands(std::span<const glm::vec2> points, SDL_Color color) {
+    const std::size_t count = points.size();
+    std::size_t top = 0;
+    std::size_t bottom = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (points[i].y < points[top].y) top = i;
+        if (points[i].y > points[bottom].y) bottom = i;
+    }
+    const float topY = points[top].y;
+    const float bottomY = points[bottom].y;
+    if (bottomY - topY <= 0.0f) return;
+
+    // Band edges on whole pixel rows, so the middle of each band is an exact SDL_RenderFillRect.
+    bandRows_.clear();
+    bandRows_.push_back(topY);
+    bandRows_.push_back(bottomY);
+    const float firstRow = std::ceil(topY * pixelScale_) / pixelScale_;
+    const float lastRow = std::floor(bottomY * pixelScale_) / pixelScale_;
+    if (firstRow > topY) bandRows_.push_back(firstRow);
+    if (lastRow < bottomY && lastRow > firstRow) bandRows_.push_back(lastRow);
+    for (const glm::vec2& point : points) {
+        const float row = SnapToPixel(point.y);
+        if (row > firstRow && row < lastRow) bandRows_.push_back(row);
+    }
+    std::sort(bandRows_.begin(), bandRows_.end());
+    bandRows_.erase(std::unique(bandRows_.begin(), bandRows_.end(),
+                                [](float a, float b) { return std::fabs(a - b) < 1e-4f; }),
+                    bandRows_.end());
+
+    // Two chains from the top to the bottom, each leaving out the flat edges there; each cursor only
+    // moves down.
+    struct Chain {
+        std::size_t from;
+        std::size_t end;
+        int step;
+    };
+    const auto nextIndex = [count](std::size_t index, int step) {
+        return step > 0 ? (index + 1) % count : (index + count - 1) % count;
+    };
+    const auto makeChain = [&](int step) {
+        std::size_t start = top;
+        for (std::size_t guard = 0; guard < count && points[nextIndex(start, step)].y <= topY + 1e-6f; ++guard) {
+            start = nextIndex(start, step);
+        }
+        std::size_t end = start;
+        for (std::size_t guard = 0; guard < count && points[end].y < bottomY - 1e-6f; ++guard) end = nextIndex(end, step);
+        return Chain{start, end, step};
+    };
+    Chain chains[2] = {makeChain(1), makeChain(-1)};
+    const auto xAt = [&](Chain& chain, float y) {
+        while (chain.from != chain.end) {
+            const std::size_t to = nextIndex(chain.from, chain.step);
+            if (points[to].y >= y) break;
+            chain.from = to;
+        }
+        if (chain.from == chain.end) return points[chain.end].x;
+        const glm::vec2 a = points[chain.from];
+        const glm::vec2 b = points[nextIndex(chain.from, chain.step)];
+        if (b.y - a.y <= 1e-6f) return b.x;
+        const float t = std::clamp((y - a.y) / (b.y - a.y), 0.0f, 1.0f);
+        return a.x + (b.x - a.x) * t;
+    };
+
+    const bool blend = color.a < 255;
+    const float onePixel = 1.0f / pixelScale_;
+    float a0 = xAt(chains[0], bandRows_[0]);
+    float b0 = xAt(chains[1], bandRows_[0]);
+    for (std::size_t row = 1; row < bandRows_.size(); ++row) {
+        const float y0 = bandRows_[row - 1];
+        const float y1 = bandRows_[row];
+        const float a1 = xAt(chains[0], y1);
+        const float b1 = xAt(chains[1], y1);
+        const bool aIsLeft = a0 + a1 <= b0 + b1;
+        const float l0 = aIsLeft ? a0 : b0;
+        const float l1 = aIsLeft ? a1 : b1;
+        const float r0 = aIsLeft ? b0 : a0;
+        const float r1 = aIsLeft ? b1 : a1;
+        const float innerLeft = std::ceil(std::max(l0, l1) * pixelScale_) / pixelScale_;
+        const float innerRight = std::floor(std::min(r0, r1) * pixelScale_) / pixelScale_;
+        if (IsOnPixel(y0) && IsOnPixel(y1) && innerRight - innerLeft >= onePixel) {
+            FillSolidRect(innerLeft, y0, innerRight, y1, color);
+            EmitQuad({l0, y0}, {innerLeft, y0}, {innerLeft, y1}, {l1, y1}, color, color, color, color, blend);
+            EmitQuad({innerRight, y0}, {r0, y0}, {r1, y1}, {innerRight, y1}, color, color, color, color, blend);
+        } else {
+            EmitQuad({l0, y0}, {r0, y0}, {r1, y1}, {l1, y1}, color, color, color, color, blend);
+        }
+        a0 = a1;
+        b0 = b1;
+    }
+}
+
+void Painter::FillSolidRect(float x0, float y0, float x1, float y1, SDL_Color color) {
+    if (clippedAway_) return;
+    if (maskCount_ > 0) {
+        EmitQuad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, color, color, color, color, color.a < 255);
+        return;
+    }
+    Flush();
+    SDL_SetRenderDrawBlendMode(renderer_, color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void Painter::EmitQuad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
+                       SDL_Color cd, bool blend) {
+    EmitTriangle(a, b, c, ca, cb, cc, blend);
+    EmitTriangle(a, c, d, ca, cc, cd, blend);
+}
+
+void Painter::EmitTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color ca, SDL_Color cb, SDL_Color cc,
+                           bool blend) {
+    if (clippedAway_) return;
+    if (std::fabs(Cross(b - a, c - a)) * pixelScale_ * pixelScale_ < 1e-4f) return;
+    const MaskedVertex triangle[3] = {{a, ca}, {b, cb}, {c, cc}};
+    if (maskCount_ > 0) {
+        EmitMaskedTriangle(triangle, blend);
+        return;
+    }
+    PushTriangle(triangle[0], triangle[1], triangle[2], blend);
+}
+
+void Painter::EmitMaskedTriangle(const MaskedVertex (&triangle)[3], bool blend) {
+    // Each plane cuts a convex polygon into a convex polygon with at most one more corner.
+    MaskedVertex buffers[2][8];
+    int counts[2] = {3, 0};
+    std::copy(std::begin(triangle), std::end(triangle), buffers[0]);
+    int current = 0;
+    for (int p = 0; p < maskCount_; ++p) {
+        const HalfPlane& plane = mask_[p];
+        const MaskedVertex* in = buffers[current];
+        MaskedVertex* out = buffers[1 - current];
+        int outCount = 0;
+        const int inCount = counts[current];
+        for (int i = 0; i < inCount; ++i) {
+            const MaskedVertex& from = in[i];
+            const MaskedVertex& to = in[(i + 1) % inCount];
+            const float fromDistance = glm::dot(plane.normal, from.position) - plane.offset;
+            const float toDistance = glm::dot(plane.normal, to.position) - plane.offset;
+            if (fromDistance <= 0.0f) out[outCount++] = from;
+            if ((fromDistance <= 0.0f) != (toDistance <= 0.0f)) {
+                const float t = fromDistance / (fromDistance - toDistance);
+                out[outCount++] = {from.position + (to.position - from.position) * t, LerpColor(from.color, to.color, t)};
+            }
+        }
+        counts[1 - current] = outCount;
+        current = 1 - current;
+        if (outCount < 3) return;
+    }
+    const MaskedVertex* polygon = buffers[current];
+    for (int i = 1; i + 1 < counts[current]; ++i) PushTriangle(polygon[0], polygon[i], polygon[i + 1], blend);
+}
+
+void Painter::PushTriangle(const MaskedVertex& a, const MaskedVertex& b, const MaskedVertex& c, bool blend) {
+    // Only the software renderer gains from unblended writes; elsewhere one batch is cheaper.
+    UseBatchMode(software_ && !blend ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (const MaskedVertex* vertex : {&a, &b, &c}) {
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{vertex->position.x, vertex->position.y}, vertex->color, SDL_FPoint{0.0f, 0.0f}});
+    }
+}
+
+void Painter::UseBatchMode(SDL_BlendMode mode) {
+    if (mode == batchMode_) return;
+    Flush();
+    batchMode_ = mode;
+}
+
+void Painter::Flush() {
+    if (vertices_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    vertices_.clear();
+}
+
+void Painter::SetClip(const engine::Rect* rect) {
+    Flush();
+    clippedAway_ = false;
+    if (rect == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int left = static_cast<int>(std::floor(rect->x));
+    const int top = static_cast<int>(std::floor(rect->y));
+    const int right = static_cast<int>(std::ceil(rect->x + rect->w));
+    const int bottom = static_cast<int>(std::ceil(rect->y + rect->h));
+    if (right <= left || bottom <= top) {
+        // SDL reads an empty clip rectangle as no clipping at all.
+        clippedAway_ = true;
+        return;
+    }
+    const SDL_Rect clip{left, top, right - left, bottom - top};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Painter::SetMask(std::span<const HalfPlane> planes) {
+    maskCount_ = static_cast<int>(std::min<std::size_t>(planes.size(), 2));
+    for (int i = 0; i < maskCount_; ++i) mask_[i] = planes[static_cast<std::size_t>(i)];
+}
+
+void Painter::SetWedgeMask(glm::vec2 center, float startDegrees, float sweepDegrees) {
+    sweepDegrees = std::clamp(sweepDegrees, 0.0f, 180.0f);
+    const glm::vec2 start = DirectionFromTop(startDegrees);
+    const glm::vec2 end = DirectionFromTop(startDegrees + sweepDegrees);
+    // Clockwise of the start ray, and not yet past the end ray.
+    const glm::vec2 startNormal{start.y, -start.x};
+    const glm::vec2 endNormal{-end.y, end.x};
+    const HalfPlane planes[2] = {{startNormal, glm::dot(startNormal, center)}, {endNormal, glm::dot(endNormal, center)}};
+    SetMask(planes);
+}
+
+void Painter::ClearMask() { maskCount_ = 0; }
+
+}  // namespace tarvokan::app

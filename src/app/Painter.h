@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+
+#include "engine/Color.h"
+#include "engine/Widget.h"
+
+namespace tarvokan::app {
+
+// Keeps the side where dot(normal, point) <= offset.
+struct HalfPlane {
+    glm::vec2 normal{1.0f, 0.0f};
+    float offset = 0.0f;
+};
+
+// Fills shapes given in canvas units through SDL_RenderGeometry. Every edge gets a feathered ring one
+// output pixel wide whose alpha falls to zero, so shapes stay smooth without multisampling. Angles are
+// degrees, clockwise on the screen (the canvas is y down), measured from the top where a start is named.
+//
+// The software renderer (headless runs) pays per pixel and per triangle, so there the interiors are cut
+// into pixel-aligned rectangles drawn with SDL_RenderFillRect and thin side triangles, and opaque parts
+// are written without blending. Accelerated renderers get one batch of triangles per flush.
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Starts a frame: reads the output scale, sets the blend mode and clears the whole target.
+    void Clear(engine::Color color);
+
+    void FillRect(engine::Rect rect, engine::Color color);
+    void FillRoundedRect(engine::Rect rect, float radius, engine::Color color);
+    // A rounded rectangle turned about `pivot`; radius 0 gives a plain turned rectangle.
+    void FillRotatedRoundedRect(engine::Rect rect, float radius, glm::vec2 pivot, float rotationDegrees,
+                                engine::Color color);
+    void FillCircle(glm::vec2 center, float radius, engine::Color color);
+    void FillEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees, engine::Color color);
+    // An arc band; sweep 360 is a full ring, a thickness of the whole radius is a pie.
+    void FillRing(glm::vec2 center, float outerRadius, float thickness, float startDegrees, float sweepDegrees,
+                  engine::Color color);
+    void FillPolygon(std::span<const glm::vec2> convexPoints, engine::Color color);
+    void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color color);
+    // A five-pointed star with its first point `rotationDegrees` clockwise from straight up.
+    void FillStar(glm::vec2 center, float outerRadius, float innerRadius, float rotationDegrees, engine::Color color);
+
+    void SetClip(const engine::Rect* rect);  // null clears
+    // Everything filled until ClearMask keeps only what lies inside all the planes (at most two): fills
+    // of a part of a shape. Cut edges are left hard.
+    void SetMask(std::span<const HalfPlane> planes);
+    // The wedge from startDegrees clockwise over sweepDegrees (at most 180) around center.
+    void SetWedgeMask(glm::vec2 center, float startDegrees, float sweepDegrees);
+    void ClearMask();
+
+    // Geometry queued since the last Flush is drawn in one SDL_RenderGeometry call where possible.
+    void Flush();
+
+    // Output pixels per canvas unit, as of the last Clear.
+    float PixelScale() const { return pixelScale_; }
+    bool IsSoftware() const { return software_; }
+
+private:
+    struct MaskedVertex {
+        glm::vec2 position;
+        SDL_Color color;
+    };
+
+    void FillContour(std::span<const glm::vec2> points, std::uint32_t hardEdges, engine::Color color);
+    void ComputeOffsetContours(std::span<const glm::vec2> points, std::uint32_t hardEdges, float inset, float outset);
+    void FillConvexSolid(std::span<const glm::vec2> points, SDL_Color color);
+    void FillBands(std::span<const glm::vec2> points, SDL_Color color);
+    void FillSolidRect(float x0, float y0, float x1, float y1, SDL_Color color);
+    void EmitTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color ca, SDL_Color cb, SDL_Color cc, bool blend);
+    void EmitQuad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
+                  SDL_Color cd, bool blend);
+    void EmitMaskedTriangle(const MaskedVertex (&triangle)[3], bool blend);
+    void PushTriangle(const MaskedVertex& a, const MaskedVertex& b, const MaskedVertex& c, bool blend);
+    void UseBatchMode(SDL_BlendMode mode);
+    void BuildEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees);
+    void BuildRoundedRect(engine::Rect rect, float radius);
+    int SegmentsForRadius(float radius) const;
+    float SnapToPixel(float value) const;
+    bool IsOnPixel(float value) const;
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    float pixelScale_ = 1.0f;
+    float feather_ = 1.0f;
+    SDL_BlendMode batchMode_ = SDL_BLENDMODE_BLEND;
+
+    HalfPlane mask_[2]{};
+    int maskCount_ = 0;
+    // Set by an empty clip rectangle, which SDL would read as no clipping at all.
+    bool clippedAway_ = false;
+
+    // Scratch, reused every call so a steady frame allocates nothing.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<glm::vec2> contour_;
+    std::vector<glm::vec2> inner_;
+    std::vector<glm::vec2> outer_;
+    std::vector<glm::vec2> cleaned_;
+    std::vector<float> bandRows_;
+};
+
+}  // namespace tarvokan::app

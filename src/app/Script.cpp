@@ -1,0 +1,142 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tarvokan::app {
+
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<double> ParseNumber(std::string_view word) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+long FrameOf(double seconds, double dt) { return std::llround(seconds / dt); }
+
+// Parses one non-empty line into `command`; returns the reason it cannot.
+std::string ParseLine(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    if (words.size() < 3 || words[0] != "at") return "expected 'at SECONDS COMMAND ...'";
+    const std::optional<double> time = ParseNumber(words[1]);
+    if (!time || *time < 0.0) return "the time must be a number of seconds, 0 or more";
+    command.time = *time;
+    command.beginFrame = FrameOf(*time, dt);
+    command.endFrame = command.beginFrame;
+    const std::string_view verb = words[2];
+    const std::size_t argc = words.size() - 3;
+
+    if (verb == "tap" || verb == "hold") {
+        const bool hold = verb == "hold";
+        command.kind = hold ? Kind::Hold : Kind::Tap;
+        const std::size_t targetWords = argc - (hold ? 1 : 0);
+        if (hold && argc < 2) return "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'";
+        if (targetWords == 2) {
+            const auto x = ParseNumber(words[3]);
+            const auto y = ParseNumber(words[4]);
+            if (!x || !y) return "the point must be two numbers: canvas x and y";
+            if (*x < 0 || *x > 1080 || *y < 0 || *y > 1920) return "the point is outside the 1080 x 1920 canvas";
+            command.point = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+        } else if (targetWords == 1) {
+            command.widgetPath = std::string(words[3]);
+        } else {
+            return hold ? "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'"
+                        : "expected 'tap X Y' or 'tap WIDGET.PATH'";
+        }
+        if (hold) {
+            const auto seconds = ParseNumber(words.back());
+            if (!seconds || *seconds < 0.0) return "the hold time must be a number of seconds, 0 or more";
+            command.holdSeconds = *seconds;
+            command.endFrame = std::max(FrameOf(*time + *seconds, dt), command.beginFrame + 1);
+        } else {
+            command.endFrame = command.beginFrame + 1;
+        }
+        return {};
+    }
+    if (verb == "key") {
+        if (argc != 1) return "expected 'key NAME'";
+        const auto key = engine::KeyFromName(words[3]);
+        if (!key) return "unknown key name";
+        command.kind = Kind::Key;
+        command.key = *key;
+        return {};
+    }
+    if (verb == "focus") {
+        if (argc != 1 || (words[3] != "lost" && words[3] != "gained")) return "expected 'focus lost' or 'focus gained'";
+        command.kind = words[3] == "lost" ? Kind::FocusLost : Kind::FocusGained;
+        return {};
+    }
+    if (argc != 0) return "this command takes no arguments";
+    if (verb == "pause") {
+        command.kind = Kind::Pause;
+    } else if (verb == "resume") {
+        command.kind = Kind::Resume;
+    } else if (verb == "quit") {
+        command.kind = Kind::Quit;
+    } else {
+        return "unknown command (tap, hold, key, focus, pause, resume, quit)";
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptParse ParseScript(std::string_view text, double dt) {
+    Script script;
+    double lastTime = 0.0;
+    long pointerBusyUntil = -1;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view rawLine = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::string_view line = rawLine.substr(0, rawLine.find('#'));
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.text = std::string(Trimmed(rawLine));
+        std::string reason = ParseLine(words, dt, command);
+        if (reason.empty() && command.time < lastTime) reason = "times must not decrease";
+        if (reason.empty() && command.IsPointer()) {
+            if (command.beginFrame <= pointerBusyUntil) reason = "overlaps the tap or hold before it";
+            pointerBusyUntil = command.endFrame;
+        }
+        if (!reason.empty()) {
+            return ScriptParse{std::nullopt, "script line " + std::to_string(lineNumber) + ": " + command.text + ": " + reason};
+        }
+        lastTime = command.time;
+        script.commands.push_back(std::move(command));
+        if (end == text.size()) break;
+    }
+    return ScriptParse{std::move(script), {}};
+}
+
+}  // namespace tarvokan::app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/Key.h"
+
+namespace tarvokan::app {
+
+// One line of an input script: "at 1.5 tap 540 1800", "at 2 hold incomeGymUI.gymButton 0.5", ...
+struct ScriptCommand {
+    enum class Kind { Tap, Hold, Key, FocusLost, FocusGained, Pause, Resume, Quit };
+
+    Kind kind = Kind::Tap;
+    int line = 0;
+    std::string text;
+    double time = 0.0;
+    // Pointer commands aim at a canvas point or at the centre of the widget with this path.
+    std::string widgetPath;
+    glm::vec2 point{0.0f};
+    double holdSeconds = 0.0;
+    engine::Key key = engine::Key::A;
+    // Frames counted from frame 0: the command fires on beginFrame; a pointer is released on endFrame.
+    long beginFrame = 0;
+    long endFrame = 0;
+
+    bool IsPointer() const { return kind == Kind::Tap || kind == Kind::Hold; }
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+struct ScriptParse {
+    std::optional<Script> script;
+    // "script line 3: at 1 tap nowhere: <reason>"
+    std::string error;
+};
+
+// Times are seconds of game time from the first frame, mapped to frames with the fixed step `dt`:
+// a command at t fires on frame llround(t / dt).
+ScriptParse ParseScript(std::string_view text, double dt);
+
+}  // namespace tarvokan::app

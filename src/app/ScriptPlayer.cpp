@@ -1,0 +1,64 @@
+#include "app/ScriptPlayer.h"
+
+namespace tarvokan::app {
+
+std::string ScriptPlayer::CheckWidgetPaths() const {
+    for (const ScriptCommand& command : script_.commands) {
+        if (!command.widgetPath.empty() && scene_.widgetPaths.Find(command.widgetPath) == nullptr) {
+            return "script line " + std::to_string(command.line) + ": " + command.text + ": no widget has this path";
+        }
+    }
+    return {};
+}
+
+glm::vec2 ScriptPlayer::PointOf(const ScriptCommand& command) const {
+    if (command.widgetPath.empty()) return command.point;
+    const engine::Widget* widget = scene_.widgetPaths.Find(command.widgetPath);
+    return widget != nullptr ? widget->CanvasRect().Center() : command.point;
+}
+
+bool ScriptPlayer::ApplyFrame(long frame) {
+    engine::Input& input = scene_.input;
+    if (activePointer_ != nullptr && activePointer_->endFrame == frame) {
+        input.SetMousePosition(PointOf(*activePointer_));
+        input.SetMouseButton(0, false);
+        activePointer_ = nullptr;
+    }
+    bool keepRunning = true;
+    while (next_ < script_.commands.size() && script_.commands[next_].beginFrame <= frame) {
+        const ScriptCommand& command = script_.commands[next_++];
+        using Kind = ScriptCommand::Kind;
+        switch (command.kind) {
+        case Kind::Tap:
+        case Kind::Hold:
+            input.SetMousePosition(PointOf(command));
+            input.SetMouseButton(0, true);
+            activePointer_ = &command;
+            break;
+        case Kind::Key: input.PressKey(command.key); break;
+        case Kind::FocusLost: scene_.OnApplicationFocus(false); break;
+        case Kind::FocusGained: scene_.OnApplicationFocus(true); break;
+        case Kind::Pause: scene_.OnApplicationPause(true); break;
+        case Kind::Resume: scene_.OnApplicationPause(false); break;
+        case Kind::Quit: keepRunning = false; break;
+        }
+        if (!keepRunning) break;
+    }
+    return keepRunning;
+}
+
+std::string ScriptPlayer::WarningAfter(long lastFrame) const {
+    int late = 0;
+    const ScriptCommand* first = nullptr;
+    for (const ScriptCommand& command : script_.commands) {
+        if (command.beginFrame > lastFrame) {
+            if (first == nullptr) first = &command;
+            ++late;
+        }
+    }
+    if (first == nullptr) return {};
+    return "script: " + std::to_string(late) + " command(s) from line " + std::to_string(first->line) +
+           " come after the last frame and did not run";
+}
+
+}  // namespace tarvokan::app

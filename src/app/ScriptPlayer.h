@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Script.h"
+#include "core/Scene.h"
+
+namespace tarvokan::app {
+
+// Feeds a parsed script into the scene frame by frame, as a player's hands would.
+class ScriptPlayer {
+public:
+    ScriptPlayer(Script script, Scene& scene) : script_(std::move(script)), scene_(scene) {}
+
+    // Every widget path must name a widget before frame 0; returns the first line that does not.
+    std::string CheckWidgetPaths() const;
+    // Applies the pointer and keys of this frame to the input (after Input::BeginFrame) and runs
+    // lifecycle commands. Returns false once a quit command has run.
+    bool ApplyFrame(long frame);
+    // Commands that fire after the last frame run: one warning line, or empty.
+    std::string WarningAfter(long lastFrame) const;
+
+private:
+    glm::vec2 PointOf(const ScriptCommand& command) const;
+
+    Script script_;
+    Scene& scene_;
+    std::size_t next_ = 0;
+    const ScriptCommand* activePointer_ = nullptr;
+};
+
+}  // namespace tarvokan::app

@@ -1,0 +1,127 @@
+#include "core/GameplayManager.h"
+
+#include <cmath>
+
+#include "core/SaveLoadManager.h"
+#include "core/Scene.h"
+#include "core/TouchCameraController.h"
+#include "dinosaurs/DinoManager.h"
+#include "economy/ResourceManager.h"
+#include "gyms/GymManager.h"
+#include "services/RequestReview.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan {
+
+GameplayManager::GameplayManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
+
+void GameplayManager::Awake() {
+    if (cameraHolder != nullptr) touchCameraController_ = cameraHolder->GetComponent<TouchCameraController>();
+}
+
+void GameplayManager::OnEnable() {
+    saveSubscription_ = scene_.saveLoadManager->OnGameSaved.Subscribe([this] { ESave(); });
+}
+
+void GameplayManager::OnDisable() { saveSubscription_.Reset(); }
+
+void GameplayManager::ESave() { scene_.store.SetFloat("totalPlayTime", totalPlayTime); }
+
+void GameplayManager::ELoad() {
+    totalPlayTime = scene_.store.GetFloat("totalPlayTime", 0.0f);
+    numMinutesPlayed = static_cast<int>(std::floor(totalPlayTime / 60.0f));
+}
+
+void GameplayManager::SetupGame(float passedOfflineSeconds) {
+    ELoad();
+    // Single precision on purpose: the tick count is a float that is widened for the roster.
+    const float offlineTicks = std::floor(passedOfflineSeconds / scene_.gymManager->maxGymTime);
+    scene_.gymManager->SetupGymManager();
+    scene_.tutorialManager->SetupTutorialManager();
+    scene_.dinoManager->SetupDinoManager(static_cast<double>(offlineTicks));
+    scene_.resourceManager->SetupResourceManager();
+}
+
+void GameplayManager::Update(float deltaTime) {
+    if (!isCountingPlayTime) return;
+    totalPlayTime += deltaTime;
+    // One minute a frame at most: a very long frame catches up over the following frames.
+    if (totalPlayTime >= static_cast<float>(numMinutesPlayed + 1) * 60.0f) {
+        ++numMinutesPlayed;
+        scene_.dinoManager->TimePlayed(numMinutesPlayed);
+        if (OnMinutePlayed.HasSubscribers()) OnMinutePlayed.Raise(numMinutesPlayed);
+    }
+}
+
+void GameplayManager::ToggleMainCam(bool isEnabled) {
+    scene_.uiManager->InWorldHealthCanvas->enabled = isEnabled;
+    if (mainCam != nullptr) mainCam->enabled = isEnabled;
+    if (cameraHolder != nullptr) cameraHolder->SetActive(isEnabled);
+    if (touchCameraController_ != nullptr) touchCameraController_->SetEnabled(isEnabled);
+}
+
+bool GameplayManager::GetGymStatus() const {
+    return mainCam != nullptr && mainCam->enabled && !isEggActive && !isDinoMenuActive;
+}
+
+void GameplayManager::Vibrate(int type) {
+    if (disableVibrations) return;
+    switch (type) {
+    case 0:
+    case 2: scene_.haptics.PlayImpact(engine::HapticKind::LightImpact); break;
+    case 1: scene_.haptics.PlayImpact(engine::HapticKind::MediumImpact); break;
+    default: break;
+    }
+}
+
+void GameplayManager::LongVibrate(int type, float duration) {
+    if (disableVibrations || type != 0) return;
+    scene_.haptics.PlayContinuous(0.25f, 0.1f, duration);
+}
+
+void GameplayManager::RequestReview(float reviewDelay) {
+    if (auto* review = Owner().GetComponent<tarvokan::RequestReview>()) review->CallForReview(reviewDelay);
+}
+
+double GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
+                                       int baseValue) {
+    const int level = passedLevel + additionalLevels + 1;
+    const float tier = std::floor(static_cast<float>(level) / tierValue);
+    const double exponent = std::pow(static_cast<double>(tier) + 1.0, static_cast<double>(scaleValue));
+    const double value = std::pow(static_cast<double>(level), exponent);
+    // nearbyint rounds half to even under the default rounding mode.
+    return std::nearbyint(value) * static_cast<double>(baseValue);
+}
+
+float GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
+                                      float baseValue) {
+    const float level = static_cast<float>(passedLevel + additionalLevels + 1);
+    const int tier = static_cast<int>(std::floor(level / tierValue));
+    const float exponent = std::pow(static_cast<float>(tier + 1), scaleValue);
+    const float value = std::pow(level, exponent);
+    const int rounded = static_cast<int>(std::nearbyint(static_cast<double>(value)));
+    return static_cast<float>(rounded) * baseValue;
+}
+
+bool GameplayManager::HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const {
+    const engine::Ray ray = camera.ScreenPointToRay(screenPoint);
+    engine::RaycastHit hit;
+    return scene_.physics.Raycast(ray, INFINITY, layerMask, &hit);
+}
+
+bool GameplayManager::RaycastTouchPosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const {
+    if (scene_.input.TouchCount() == 0) return false;
+    const engine::Touch& touch = scene_.input.GetTouch(0);
+    if (!HitsWorld(passedCam, touch.position, passedLayer)) return false;
+    if (scene_.uiEvents->IsPointerOverUI(touch.fingerId)) return false;
+    return !isEggActive && !isDinoMenuActive;
+}
+
+bool GameplayManager::RaycastMousePosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const {
+    if (!HitsWorld(passedCam, scene_.input.MousePosition(), passedLayer)) return false;
+    if (scene_.uiEvents->IsMouseOverUI()) return false;
+    return !isEggActive && !isDinoMenuActive;
+}
+
+}  // namespace tarvokan

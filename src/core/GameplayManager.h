@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/Camera.h"
+#include "engine/Event.h"
+#include "engine/SceneObject.h"
+
+namespace tarvokan {
+
+class Scene;
+class TouchCameraController;
+
+// Ties the game together: the second half of start-up, play time, the progression formula, the
+// world-hit test, the gym camera and the overlay flags, and vibration.
+class GameplayManager final : public engine::Component {
+public:
+    GameplayManager(engine::SceneObject& owner, Scene& scene);
+
+    engine::Event<int> OnMinutePlayed;
+
+    bool disableOption3 = false;
+    bool disableOption4 = false;
+    bool disableVibrations = false;
+    engine::Camera* mainCam = nullptr;
+    engine::SceneObject* cameraHolder = nullptr;
+    bool filmingForAd = false;
+    bool isEggActive = false;
+    bool isDinoMenuActive = false;
+    bool isSkippingEgg = false;
+    float totalPlayTime = 0.0f;
+    int numMinutesPlayed = 0;
+    bool isCountingPlayTime = true;
+
+    // Looks up what the component needs on its object and on the camera rig, once the scene is built.
+    void Awake();
+
+    void SetupGame(float passedOfflineSeconds);
+    void Update(float deltaTime);
+
+    void ToggleCountingPlayTime(bool isEnabled) { isCountingPlayTime = isEnabled; }
+    int GetMinutesPlayed() const { return numMinutesPlayed; }
+    void ToggleMainCam(bool isEnabled);
+    void ToggleEggStatus(bool isActive) { isEggActive = isActive; }
+    void ToggleDinoMenuStatus(bool isActive) { isDinoMenuActive = isActive; }
+    bool GetGymStatus() const;
+    bool GetOverlayStatus() const { return isEggActive || isDinoMenuActive; }
+    void Vibrate(int type);
+    void LongVibrate(int type, float duration);
+    void RequestReview(float reviewDelay);
+
+    // The progression formula: level-dependent numbers of the whole game come from it.
+    static double GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
+                                 int baseValue);
+    static float GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
+                                float baseValue);
+
+    // Did the first touch (or the mouse) hit something on these layers, not over the UI and with no overlay open?
+    bool RaycastTouchPosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const;
+    bool RaycastMousePosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ESave();
+    void ELoad();
+    bool HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const;
+
+    Scene& scene_;
+    TouchCameraController* touchCameraController_ = nullptr;
+    engine::Subscription saveSubscription_;
+};
+
+}  // namespace tarvokan

@@ -1,0 +1,80 @@
+#include "core/Scene.h"
+
+#include "core/GameplayManager.h"
+#include "core/SaveLoadManager.h"
+#include "economy/ResourceManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AttributionScript.h"
+#include "services/ReviewPrompt.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan {
+
+Scene::Scene(const SceneServices& services)
+    : store(services.store),
+      clock(services.clock),
+      haptics(services.haptics),
+      notifications(services.notifications),
+      analytics(services.analytics),
+      log(services.log),
+      settings(services.settings),
+      random(services.seed),
+      tweens(registry, random),
+      sequences(registry),
+      world(std::make_unique<engine::SceneObject>(registry, "World")),
+      ui(std::make_unique<engine::Canvas>(registry, "UI")),
+      uiEvents(std::make_unique<engine::UiEventSystem>(*ui)) {
+    ui->size = glm::vec2(1080.0f, 1920.0f);
+    ui->pivot = glm::vec2(0.0f);
+}
+
+Scene::~Scene() {
+    // Every disable handler unsubscribes before anything is destroyed.
+    registry.DisableAll();
+}
+
+void Scene::Start() {
+    registry.EnableAll();
+    analyticsManager->StartScene();
+    attributionScript->StartScene();
+    saveLoadManager->StartScene();
+    store.Flush();
+    started_ = true;
+}
+
+void Scene::RunFrame(float unscaledDelta) {
+    clock.Advance(unscaledDelta);
+    const float delta = clock.DeltaTime();
+
+    uiEvents->Process(input);
+
+    if (gameplayManager->IsEnabled()) gameplayManager->Update(delta);
+    if (resourceManager->IsEnabled()) resourceManager->Update();
+    if (uiManager->IsEnabled()) uiManager->Update();
+    if (reviewPrompt->IsEnabled()) reviewPrompt->Update();
+
+    sequences.Update(delta, unscaledDelta);
+    tweens.Update(delta, unscaledDelta);
+
+    // Everything the frame wrote becomes durable as one unit.
+    store.Flush();
+}
+
+void Scene::OnApplicationFocus(bool hasFocus) {
+    saveLoadManager->OnApplicationFocus(hasFocus);
+    store.Flush();
+}
+
+void Scene::OnApplicationPause(bool paused) {
+    saveLoadManager->OnApplicationPause(paused);
+    store.Flush();
+}
+
+void Scene::OnApplicationQuit() {
+    if (quit_) return;
+    quit_ = true;
+    saveLoadManager->OnApplicationQuit();
+    store.Flush();
+}
+
+}  // namespace tarvokan

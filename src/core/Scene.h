@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/Clock.h"
+#include "engine/DebugLog.h"
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/LocalNotifications.h"
+#include "engine/ObjectPool.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/SaveStore.h"
+#include "engine/SceneObject.h"
+#include "engine/Sequences.h"
+#include "engine/Tweens.h"
+#include "engine/UiEventSystem.h"
+#include "engine/Widget.h"
+#include "scene/WidgetPaths.h"
+#include "services/AnalyticsSink.h"
+#include "services/ServiceSettings.h"
+
+namespace tarvokan {
+
+class GameplayManager;
+class SaveLoadManager;
+class ResourceManager;
+class GymManager;
+class DinoManager;
+class BattleManager;
+class TutorialManager;
+class UIManager;
+class AnalyticsManager;
+class ReviewPrompt;
+class AttributionScript;
+
+// What the scene is given from outside: the platform's services.
+struct SceneServices {
+    engine::SaveStore& store;
+    engine::Clock& clock;
+    engine::Haptics& haptics;
+    engine::LocalNotifications& notifications;
+    AnalyticsSink& analytics;
+    engine::DebugLog& log;
+    ServiceSettings settings;
+    std::uint64_t seed = 1;
+};
+
+// The one game scene: owns every object, component and engine service of a run. The managers are
+// reached through it, never through globals, so two scenes can live in one process.
+class Scene {
+public:
+    explicit Scene(const SceneServices& services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Enables everything in build order, then lets the save manager start the game.
+    void Start();
+    // One frame, in a fixed order: pointer, components, timed sequences, tweens, late work, then the
+    // store's one commit of the frame. The caller has written this frame's input beforehand.
+    void RunFrame(float unscaledDelta);
+    bool IsStarted() const { return started_; }
+
+    // The application lifecycle, as the window reports it.
+    void OnApplicationFocus(bool hasFocus);
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+    // Platform services.
+    engine::SaveStore& store;
+    engine::Clock& clock;
+    engine::Haptics& haptics;
+    engine::LocalNotifications& notifications;
+    AnalyticsSink& analytics;
+    engine::DebugLog& log;
+    const ServiceSettings settings;
+
+    // Engine runtime of this scene. The registry comes first: it outlives every object.
+    engine::ObjectRegistry registry;
+    engine::Random random;
+    engine::Input input;
+    engine::TweenManager tweens;
+    engine::SequenceRunner sequences;
+    engine::ObjectPool pool;
+    engine::PhysicsWorld physics;
+    engine::LayerNames layers;
+
+    // The two trees: the 3D world and the user interface on the 1080 x 1920 canvas.
+    std::unique_ptr<engine::SceneObject> world;
+    std::unique_ptr<engine::Canvas> ui;
+    std::unique_ptr<engine::UiEventSystem> uiEvents;
+    WidgetPaths widgetPaths;
+
+    // The scene singletons, set by the scene builder.
+    GameplayManager* gameplayManager = nullptr;
+    SaveLoadManager* saveLoadManager = nullptr;
+    ResourceManager* resourceManager = nullptr;
+    GymManager* gymManager = nullptr;
+    DinoManager* dinoManager = nullptr;
+    BattleManager* battleManager = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+    UIManager* uiManager = nullptr;
+    AnalyticsManager* analyticsManager = nullptr;
+    ReviewPrompt* reviewPrompt = nullptr;
+    AttributionScript* attributionScript = nullptr;
+
+private:
+    bool started_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace tarvokan

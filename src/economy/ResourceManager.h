@@ -1,0 +1,52 @@
+#pragma once
+
+#include "economy/ResourceGroup.h"
+#include "engine/Event.h"
+#include "engine/SceneObject.h"
+
+namespace tarvokan {
+
+class Scene;
+
+// The player's wealth: gold, fossils and three kinds of potions. Every gain and purchase goes
+// through it; each change of gold or fossils is announced.
+class ResourceManager final : public engine::Component {
+public:
+    ResourceManager(engine::SceneObject& owner, Scene& scene);
+
+    engine::Event<ResourceGroup> OnResourcesChanged;
+
+    double goldStash = 0.0;
+    double fossilStash = 0.0;
+    int numHealthPotions = 0;
+    int numEnergyPotions = 0;
+    int numDamagePotions = 0;
+
+    void SetupResourceManager();
+    void AddOfflineGold(double goldToAdd) { goldStash += goldToAdd; }
+    void AddResources(ResourceGroup resourcesToAdd);
+    bool SubtractResources(double goldToSubtract, double fossilsToSubtract);
+    int GetNumPotions(PotionType passedType) const;
+    void UsePotion(PotionType passedType);
+    void AddPotions(PotionType passedType, int numToAdd);
+    ResourceGroup GetCurrentStashes() const { return ResourceGroup(goldStash, fossilStash); }
+
+    // Read by the save manager as the first loading step.
+    void ELoad();
+    // The debug keys G and F.
+    void Update();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ESave();
+    void AnnounceStash();
+    int* PotionCount(PotionType passedType);
+
+    Scene& scene_;
+    engine::Subscription saveSubscription_;
+};
+
+}  // namespace tarvokan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Physics.h"
+#include "engine/SceneObject.h"
+
+namespace tarvokan::engine {
+
+// Left-handed, y up, z forward; Euler angles in degrees applied Z, then X, then Y, so a positive x
+// pitches the view down and a positive y turns it right.
+glm::mat3 RotationFromEuler(const glm::vec3& eulerDegrees);
+
+// Looks from its object's world position along its local Euler angles (the scene's cameras have no
+// rotated parents). Screen points are canvas units, origin top left, y down.
+class Camera final : public Component {
+public:
+    explicit Camera(SceneObject& owner);
+
+    // Perspective with a vertical field of view in degrees, or orthographic with half-height orthoSize.
+    bool orthographic = false;
+    float fieldOfView = 60.0f;
+    float orthoSize = 5.0f;
+    float nearClip = 0.1f;
+    float farClip = 1000.0f;
+    glm::vec2 viewportSize{1080.0f, 1920.0f};
+    // The camera's enabled state as the game toggles it.
+    bool enabled = true;
+
+    // Points behind a perspective camera come out mirrored, as projection makes them.
+    glm::vec2 WorldToScreen(glm::vec3 world) const;
+    // Starts on the near plane.
+    Ray ScreenPointToRay(glm::vec2 screen) const;
+    glm::vec3 Forward() const;
+    glm::vec3 Up() const;
+    glm::vec3 Right() const;
+
+private:
+    float Aspect() const;
+    float TanHalfFieldOfView() const;
+};
+
+}  // namespace tarvokan::engine

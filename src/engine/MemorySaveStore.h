@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/DebugLog.h"
+#include "engine/SaveStore.h"
+
+namespace tarvokan::engine {
+
+// The store tests use: everything in a map, a flush only counts.
+class MemorySaveStore final : public SaveStore {
+public:
+    explicit MemorySaveStore(DebugLog* log = nullptr) : log_(log) {}
+
+    bool HasKey(std::string_view key) const override;
+    std::optional<SaveValue> Find(std::string_view key) const override;
+    void Write(std::string_view key, const SaveValue& value) override;
+    void Flush() override { ++flushCount_; }
+
+    int FlushCount() const { return flushCount_; }
+    int WriteCount() const { return writeCount_; }
+    const std::map<std::string, SaveValue, std::less<>>& Values() const { return values_; }
+    void Clear() { values_.clear(); }
+
+protected:
+    void Complain(std::string_view key, std::string_view what) const override;
+
+private:
+    std::map<std::string, SaveValue, std::less<>> values_;
+    DebugLog* log_;
+    int flushCount_ = 0;
+    int writeCount_ = 0;
+};
+
+}  // namespace tarvokan::engine

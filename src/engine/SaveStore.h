@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/UtcTime.h"
+
+namespace tarvokan::engine {
+
+enum class SaveType { Bool, Int, Float, Double, DateTime, Enum };
+
+std::string_view SaveTypeName(SaveType type);
+std::optional<SaveType> SaveTypeFromName(std::string_view name);
+
+// One stored value with its type. Integers (bool, int, enum, date-time millis) live in `integer`,
+// floating values in `real`; a float is kept at single precision in `real`.
+struct SaveValue {
+    SaveType type = SaveType::Int;
+    std::int64_t integer = 0;
+    double real = 0.0;
+};
+
+// The key-value store the game keeps its state in: typed values under string keys, each read with a
+// default for a missing key. Writes may be buffered; Flush makes every write since the last flush
+// durable as one unit (the frame loop flushes once at the end of each frame).
+class SaveStore {
+public:
+    virtual ~SaveStore() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual std::optional<SaveValue> Find(std::string_view key) const = 0;
+    virtual void Write(std::string_view key, const SaveValue& value) = 0;
+    virtual void Flush() = 0;
+
+    // A key stored with another type than asked for reads as the default, with one log line from the
+    // caller's store, rather than reinterpreting its bits.
+    bool GetBool(std::string_view key, bool fallback) const;
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const;
+    float GetFloat(std::string_view key, float fallback) const;
+    double GetDouble(std::string_view key, double fallback) const;
+    UtcTime GetDateTime(std::string_view key, UtcTime fallback) const;
+    std::int32_t GetEnum(std::string_view key, std::int32_t fallback) const;
+
+    void SetBool(std::string_view key, bool value);
+    void SetInt(std::string_view key, std::int32_t value);
+    // Non-finite numbers are refused (the old value stays): a NaN in a save poisons every load after it.
+    bool SetFloat(std::string_view key, float value);
+    bool SetDouble(std::string_view key, double value);
+    void SetDateTime(std::string_view key, UtcTime value);
+    void SetEnum(std::string_view key, std::int32_t value);
+
+protected:
+    // Told about refused writes and mistyped reads; the stores log them.
+    virtual void Complain(std::string_view key, std::string_view what) const = 0;
+
+private:
+    std::optional<SaveValue> FindTyped(std::string_view key, SaveType type) const;
+};
+
+}  // namespace tarvokan::engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+
+#include <glm/vec2.hpp>
+
+#include "engine/Input.h"
+#include "engine/Widget.h"
+
+namespace tarvokan::engine {
+
+// Routes the pointer to the widget tree: which widget a touch pressed, clicks on release over the
+// same widget, and whether a pointer is over any widget that blocks it (so the world ignores it).
+class UiEventSystem {
+public:
+    explicit UiEventSystem(Widget& root) : root_(root) {}
+
+    // Once per frame, after the input is written and before the game reads it.
+    void Process(const Input& input);
+
+    // The topmost widget under the point that catches the pointer, skipping hidden canvases.
+    Widget* HitTest(glm::vec2 canvasPoint) const;
+    bool IsPointerOverUI(int fingerId) const;
+    bool IsMouseOverUI() const { return mouseOverUi_; }
+    // The widget the given touch pressed, while the touch lasts.
+    Widget* PressedBy(int fingerId) const;
+
+private:
+    struct Press {
+        int fingerId = -1;
+        Widget* widget = nullptr;
+        bool overUi = false;
+        // Released this frame: the pointer query still answers until the next Process.
+        bool ended = false;
+        ObjectId id{};
+    };
+
+    Widget* HitTestIn(Widget& widget, glm::vec2 point) const;
+    Press* FindPress(int fingerId);
+    const Press* FindPress(int fingerId) const;
+    void Release(Press& press, glm::vec2 position);
+    void ScrollUnder(const Touch& touch);
+
+    Widget& root_;
+    std::array<Press, Input::kMaxTouches> presses_{};
+    bool mouseOverUi_ = false;
+};
+
+}  // namespace tarvokan::engine

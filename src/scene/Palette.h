@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Color.h"
+
+namespace tarvokan::palette {
+
+using engine::Color;
+
+inline constexpr Color kJungle = Color::FromHex(0x1f3b2d);
+inline constexpr Color kSand = Color::FromHex(0xe9d8a6);
+inline constexpr Color kSandLine = Color::FromHex(0xd4c08a);
+inline constexpr Color kPanel = Color::FromHex(0x264653, 0.92f);
+inline constexpr Color kText = Color::FromHex(0xffffff);
+inline constexpr Color kOutline = Color::FromHex(0x10201a);
+inline constexpr Color kHealth = Color::FromHex(0xe63946);
+inline constexpr Color kAttack = Color::FromHex(0xf4a261);
+inline constexpr Color kSpecial = Color::FromHex(0x9b5de5);
+inline constexpr Color kIncome = Color::FromHex(0xffd166);
+inline constexpr Color kAffordable = Color::FromHex(0xffffff);
+inline constexpr Color kNotAffordable = Color::FromHex(0xff4d4d);
+inline constexpr Color kFossil = Color::FromHex(0xf1ead8);
+inline constexpr float kPanelCorner = 24.0f;
+
+}  // namespace tarvokan::palette

@@ -1,0 +1,49 @@
+#include "scene/UiBuilder.h"
+
+#include "scene/Palette.h"
+
+namespace tarvokan {
+
+std::string UiBuilder::LastSegment(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+engine::Canvas& UiBuilder::AddScreenCanvas(const std::string& path, int sortOrder) {
+    engine::Canvas& canvas = scene_.ui->AddChild<engine::Canvas>(path);
+    canvas.size = glm::vec2(1080.0f, 1920.0f);
+    canvas.pivot = glm::vec2(0.0f);
+    canvas.sortOrder = sortOrder;
+    scene_.widgetPaths.Register(path, canvas);
+    return canvas;
+}
+
+engine::Text& UiBuilder::AddText(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                                 float fontSize, engine::TextAlign align) {
+    engine::Text& text = Add<engine::Text>(parent, path, position, size);
+    text.fontSize = fontSize;
+    text.align = align;
+    text.color = palette::kText;
+    text.outlineWidth = 3.0f;
+    text.outlineColor = palette::kOutline;
+    return text;
+}
+
+engine::Image& UiBuilder::AddImage(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                   glm::vec2 size, engine::Shape shape, engine::Color color) {
+    engine::Image& image = Add<engine::Image>(parent, path, position, size);
+    image.shape = shape;
+    image.color = color;
+    return image;
+}
+
+engine::Button& UiBuilder::AddButton(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                     glm::vec2 size, engine::Color color, float cornerRadius) {
+    engine::Button& button = Add<engine::Button>(parent, path, position, size);
+    button.shape = engine::Shape::RoundedRectangle;
+    button.cornerRadius = cornerRadius;
+    button.color = color;
+    return button;
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "core/Scene.h"
+#include "engine/Widget.h"
+
+namespace tarvokan {
+
+// Creates widgets and registers each under its one canonical path.
+class UiBuilder {
+public:
+    explicit UiBuilder(Scene& scene) : scene_(scene) {}
+
+    // A full-screen canvas directly under the UI root; its children are placed in canvas coordinates.
+    engine::Canvas& AddScreenCanvas(const std::string& path, int sortOrder = 0);
+
+    // A child widget whose pivot sits at `position` measured from the parent's pivot.
+    template <class T>
+    T& Add(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+           glm::vec2 pivot = glm::vec2(0.5f)) {
+        T& widget = parent.AddChild<T>(LastSegment(path));
+        widget.localPosition = glm::vec3(position, 0.0f);
+        widget.size = size;
+        widget.pivot = pivot;
+        scene_.widgetPaths.Register(path, widget);
+        return widget;
+    }
+
+    engine::Text& AddText(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                          float fontSize, engine::TextAlign align = engine::TextAlign::Center);
+    engine::Image& AddImage(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                            engine::Shape shape, engine::Color color);
+    engine::Button& AddButton(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                              engine::Color color, float cornerRadius);
+
+private:
+    static std::string LastSegment(const std::string& path);
+    Scene& scene_;
+};
+
+}  // namespace tarvokan

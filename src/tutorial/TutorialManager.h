@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/SceneObject.h"
+#include "tutorial/TutorialStep.h"
+
+namespace tarvokan {
+
+class Scene;
+
+// The scripted introduction. For now it holds the current step and writes it in every game save;
+// the steps themselves arrive with the tutorial.
+class TutorialManager final : public engine::Component {
+public:
+    TutorialManager(engine::SceneObject& owner, Scene& scene);
+
+    TutorialStep activeTutorialStep = TutorialStep::Welcome;
+
+    // Empty until the tutorial is built.
+    void SetupTutorialManager() {}
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ESave();
+
+    Scene& scene_;
+    engine::Subscription saveSubscription_;
+};
+
+}  // namespace tarvokan

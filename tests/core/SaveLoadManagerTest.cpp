@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "battles/BattleManager.h"
+#include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
+#include "core/SaveLoadManager.h"
+#include "economy/ResourceManager.h"
+#include "gyms/Gym.h"
+#include "harness/TestGame.h"
+
+namespace tarvokan {
+namespace {
+
+using harness::TestGame;
+
+engine::UtcTime At(const char* iso) { return *engine::ParseIso8601(iso); }
+
+TEST(SaveLoad, AFirstStartLoadsEveryDefault) {
+    TestGame game;
+    game.Start();
+    Scene& scene = game.scene();
+    EXPECT_EQ(scene.resourceManager->goldStash, 0.0);
+    EXPECT_EQ(scene.resourceManager->fossilStash, 0.0);
+    EXPECT_EQ(scene.resourceManager->GetNumPotions(PotionType::Health), 0);
+    EXPECT_EQ(scene.battleManager->battlesWon, 0);
+    EXPECT_FLOAT_EQ(scene.gameplayManager->totalPlayTime, 0.0f);
+    EXPECT_NEAR(scene.saveLoadManager->LastOfflineSeconds(), 0.0, 0.01);
+    EXPECT_TRUE(scene.saveLoadManager->isLoaded);
+}
+
+TEST(SaveLoad, OfflineSecondsAreTheTimeBetweenTheSaveAndTheStart) {
+    TestGame game(At("2026-12-23T10:00:00.000Z"));
+    game.Start();
+    game.scene().OnApplicationPause(true);
+    game.Restart(At("2026-12-23T12:30:00.000Z"));
+    EXPECT_DOUBLE_EQ(game.scene().saveLoadManager->LastOfflineSeconds(), 9000.0);
+    // A clock set back gives negative seconds, passed on as they are.
+    game.scene().OnApplicationPause(true);
+    game.Restart(At("2026-12-23T12:00:00.000Z"));
+    EXPECT_DOUBLE_EQ(game.scene().saveLoadManager->LastOfflineSeconds(), -1800.0);
+}
+
+TEST(SaveLoad, AGlobalSaveWritesEveryOwnedKeyWithItsType) {
+    TestGame game;
+    game.Start();
+    Scene& scene = game.scene();
+    scene.resourceManager->AddResources(ResourceGroup(250.0, 7.0));
+    for (const auto& child : scene.world->FindChild("GymScene")->Children()) {
+        if (auto* gym = child->GetComponent<Gym>(); gym != nullptr && gym->Type() == GymType::Income) gym->gymLevel = 4;
+    }
+    scene.OnApplicationPause(true);
+
+    EXPECT_EQ(game.store.GetDouble("goldStash", -1), 250.0);
+    EXPECT_EQ(game.store.GetDouble("fossilStash", -1), 7.0);
+    EXPECT_EQ(game.store.GetInt("IncomegymLevel", -1), 4);
+    EXPECT_EQ(game.store.GetInt("HealthgymLevel", -1), 0);
+    EXPECT_EQ(game.store.GetInt("battlesWon", -1), 0);
+    EXPECT_EQ(game.store.GetEnum("activeTutorialStep", -1), 0);
+    EXPECT_EQ(game.store.GetDateTime("savedDateTime", {}), game.clock.UtcNow());
+    // Every key written is a key of the table, with the table's type.
+    for (const auto& [key, value] : game.store.Values()) {
+        const SaveKeyInfo* info = FindSaveKey(key);
+        ASSERT_NE(info, nullptr) << key;
+        EXPECT_EQ(info->type, value.type) << key;
+    }
+    EXPECT_EQ(game.store.Values().size(), 13u);
+}
+
+TEST(SaveLoad, TheSaveKeyTableNamesEveryGymAndDinosaurKey) {
+    EXPECT_EQ(AllSaveKeys().size(), 7u + 4u + 2u + 60u + 1u + 5u);
+    for (const char* key : {"IncomegymLevel", "TRexTwocurrentLevel", "TriceratopsisUnlocked",
+                            "BrachiosauruscampaignBattlesCompleted", "isVibrationsDisabled"}) {
+        EXPECT_NE(FindSaveKey(key), nullptr) << key;
+    }
+    EXPECT_EQ(FindSaveKey("IncomeGymLevel"), nullptr);
+}
+
+TEST(SaveLoad, StashAndLevelsSurviveARestart) {
+    TestGame game;
+    game.Start();
+    game.PressKey(engine::Key::G);
+    game.PressKey(engine::Key::F);
+    game.scene().OnApplicationQuit();
+    game.Restart(At("2026-12-23T10:05:00.000Z"));
+    EXPECT_EQ(game.scene().resourceManager->goldStash, 100.0);
+    EXPECT_EQ(game.scene().resourceManager->fossilStash, 100.0);
+}
+
+TEST(Notifications, LosingFocusSchedulesThreeAndReturningCancelsThem) {
+    TestGame game(At("2026-12-23T10:00:00.000Z"));
+    game.Start();
+    game.scene().OnApplicationFocus(false);
+
+    const std::vector<engine::ScheduledNotification> pending = game.notifications.Pending();
+    ASSERT_EQ(pending.size(), 3u);
+    struct Expected {
+        const char* due;
+        const char* subtitle;
+        const char* body;
+    };
+    const Expected expected[] = {
+        {"2026-12-23T16:00:00.000Z", "Prestige Time", "Your dinos are ready to prestige!"},
+        {"2026-12-24T04:00:00.000Z", "Gym Improvements", "Your gym can be upgraded!"},
+        {"2026-12-24T22:00:00.000Z", "Cash Money", "You're sitting on a ton of wealth!"},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(engine::FormatIso8601(pending[i].due), expected[i].due);
+        EXPECT_EQ(pending[i].content.title, "Tarvokan");
+        EXPECT_EQ(pending[i].content.subtitle, expected[i].subtitle);
+        EXPECT_EQ(pending[i].content.body, expected[i].body);
+        EXPECT_EQ(pending[i].content.userInfoString, "OK");
+        EXPECT_EQ(pending[i].content.userInfoNumber, 3);
+        EXPECT_TRUE(pending[i].content.userInfoBool);
+        EXPECT_EQ(pending[i].content.smallIconName, "YOUR_CUSTOM_SMALL_ICON");
+        EXPECT_EQ(pending[i].content.largeIconName, "YOUR_CUSTOM_LARGE_ICON");
+    }
+    EXPECT_TRUE(game.store.HasKey("savedDateTime"));
+
+    game.scene().OnApplicationFocus(true);
+    EXPECT_TRUE(game.notifications.Pending().empty());
+}
+
+TEST(Notifications, PausingSavesButSchedulesNothingAndResumingCancels) {
+    TestGame game;
+    game.Start();
+    const int cancelsAtStart = game.notifications.CancelCount();
+    EXPECT_EQ(cancelsAtStart, 1);  // the start cancels what an earlier run left
+    game.scene().OnApplicationPause(true);
+    EXPECT_TRUE(game.store.HasKey("savedDateTime"));
+    EXPECT_TRUE(game.notifications.Pending().empty());
+    game.scene().OnApplicationPause(false);
+    EXPECT_EQ(game.notifications.CancelCount(), cancelsAtStart + 1);
+}
+
+TEST(Notifications, AServiceThatFailedToInitialiseIsLeftAloneButTheGameStillSaves) {
+    TestGame game;
+    game.notifications.SetInitializes(false);
+    game.Start();
+    game.scene().OnApplicationFocus(false);
+    game.scene().OnApplicationFocus(true);
+    EXPECT_TRUE(game.notifications.Pending().empty());
+    EXPECT_EQ(game.notifications.CancelCount(), 0);
+    EXPECT_TRUE(game.store.HasKey("goldStash"));
+}
+
+}  // namespace
+}  // namespace tarvokan

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "core/GameplayManager.h"
+
+namespace tarvokan {
+namespace {
+
+struct ScaledCase {
+    int level;
+    int additional;
+    float tier;
+    float scale;
+    int base;
+    double expected;
+};
+
+TEST(ScaledValue, DoubleVariantMatchesTheProgressionTable) {
+    const ScaledCase cases[] = {
+        // Experience per bar fill at overall gym levels 0, 3, 4, 9, 14.
+        {0, 0, 5, 0.45f, 1, 1},
+        {3, 0, 5, 0.45f, 1, 4},
+        {4, 0, 5, 0.45f, 1, 9},
+        {9, 0, 5, 0.45f, 1, 44},
+        {14, 0, 5, 0.45f, 1, 157},
+        // Experience required per dinosaur level.
+        {0, 0, 10, 0.35f, 10, 10},
+        {8, 0, 10, 0.35f, 10, 90},
+        {9, 0, 10, 0.35f, 10, 190},
+        // A scale of 0 is plain L x base; additional levels count into L.
+        {6, 1, 5, 0.0f, 7, 56},
+    };
+    for (const ScaledCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " tier " << c.tier << " scale " << c.scale);
+        EXPECT_EQ(GameplayManager::GetScaledValue(c.level, c.additional, c.tier, c.scale, c.base), c.expected);
+    }
+}
+
+TEST(ScaledValue, FloatVariantAgreesOnTheTableAndScalesTheBase) {
+    EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(4, 0, 5.0f, 0.45f, 1.0f), 9.0f);
+    EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(9, 0, 10.0f, 0.35f, 10.0f), 190.0f);
+    // Prestige scaling uses scale 0: (prestiges + extra + 1) x base.
+    EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(2, 0, 5.0f, 0.0f, 1.5f), 4.5f);
+}
+
+}  // namespace
+}  // namespace tarvokan

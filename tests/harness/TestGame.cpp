@@ -1,0 +1,74 @@
+#include "harness/TestGame.h"
+
+#include <stdexcept>
+
+#include "scene/SceneBuilder.h"
+
+namespace tarvokan::harness {
+
+TestGame::TestGame(engine::UtcTime now) : store(&log) { clock.FixUtcStart(now); }
+
+TestGame::~TestGame() = default;
+
+void TestGame::Start() {
+    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, settings, 1});
+    scene_->Start();
+}
+
+void TestGame::Restart(engine::UtcTime now) {
+    if (scene_) scene_->OnApplicationQuit();
+    scene_.reset();
+    clock = engine::Clock{};
+    clock.FixUtcStart(now);
+    Start();
+}
+
+void TestGame::FrameWith(void (*apply)(engine::Input&, glm::vec2), glm::vec2 point, float dt) {
+    engine::Input& input = scene_->input;
+    input.BeginFrame();
+    if (apply != nullptr) apply(input, point);
+    input.MirrorMouseAsTouch();
+    scene_->RunFrame(dt);
+}
+
+void TestGame::RunFrame(float dt) { FrameWith(nullptr, glm::vec2(0.0f), dt); }
+
+void TestGame::RunFrames(int count, float dt) {
+    for (int i = 0; i < count; ++i) RunFrame(dt);
+}
+
+void TestGame::RunSeconds(float seconds, float dt) { RunFrames(static_cast<int>(seconds / dt + 0.5f), dt); }
+
+void TestGame::TapAt(glm::vec2 canvasPoint) {
+    FrameWith(
+        [](engine::Input& input, glm::vec2 point) {
+            input.SetMousePosition(point);
+            input.SetMouseButton(0, true);
+        },
+        canvasPoint, kStep);
+    FrameWith([](engine::Input& input, glm::vec2) { input.SetMouseButton(0, false); }, canvasPoint, kStep);
+}
+
+void TestGame::Tap(const std::string& widgetPath) { TapAt(Widget(widgetPath).CanvasRect().Center()); }
+
+void TestGame::PressKey(engine::Key key) {
+    engine::Input& input = scene_->input;
+    input.BeginFrame();
+    input.PressKey(key);
+    input.MirrorMouseAsTouch();
+    scene_->RunFrame(kStep);
+}
+
+engine::Widget& TestGame::Widget(const std::string& path) const {
+    engine::Widget* widget = scene_->widgetPaths.Find(path);
+    if (widget == nullptr) throw std::runtime_error("no widget has the path " + path);
+    return *widget;
+}
+
+const std::string& TestGame::TextOf(const std::string& path) const {
+    auto* text = dynamic_cast<engine::Text*>(&Widget(path));
+    if (text == nullptr) throw std::runtime_error(path + " is not a text");
+    return text->text;
+}
+
+}  // namespace tarvokan::harness

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Scene.h"
+#include "engine/MemorySaveStore.h"
+#include "engine/UtcTime.h"
+
+namespace tarvokan::harness {
+
+// A whole headless game: memory store, fixed clock, recording services, seeded random. A test builds
+// one, starts it, runs frames, taps named widgets, presses keys and reads widgets back.
+class TestGame {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    // The clock reads `now` at start and then advances with the frames.
+    explicit TestGame(engine::UtcTime now = *engine::ParseIso8601("2026-12-23T10:00:00.000Z"));
+    ~TestGame();
+
+    // Builds the scene on the current store (so a second game on the same store is a restart).
+    void Start();
+    void Restart(engine::UtcTime now);
+
+    void RunFrame(float dt = kStep);
+    void RunFrames(int count, float dt = kStep);
+    void RunSeconds(float seconds, float dt = kStep);
+    // Press on one frame, release on the next, at the centre of the widget with this path.
+    void Tap(const std::string& widgetPath);
+    void TapAt(glm::vec2 canvasPoint);
+    void PressKey(engine::Key key);
+
+    engine::Widget& Widget(const std::string& path) const;
+    const std::string& TextOf(const std::string& path) const;
+
+    Scene& scene() const { return *scene_; }
+    engine::MemorySaveStore store;
+    engine::Clock clock;
+    engine::RecordingHaptics haptics;
+    engine::MemoryNotifications notifications;
+    RecordingAnalyticsSink analytics;
+    engine::DebugLog log;
+    ServiceSettings settings;
+
+private:
+    void FrameWith(void (*apply)(engine::Input&, glm::vec2), glm::vec2 point, float dt);
+
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace tarvokan::harness
