@@ -72,7 +72,10 @@ float EaseValue(Ease ease, float t) {
             return 1.0f + (kBackOvershoot + 1.0f) * u * u * u + kBackOvershoot * u * u;
         }
         case Ease::InOutBack: {
-            if (t < 0.5f) return (4.0f * t * t * ((kBackInOutOvershoot + 1.0f) * 2.0f * t - kBackInOutOvershoot)) / 2.0f;
+            if (t < 0.5f) {
+                const float u = 2.0f * t;
+                return (u * u * ((kBackInOutOvershoot + 1.0f) * u - kBackInOutOvershoot)) / 2.0f;
+            }
             const float u = 2.0f * t - 2.0f;
             return (u * u * ((kBackInOutOvershoot + 1.0f) * u + kBackInOutOvershoot) + 2.0f) / 2.0f;
         }

@@ -147,7 +147,7 @@ void SqliteNotifications::Report(std::string_view doing) const {
     line.append(doing);
     line.append(" failed: ");
     line.append(db != nullptr ? sqlite3_errmsg(db) : "the save is closed");
-    log_->Write(line);
+    store_->Log().Write(line);
 }
 
 std::vector<ScheduledNotification> SqliteNotifications::ReadPending(const std::filesystem::path& savePath,

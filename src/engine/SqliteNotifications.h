@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/DebugLog.h"
 #include "engine/LocalNotifications.h"
 #include "engine/SqliteSaveStore.h"
 
@@ -16,7 +15,8 @@ namespace tarvokan::engine {
 // The store must outlive this object; once the store is closed every call does nothing.
 class SqliteNotifications final : public LocalNotifications {
 public:
-    SqliteNotifications(SqliteSaveStore& store, DebugLog& log) : store_(&store), log_(&log) {}
+    // Failures go to the store's log.
+    explicit SqliteNotifications(SqliteSaveStore& store) : store_(&store) {}
 
     void Initialize() override;
     bool IsInitialized() const override { return initialized_; }
@@ -33,7 +33,6 @@ private:
     void Report(std::string_view doing) const;
 
     SqliteSaveStore* store_;
-    DebugLog* log_;
     bool initialized_ = false;
 };
 

@@ -72,6 +72,7 @@ public:
     // transaction only inside Flush, so statements run on it between frames commit on their own.
     sqlite3* Connection() { return db_; }
     const std::filesystem::path& Path() const { return path_; }
+    DebugLog& Log() const { return *log_; }
     bool IsOpen() const { return db_ != nullptr; }
     std::size_t DirtyCount() const { return dirty_.size(); }
     // True while the last Flush could not commit; its keys stay dirty for the next one.

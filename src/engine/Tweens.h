@@ -53,8 +53,8 @@ public:
     TweenHandle Fade(Widget& target, float alphaTo, float duration, Ease ease = kDefaultEase);
     // A value tween; the target (may be null) only names it for the by-target calls and ends it when the
     // target is destroyed.
-    TweenHandle Value(SceneObject* target, double from, double to, float duration,
-                      std::function<void(double)> onUpdate, Ease ease = kDefaultEase);
+    TweenHandle Value(SceneObject* target, double from, double to, float duration, std::function<void(double)> onUpdate,
+                      Ease ease = kDefaultEase);
 
     // Punch: out from the current value towards value + punch and back, vibrating `vibrato` times per
     // second; elasticity 0..1 scales the swings past the start. Ends exactly at the start value.

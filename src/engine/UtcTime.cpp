@@ -1,5 +1,6 @@
 #include "engine/UtcTime.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -25,9 +26,15 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
     return (value % divisor < 0) ? quotient - 1 : quotient;
 }
 
+// The calendar's years stop at +-32767; an instant beyond them prints as that limit, which the parser
+// refuses like every year outside 0000-9999, so it can never be read back as some other date.
+constexpr std::int64_t kMinDays = std::chrono::sys_days{std::chrono::year::min() / 1 / 1}.time_since_epoch().count();
+constexpr std::int64_t kMaxDays = std::chrono::sys_days{std::chrono::year::max() / 12 / 31}.time_since_epoch().count();
+
 CivilTime ToCivil(UtcTime time) {
-    const std::int64_t days = FloorDiv(time.millis, kMillisPerDay);
-    const std::int64_t millisOfDay = time.millis - days * kMillisPerDay;
+    const std::int64_t days = std::clamp(FloorDiv(time.millis, kMillisPerDay), kMinDays, kMaxDays);
+    const std::int64_t remainder = time.millis % kMillisPerDay;
+    const std::int64_t millisOfDay = remainder < 0 ? remainder + kMillisPerDay : remainder;
     const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
     CivilTime civil;
     civil.year = static_cast<int>(date.year());

@@ -107,7 +107,7 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     // Built after the badge so that the badge slides out from under it.
     engine::Image& panel =
         ui.AddImage(header, "headerCanvas.panel", vec2(kCanvasWidth / 2, kHeaderHeight / 2 - 12),
-                    vec2(kCanvasWidth + 48, kHeaderHeight + 24), Shape::RoundedRectangle, palette::kPanel);
+                    vec2(kCanvasWidth, kHeaderHeight + 24), Shape::RoundedRectangle, palette::kPanel);
     panel.cornerRadius = palette::kPanelCorner;
 
     ui.AddImage(header, "resourceUI.goldIcon", vec2(78.0f, 80.0f), vec2(92.0f, 92.0f), Shape::Coin, palette::kIncome);

@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(SqliteNotificationsTest, SchedulesListsInDueOrderAndCancels) {
-    SqliteNotifications notifications(*store_, log_);
+    SqliteNotifications notifications(*store_);
     notifications.Schedule(kNow, Content("Too early", "before Initialize"));
     EXPECT_FALSE(notifications.IsInitialized());
 
@@ -108,7 +108,7 @@ TEST_F(SqliteNotificationsTest, SchedulesListsInDueOrderAndCancels) {
 }
 
 TEST_F(SqliteNotificationsTest, ScheduleBetweenWritesLeavesTheStoresFlushWhole) {
-    SqliteNotifications notifications(*store_, log_);
+    SqliteNotifications notifications(*store_);
     notifications.Initialize();
     int commits = 0;
     sqlite3_commit_hook(store_->Connection(), CountCommit, &commits);
@@ -126,14 +126,14 @@ TEST_F(SqliteNotificationsTest, ScheduleBetweenWritesLeavesTheStoresFlushWhole) 
     ASSERT_EQ(reopened.status, SaveOpenResult::Status::Ok) << reopened.message;
     EXPECT_EQ(reopened.store->GetInt("battlesWon", 0), 7);
     EXPECT_EQ(reopened.store->GetInt("someKey", 0), 2);
-    SqliteNotifications again(*reopened.store, log_);
+    SqliteNotifications again(*reopened.store);
     again.Initialize();
     EXPECT_EQ(Summaries(again.Pending()), kTheThree);
 }
 
 TEST_F(SqliteNotificationsTest, ReadPendingReadsWithoutWriting) {
     {
-        SqliteNotifications notifications(*store_, log_);
+        SqliteNotifications notifications(*store_);
         notifications.Initialize();
         ScheduleTheThree(notifications);
         std::string error;
@@ -152,9 +152,21 @@ TEST_F(SqliteNotificationsTest, ReadPendingReadsWithoutWriting) {
     EXPECT_EQ(ReadBytes(SavePath()), bytesBefore);
 
     // Closed store: the service goes quiet instead of touching a dead connection.
-    SqliteNotifications afterClose(*store_, log_);
+    SqliteNotifications afterClose(*store_);
     afterClose.Initialize();
     EXPECT_FALSE(afterClose.IsInitialized());
+}
+
+TEST_F(SqliteNotificationsTest, TableOfAnotherShapeLeavesTheServiceOff) {
+    ASSERT_EQ(sqlite3_exec(store_->Connection(), "CREATE TABLE notifications(id INTEGER PRIMARY KEY, text TEXT)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SqliteNotifications notifications(*store_);
+    notifications.Initialize();
+    EXPECT_FALSE(notifications.IsInitialized());
+    EXPECT_TRUE(log_.Contains("notifications: checking the notification table failed"));
+    notifications.Schedule(kNow, Content("Prestige Time", "Your dinos are ready to prestige!"));
+    EXPECT_TRUE(notifications.Pending().empty());
 }
 
 TEST_F(SqliteNotificationsTest, ReadPendingOnSavesWithoutASchedule) {

@@ -12,13 +12,13 @@
 namespace tarvokan::engine {
 namespace {
 
-constexpr Ease kAllEases[] = {
-    Ease::Linear,     Ease::InSine,      Ease::OutSine,    Ease::InOutSine,  Ease::InQuad,      Ease::OutQuad,
-    Ease::InOutQuad,  Ease::InCubic,     Ease::OutCubic,   Ease::InOutCubic, Ease::InQuart,     Ease::OutQuart,
-    Ease::InOutQuart, Ease::InQuint,     Ease::OutQuint,   Ease::InOutQuint, Ease::InExpo,      Ease::OutExpo,
-    Ease::InOutExpo,  Ease::InCirc,      Ease::OutCirc,    Ease::InOutCirc,  Ease::InBack,      Ease::OutBack,
-    Ease::InOutBack,  Ease::InElastic,   Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
-    Ease::InOutBounce};
+constexpr Ease kAllEases[] = {Ease::Linear,     Ease::InSine,     Ease::OutSine,      Ease::InOutSine, Ease::InQuad,
+                              Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,  Ease::InOutCubic,
+                              Ease::InQuart,    Ease::OutQuart,   Ease::InOutQuart,   Ease::InQuint,   Ease::OutQuint,
+                              Ease::InOutQuint, Ease::InExpo,     Ease::OutExpo,      Ease::InOutExpo, Ease::InCirc,
+                              Ease::OutCirc,    Ease::InOutCirc,  Ease::InBack,       Ease::OutBack,   Ease::InOutBack,
+                              Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,  Ease::OutBounce,
+                              Ease::InOutBounce};
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
     for (const Ease ease : kAllEases) {
@@ -31,22 +31,39 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
     }
 }
 
-TEST(EaseTest, MidpointsMatchTheStandardEquations) {
+TEST(EaseTest, KnownValuesMatchTheStandardEquations) {
     struct Case {
         Ease ease;
+        float t;
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},         {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},      {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
-        {Ease::InQuint, 0.03125f},    {Ease::InSine, 0.29289322f}, {Ease::InExpo, 0.03125f},
-        {Ease::OutExpo, 0.96875f},    {Ease::InOutExpo, 0.5f},     {Ease::InCirc, 0.13397460f},
-        {Ease::InBack, -0.0876975f},  {Ease::OutBounce, 0.765625f}, {Ease::OutElastic, 1.015625f},
-        {Ease::InOutBounce, 0.5f},
+        {Ease::Linear, 0.5f, 0.5f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.5f, 0.5f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::InSine, 0.5f, 0.29289322f},
+        {Ease::InExpo, 0.5f, 0.03125f},
+        {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InOutExpo, 0.5f, 0.5f},
+        {Ease::InCirc, 0.5f, 0.13397460f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::InOutBounce, 0.5f, 0.5f},
+        {Ease::InOutBack, 0.25f, -0.0996818f},
+        {Ease::InOutElastic, 0.25f, 0.0119694f},
+        // One point on each of the four bounces.
+        {Ease::OutBounce, 0.2f, 0.3025f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.8f, 0.94f},
+        {Ease::OutBounce, 0.95f, 0.98453125f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.ease));
-        EXPECT_NEAR(EaseValue(c.ease, 0.5f), c.expected, 1e-5f);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.ease) << " at " << c.t);
+        EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f);
     }
 }
 
@@ -76,8 +93,8 @@ TEST(EaseTest, OutMirrorsInAndInOutJoinsBothHalves) {
         for (const float t : {0.1f, 0.3f, 0.45f, 0.7f, 0.9f}) {
             EXPECT_NEAR(EaseValue(family.out, t), 1.0f - EaseValue(family.in, 1.0f - t), 1e-5f) << t;
             if (!family.plainInOut) continue;
-            const float expected = t < 0.5f ? EaseValue(family.in, 2.0f * t) / 2.0f
-                                            : 0.5f + EaseValue(family.out, 2.0f * t - 1.0f) / 2.0f;
+            const float expected =
+                t < 0.5f ? EaseValue(family.in, 2.0f * t) / 2.0f : 0.5f + EaseValue(family.out, 2.0f * t - 1.0f) / 2.0f;
             EXPECT_NEAR(EaseValue(family.inOut, t), expected, 1e-5f) << t;
         }
     }
@@ -109,19 +126,37 @@ TEST_F(TweenTest, PropertyTweensLandExactlyOnTheirEndValues) {
         glm::vec4 expected;
     };
     const Case cases[] = {
-        {"MoveLocal", [](TweenManager& t, Image& w) { return t.MoveLocal(w, {0.3f, -7.1f, 2.9f}, 0.7f); },
-         [](const Image& w) { return Vec4(w.localPosition); }, {0.3f, -7.1f, 2.9f, 0.0f}},
-        {"MoveWorld", [](TweenManager& t, Image& w) { return t.MoveWorld(w, {10.0f, 4.0f, 1.0f}, 0.7f); },
-         [](const Image& w) { return Vec4(w.WorldPosition()); }, {10.0f, 4.0f, 1.0f, 0.0f}},
-        {"Scale", [](TweenManager& t, Image& w) { return t.Scale(w, {1.7f, 0.1f, 3.0f}, 0.7f, Ease::OutBack); },
-         [](const Image& w) { return Vec4(w.localScale); }, {1.7f, 0.1f, 3.0f, 0.0f}},
-        {"Rotate", [](TweenManager& t, Image& w) { return t.Rotate(w, {0.0f, 0.0f, 359.3f}, 0.7f, Ease::InElastic); },
-         [](const Image& w) { return Vec4(w.localEulerAngles); }, {0.0f, 0.0f, 359.3f, 0.0f}},
+        {"MoveLocal",
+         [](TweenManager& t, Image& w) {
+             return t.MoveLocal(w, {0.3f, -7.1f, 2.9f}, 0.7f);
+         },
+         [](const Image& w) { return Vec4(w.localPosition); },
+         {0.3f, -7.1f, 2.9f, 0.0f}},
+        {"MoveWorld",
+         [](TweenManager& t, Image& w) {
+             return t.MoveWorld(w, {10.0f, 4.0f, 1.0f}, 0.7f);
+         },
+         [](const Image& w) { return Vec4(w.WorldPosition()); },
+         {10.0f, 4.0f, 1.0f, 0.0f}},
+        {"Scale",
+         [](TweenManager& t, Image& w) {
+             return t.Scale(w, {1.7f, 0.1f, 3.0f}, 0.7f, Ease::OutBack);
+         },
+         [](const Image& w) { return Vec4(w.localScale); },
+         {1.7f, 0.1f, 3.0f, 0.0f}},
+        {"Rotate",
+         [](TweenManager& t, Image& w) {
+             return t.Rotate(w, {0.0f, 0.0f, 359.3f}, 0.7f, Ease::InElastic);
+         },
+         [](const Image& w) { return Vec4(w.localEulerAngles); },
+         {0.0f, 0.0f, 359.3f, 0.0f}},
         {"ColorTo",
          [](TweenManager& t, Image& w) { return t.ColorTo(w, Color::FromHex(0x336699, 0.3f), 0.7f, Ease::Linear); },
          [](const Image& w) { return Vec4(w.color); }, Vec4(Color::FromHex(0x336699, 0.3f))},
-        {"Fade", [](TweenManager& t, Image& w) { return t.Fade(w, 0.13f, 0.7f, Ease::InOutSine); },
-         [](const Image& w) { return Vec4(w.color); }, {1.0f, 1.0f, 1.0f, 0.13f}},
+        {"Fade",
+         [](TweenManager& t, Image& w) { return t.Fade(w, 0.13f, 0.7f, Ease::InOutSine); },
+         [](const Image& w) { return Vec4(w.color); },
+         {1.0f, 1.0f, 1.0f, 0.13f}},
     };
     // A moved and scaled parent, so that MoveWorld has to convert.
     root.localPosition = {1.0f, 2.0f, 3.0f};
@@ -250,7 +285,8 @@ TEST_F(TweenTest, RelativeAddsToTheStartValue) {
 
 TEST_F(TweenTest, ValueTweenReportsEveryStepAndEndsOnItsEndValue) {
     std::vector<double> values;
-    tweens.Value(nullptr, 0.1, 0.7, 1.0f, [&values](double v) { values.push_back(v); }, Ease::Linear);
+    tweens.Value(
+        nullptr, 0.1, 0.7, 1.0f, [&values](double v) { values.push_back(v); }, Ease::Linear);
     Run(4, 0.25f);
     ASSERT_EQ(values.size(), 4u);
     EXPECT_NEAR(values[0], 0.25, 1e-6);
@@ -304,8 +340,9 @@ TEST_F(TweenTest, KillCompleteAndRewindDifferInValueAndCallback) {
         box.localScale = glm::vec3{1.0f};
         const TweenHandle move = tweens.MoveLocal(box, {9.0f, 0.0f, 0.0f}, 1.0f, Ease::Linear);
         tweens.SetLoops(move, 2, LoopType::Incremental);
-        const TweenHandle scale = tweens.Scale(box, {2.0f, 2.0f, 2.0f}, 1.0f);
-        // Still in its delay: completing it must still find its start value.
+        const TweenHandle scale = tweens.Scale(box, {1.0f, 1.0f, 1.0f}, 1.0f);
+        tweens.SetRelative(scale);
+        // Still in its delay: completing it must still read its start value first.
         tweens.SetDelay(scale, 5.0f);
         int completions = 0;
         tweens.OnComplete(move, [&completions] { ++completions; });
@@ -395,7 +432,8 @@ TEST_F(TweenTest, CallbacksMayKillTweensIncludingTheirOwn) {
     int victimUpdates = 0;
     TweenHandle self;
     TweenHandle victim;
-    self = tweens.MoveLocal(box, {1.0f, 0.0f, 0.0f}, 1.0f);
+    // Its one and only update is also its last: killed there, it must not complete.
+    self = tweens.MoveLocal(box, {1.0f, 0.0f, 0.0f}, 0.25f);
     tweens.OnUpdate(self, [this, &self] { tweens.Kill(self); });
     tweens.OnComplete(self, [&selfCompletions] { ++selfCompletions; });
     const TweenHandle killer = tweens.Value(nullptr, 0.0, 1.0, 1.0f, [this, &victim](double) { tweens.Kill(victim); });
@@ -413,9 +451,7 @@ TEST_F(TweenTest, CallbacksMayKillTweensIncludingTheirOwn) {
 TEST_F(TweenTest, CompletionCallbackChainsANewTweenThatStartsNextUpdate) {
     const TweenHandle out = tweens.MoveLocal(box, {4.0f, 0.0f, 0.0f}, 0.5f, Ease::Linear);
     TweenHandle back;
-    tweens.OnComplete(out, [this, &back] {
-        back = tweens.MoveLocal(box, {0.0f, 0.0f, 0.0f}, 0.5f, Ease::Linear);
-    });
+    tweens.OnComplete(out, [this, &back] { back = tweens.MoveLocal(box, {0.0f, 0.0f, 0.0f}, 0.5f, Ease::Linear); });
     Run(2, 0.25f);
     EXPECT_EQ(box.localPosition.x, 4.0f);
     ASSERT_TRUE(tweens.IsActive(back));
@@ -469,19 +505,35 @@ TEST_F(TweenPunchShakeTest, PunchesAndShakesReturnExactlyToTheStartValue) {
         float reach;
     };
     const Case cases[] = {
-        {"PunchScale", [](TweenManager& t, Image& w) { return t.PunchScale(w, {0.3f, 0.3f, 0.0f}, 0.5f); },
+        {"PunchScale",
+         [](TweenManager& t, Image& w) {
+             return t.PunchScale(w, {0.3f, 0.3f, 0.0f}, 0.5f);
+         },
          [](const Image& w) { return w.localScale; }, 0.3f},
         {"PunchPosition",
-         [](TweenManager& t, Image& w) { return t.PunchPosition(w, {0.0f, 40.0f, 0.0f}, 0.7f, 6, 0.5f); },
+         [](TweenManager& t, Image& w) {
+             return t.PunchPosition(w, {0.0f, 40.0f, 0.0f}, 0.7f, 6, 0.5f);
+         },
          [](const Image& w) { return w.localPosition; }, 40.0f},
-        {"PunchRotation", [](TweenManager& t, Image& w) { return t.PunchRotation(w, {0.0f, 0.0f, 25.0f}, 0.4f); },
+        {"PunchRotation",
+         [](TweenManager& t, Image& w) {
+             return t.PunchRotation(w, {0.0f, 0.0f, 25.0f}, 0.4f);
+         },
          [](const Image& w) { return w.localEulerAngles; }, 25.0f},
-        {"ShakePosition", [](TweenManager& t, Image& w) { return t.ShakePosition(w, 0.6f, {10.0f, 5.0f, 0.0f}); },
+        {"ShakePosition",
+         [](TweenManager& t, Image& w) {
+             return t.ShakePosition(w, 0.6f, {10.0f, 5.0f, 0.0f});
+         },
          [](const Image& w) { return w.localPosition; }, 10.0f},
         {"ShakeRotation",
-         [](TweenManager& t, Image& w) { return t.ShakeRotation(w, 0.6f, {0.0f, 0.0f, 15.0f}, 20, 180.0f); },
+         [](TweenManager& t, Image& w) {
+             return t.ShakeRotation(w, 0.6f, {0.0f, 0.0f, 15.0f}, 20, 180.0f);
+         },
          [](const Image& w) { return w.localEulerAngles; }, 15.0f},
-        {"ShakeScale", [](TweenManager& t, Image& w) { return t.ShakeScale(w, 0.6f, {0.2f, 0.2f, 0.2f}); },
+        {"ShakeScale",
+         [](TweenManager& t, Image& w) {
+             return t.ShakeScale(w, 0.6f, {0.2f, 0.2f, 0.2f});
+         },
          [](const Image& w) { return w.localScale; }, 0.2f},
     };
     for (const Case& c : cases) {
@@ -583,6 +635,11 @@ TEST_F(TweenTest, SteadyStateUpdatesAndCreatingIntoFreeSlotsDoNotAllocate) {
     EXPECT_EQ(scope.Allocations(), 0);
     // Eight loops end in each round, less the one killed in the second.
     EXPECT_EQ(completions, 15);
+
+    // Past the reserved slots the pool grows, and the counter sees it.
+    const testing::AllocationScope growth;
+    for (int i = 0; i < 65; ++i) tweens.Scale(*targets[0], glm::vec3{2.0f}, 1.0f);
+    EXPECT_GT(growth.Allocations(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tarvokan::engine {
 namespace {
 
@@ -84,6 +86,19 @@ TEST(UtcTimeTest, RejectsAnythingButTheExactShape) {
 TEST(UtcTimeTest, FileStampHasNoSeparatorsAndKeepsMilliseconds) {
     EXPECT_EQ(FormatFileStamp(UtcTime{1'798'020'000'123}), "20261223T100000.123Z");
     EXPECT_EQ(FormatFileStamp(UtcTime{-1}), "19691231T235959.999Z");
+}
+
+TEST(UtcTimeTest, InstantsOutsideFourDigitYearsNeverReadBackAsAnotherDate) {
+    constexpr std::int64_t kOutside[] = {
+        -62'167'219'200'001,  // 0000-01-01 minus a millisecond
+        253'402'300'800'000,  // 10000-01-01
+        std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min(),
+    };
+    for (const std::int64_t millis : kOutside) {
+        const std::string text = FormatIso8601(UtcTime{millis});
+        EXPECT_FALSE(ParseIso8601(text).has_value()) << millis << " -> " << text;
+    }
 }
 
 }  // namespace

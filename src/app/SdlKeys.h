@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include <SDL.h>
+
+#include "engine/Key.h"
+
+namespace tarvokan::app {
+
+// SDL keycode to the engine's key; keys the game does not read give nothing. The keypad's digits and
+// Enter count as the main ones.
+std::optional<engine::Key> KeyFromSdl(SDL_Keycode code);
+// The engine's key to its SDL keycode (the main keyboard's); SDLK_UNKNOWN for Key::Count.
+SDL_Keycode SdlFromKey(engine::Key key);
+
+}  // namespace tarvokan::app

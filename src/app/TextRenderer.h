@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/GlyphAtlas.h"
+#include "engine/Color.h"
+#include "engine/Widget.h"
+
+namespace tarvokan::app {
+
+// Draws strings from glyph atlases as textured quads out of one reused vertex buffer: counting numbers
+// and letter-by-letter reveals change their strings every frame, so no string ever gets a texture of
+// its own. Atlases are made on the first use of a (face, pixel size, outline) and kept; their pixel
+// size follows the output scale so text stays crisp in any window, and a change of scale (a resize)
+// starts them afresh.
+class TextRenderer {
+public:
+    // Loads both faces; on failure `error` names the missing font and where it was looked for.
+    TextRenderer(SDL_Renderer* renderer, std::string& error);
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+    // Destroy before the renderer: the atlases are its textures.
+    ~TextRenderer();
+
+    bool Ok() const { return ok_; }
+
+    // Draws `text` inside `rect` with the alignment, the block of lines centred vertically, the outline
+    // (when outlineWidth > 0) under the letters. With richText, <color=#rrggbb[aa]> ... </color> colours
+    // runs and other known tags (<b>, <size=..>, ...) are skipped. maxVisible < 0 shows every character,
+    // otherwise that many (tags not counted). A text with room for two lines or more wraps at spaces to
+    // the rect's width; line breaks are decided on the whole text so a reveal never reflows. `scale`
+    // grows the glyphs from the same atlas (scale punches would otherwise make an atlas per frame).
+    void Draw(std::string_view text, engine::Rect rect, float fontSize, engine::FontFace face, engine::TextAlign align,
+              engine::Color color, float outlineWidth, engine::Color outlineColor, bool richText, int maxVisible,
+              float scale = 1.0f);
+    // The widest line, in canvas units, rich-text tags skipped.
+    float MeasureWidth(std::string_view text, float fontSize, engine::FontFace face);
+
+    int AtlasCount() const { return static_cast<int>(atlases_.size()); }
+
+private:
+    struct Line {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        // Where the next line starts: after the break character, or at `end` for a cut word.
+        std::size_t next = 0;
+        int width = 0;
+    };
+
+    GlyphAtlas* AtlasFor(engine::FontFace face, float fontSize, float outlineWidth);
+    void FollowOutputScale();
+    void LayOut(std::string_view text, const GlyphAtlas& atlas, bool richText, bool wrap, float maxWidthPixels);
+    void AppendQuad(std::vector<SDL_Vertex>& vertices, const SDL_Rect& source, float x, float y, float unitsPerPixel,
+                    SDL_Color color, const GlyphAtlas& atlas);
+
+    SDL_Renderer* renderer_;
+    bool ok_ = false;
+    bool ttfStarted_ = false;
+    std::array<std::vector<unsigned char>, 2> fontFiles_;
+    std::vector<std::unique_ptr<GlyphAtlas>> atlases_;
+    float outputScale_ = 1.0f;
+
+    // Scratch reused by every call.
+    std::vector<Line> lines_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> fillVertices_;
+};
+
+}  // namespace tarvokan::app

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+namespace tarvokan::app {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+TEST(Script, CommandsMapToFramesAndPointerSpans) {
+    const ScriptParse parse = ParseScript(
+        "# a comment line\n"
+        "at 1.5 tap 540 1800   # trailing comment\n"
+        "\n"
+        "at 2.0 tap incomeGymUI.gymButton\n"
+        "at 2.5 hold incomeGymUI.gymButton 0.5\n"
+        "at 2.5 hold 10 20 0\n",
+        kDt);
+    ASSERT_FALSE(parse.script) << "the zero hold overlaps the hold before it";
+
+    const ScriptParse ok = ParseScript(
+        "at 1.5 tap 540 1800\n"
+        "at 2.0 tap incomeGymUI.gymButton\n"
+        "at 2.5 hold incomeGymUI.gymButton 0.5\n"
+        "at 3.0 key G\n"
+        "at 3.0 key f12\n"
+        "at 4.0 focus lost\n"
+        "at 4.0 focus gained\n"
+        "at 5 pause\nat 5 resume\nat 9.0 quit\n",
+        kDt);
+    ASSERT_TRUE(ok.script) << ok.error;
+    const auto& commands = ok.script->commands;
+    ASSERT_EQ(commands.size(), 10u);
+    using Kind = ScriptCommand::Kind;
+    EXPECT_EQ(commands[0].kind, Kind::Tap);
+    EXPECT_EQ(commands[0].beginFrame, 90);
+    EXPECT_EQ(commands[0].endFrame, 91);
+    EXPECT_EQ(commands[0].point, glm::vec2(540.0f, 1800.0f));
+    EXPECT_EQ(commands[1].widgetPath, "incomeGymUI.gymButton");
+    EXPECT_EQ(commands[2].kind, Kind::Hold);
+    EXPECT_EQ(commands[2].beginFrame, 150);
+    EXPECT_EQ(commands[2].endFrame, 180);
+    EXPECT_EQ(commands[3].key, engine::Key::G);
+    EXPECT_EQ(commands[4].key, engine::Key::F12);
+    EXPECT_EQ(commands[5].kind, Kind::FocusLost);
+    EXPECT_EQ(commands[6].kind, Kind::FocusGained);
+    EXPECT_EQ(commands[7].kind, Kind::Pause);
+    EXPECT_EQ(commands[8].kind, Kind::Resume);
+    EXPECT_EQ(commands[9].kind, Kind::Quit);
+    EXPECT_EQ(commands[9].beginFrame, 540);
+}
+
+TEST(Script, AShortHoldStillReleasesOnALaterFrameAndTheStepChangesFrames) {
+    const ScriptParse parse = ParseScript("at 1 hold 5 5 0.001\nat 2 tap 1 1\n", 0.5);
+    ASSERT_TRUE(parse.script) << parse.error;
+    EXPECT_EQ(parse.script->commands[0].beginFrame, 2);
+    EXPECT_EQ(parse.script->commands[0].endFrame, 3);
+    EXPECT_EQ(parse.script->commands[1].beginFrame, 4);
+}
+
+TEST(Script, BadLinesNameTheirNumberAndText) {
+    struct Case {
+        const char* text;
+        const char* expectedStart;
+    };
+    const Case cases[] = {
+        {"at 1 tap 1 1\nwhen 2 tap 1 1\n", "script line 2: when 2 tap 1 1: "},
+        {"at x tap 1 1\n", "script line 1: at x tap 1 1: "},
+        {"at -1 key G\n", "script line 1: "},
+        {"at 1 key NoSuchKey\n", "script line 1: at 1 key NoSuchKey: unknown key name"},
+        {"at 2 key G\nat 1 key F\n", "script line 2: at 1 key F: times must not decrease"},
+        {"at 1 tap 1 1\nat 1 tap 2 2\n", "script line 2: at 1 tap 2 2: overlaps"},
+        {"at 1 hold a.b 1\nat 1.5 tap 3 3\n", "script line 2: "},
+        {"at 1 tap 2000 10\n", "script line 1: at 1 tap 2000 10: the point is outside"},
+        {"at 1 focus sideways\n", "script line 1: "},
+        {"at 1 quit now\n", "script line 1: "},
+        {"at 1 dance\n", "script line 1: at 1 dance: unknown command"},
+    };
+    for (const Case& c : cases) {
+        const ScriptParse parse = ParseScript(c.text, kDt);
+        EXPECT_FALSE(parse.script) << c.text;
+        EXPECT_EQ(parse.error.rfind(c.expectedStart, 0), 0u) << parse.error;
+    }
+}
+
+}  // namespace
+}  // namespace tarvokan::app

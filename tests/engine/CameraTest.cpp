@@ -1,0 +1,122 @@
+#include "engine/Camera.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvokan::engine {
+namespace {
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(actual[axis], expected[axis], tolerance) << "axis " << axis;
+}
+
+struct CameraSetup {
+    const char* name;
+    bool orthographic;
+    glm::vec3 position;
+    glm::vec3 euler;
+    float fieldOfView;
+    glm::vec2 viewport;
+};
+
+constexpr CameraSetup kSetups[] = {
+    {"perspective at the origin", false, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 60.0f, {1080.0f, 1920.0f}},
+    {"pitched, turned and moved", false, {1.0f, 5.0f, -10.0f}, {30.0f, 45.0f, 0.0f}, 40.0f, {1080.0f, 1920.0f}},
+    {"rolled, landscape", false, {-3.0f, 2.0f, 7.0f}, {-10.0f, 200.0f, 25.0f}, 75.0f, {1920.0f, 1080.0f}},
+    {"orthographic", true, {2.0f, 8.0f, -4.0f}, {50.0f, -30.0f, 0.0f}, 60.0f, {1080.0f, 1920.0f}},
+};
+
+TEST(CameraTest, ScreenPointsSurviveARoundTripThroughTheWorld) {
+    const glm::vec2 points[] = {{0.0f, 0.0f}, {540.0f, 960.0f}, {1080.0f, 1920.0f}, {100.0f, 1700.0f}, {900.0f, 30.0f}};
+    for (const CameraSetup& setup : kSetups) {
+        SCOPED_TRACE(setup.name);
+        ObjectRegistry registry;
+        SceneObject object(registry, "camera");
+        object.localPosition = setup.position;
+        object.localEulerAngles = setup.euler;
+        Camera camera(object);
+        camera.orthographic = setup.orthographic;
+        camera.fieldOfView = setup.fieldOfView;
+        camera.viewportSize = setup.viewport;
+        for (const glm::vec2& point : points) {
+            const Ray ray = camera.ScreenPointToRay(point);
+            EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+            for (const float depth : {0.0f, 1.0f, 25.0f}) {
+                const glm::vec2 back = camera.WorldToScreen(ray.origin + ray.direction * depth);
+                EXPECT_NEAR(back.x, point.x, 0.05f) << point.x << "," << point.y << " at " << depth;
+                EXPECT_NEAR(back.y, point.y, 0.05f) << point.x << "," << point.y << " at " << depth;
+            }
+        }
+    }
+}
+
+TEST(CameraTest, EulerAnglesApplyZThenXThenY) {
+    struct Case {
+        glm::vec3 euler;
+        glm::vec3 forward;
+        glm::vec3 up;
+    };
+    const float half = 0.5f;
+    const float root3 = 0.8660254f;
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}},
+        // Pitching by +30 looks down.
+        {{30.0f, 0.0f, 0.0f}, {0.0f, -half, root3}, {0.0f, root3, half}},
+        // Turning by +90 looks along +x.
+        {{0.0f, 90.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        // Pitch first, then turn: still looking down after the turn (the other order would look level).
+        {{30.0f, 90.0f, 0.0f}, {root3, -half, 0.0f}, {half, root3, 0.0f}},
+        // Roll first: it tilts up but leaves forward alone.
+        {{0.0f, 0.0f, 90.0f}, {0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}},
+        {{90.0f, 0.0f, 90.0f}, {0.0f, -1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
+    };
+    ObjectRegistry registry;
+    SceneObject object(registry, "camera");
+    Camera camera(object);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.euler.x << " " << c.euler.y << " " << c.euler.z);
+        object.localEulerAngles = c.euler;
+        ExpectNear(camera.Forward(), c.forward);
+        ExpectNear(camera.Up(), c.up);
+    }
+}
+
+TEST(CameraTest, WorldToScreenPutsTheViewOnThePortraitCanvas) {
+    ObjectRegistry registry;
+    SceneObject object(registry, "camera");
+    object.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera camera(object);
+    const glm::vec2 center = camera.WorldToScreen({0.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(center.x, 540.0f, 1e-3f);
+    EXPECT_NEAR(center.y, 960.0f, 1e-3f);
+    // Up in the world is up on the canvas (smaller y); right is right.
+    EXPECT_LT(camera.WorldToScreen({0.0f, 1.0f, 0.0f}).y, 960.0f);
+    EXPECT_GT(camera.WorldToScreen({1.0f, 0.0f, 0.0f}).x, 540.0f);
+    // The top edge of a 60 degree view at depth 10 is tan(30) * 10 above the axis.
+    EXPECT_NEAR(camera.WorldToScreen({0.0f, 10.0f * 0.57735027f, 0.0f}).y, 0.0f, 1e-2f);
+    // The canvas is narrower than tall: the side edge is at aspect times that.
+    EXPECT_NEAR(camera.WorldToScreen({-10.0f * 0.57735027f * 1080.0f / 1920.0f, 0.0f, 0.0f}).x, 0.0f, 1e-2f);
+
+    camera.orthographic = true;
+    camera.orthoSize = 4.0f;
+    EXPECT_NEAR(camera.WorldToScreen({0.0f, -4.0f, 30.0f}).y, 1920.0f, 1e-2f);
+    const Ray ray = camera.ScreenPointToRay({540.0f, 0.0f});
+    ExpectNear(ray.origin, {0.0f, 4.0f, -10.0f + camera.nearClip});
+    ExpectNear(ray.direction, {0.0f, 0.0f, 1.0f});
+}
+
+TEST(CameraTest, PerspectiveRaysStartOnTheNearPlane) {
+    ObjectRegistry registry;
+    SceneObject object(registry, "camera");
+    object.localPosition = {0.0f, 3.0f, 0.0f};
+    object.localEulerAngles = {30.0f, 0.0f, 0.0f};
+    Camera camera(object);
+    camera.nearClip = 0.5f;
+    const Ray center = camera.ScreenPointToRay({540.0f, 960.0f});
+    ExpectNear(center.direction, camera.Forward());
+    ExpectNear(center.origin, glm::vec3{0.0f, 3.0f, 0.0f} + camera.Forward() * 0.5f);
+    const Ray corner = camera.ScreenPointToRay({0.0f, 0.0f});
+    EXPECT_NEAR(glm::dot(corner.origin - object.localPosition, camera.Forward()), 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tarvokan::engine
