@@ -185,7 +185,7 @@ TweenHandle TweenManager::ShakePosition(SceneObject& target, float duration, glm
         CreateOffsetMotion(target, Property::LocalPosition, Motion::Shake, strength, duration, vibrato);
     Tween& tween = slots_[h.index];
     tween.randomness = randomness;
-    tween.shake.seed = (static_cast<std::uint64_t>(random_.RangeInt(0, INT_MAX)) << 31) |
+    tween.shake.randomState = (static_cast<std::uint64_t>(random_.RangeInt(0, INT_MAX)) << 31) |
                        static_cast<std::uint64_t>(random_.RangeInt(0, INT_MAX));
     return h;
 }
@@ -442,7 +442,7 @@ void TweenManager::ApplyStart(Tween& tween, SceneObject* target) {
     WriteProperty(tween, target, tween.start);
 }
 
-glm::vec4 TweenManager::ReadProperty(const Tween& tween, const SceneObject& target) const {
+glm::vec4 TweenManager::ReadProperty(const Tween& tween, const SceneObject& target) {
     switch (tween.property) {
         case Property::LocalPosition: return ToVec4(target.localPosition);
         case Property::WorldPosition: return ToVec4(target.WorldPosition());
@@ -458,7 +458,7 @@ glm::vec4 TweenManager::ReadProperty(const Tween& tween, const SceneObject& targ
     return glm::vec4{0.0f};
 }
 
-void TweenManager::WriteProperty(const Tween& tween, SceneObject* target, const glm::vec4& value) const {
+void TweenManager::WriteProperty(const Tween& tween, SceneObject* target, const glm::vec4& value) {
     const glm::vec3 xyz{value.x, value.y, value.z};
     switch (tween.property) {
         case Property::LocalPosition: target->localPosition = xyz; break;
@@ -474,14 +474,14 @@ void TweenManager::WriteProperty(const Tween& tween, SceneObject* target, const 
     }
 }
 
-glm::vec3 TweenManager::OffsetAt(Tween& tween, float progress) const {
+glm::vec3 TweenManager::OffsetAt(Tween& tween, float progress) {
     // Both ends are the start value exactly, not a sine's near-zero.
     if (!(progress > 0.0f) || progress >= 1.0f) return glm::vec3{0.0f};
     return tween.motion == Motion::Punch ? PunchOffset(tween, progress) : ShakeOffset(tween, progress);
 }
 
 // Half-swings of shrinking amplitude, alternating sides; the far side is scaled by the elasticity.
-glm::vec3 TweenManager::PunchOffset(const Tween& tween, float progress) const {
+glm::vec3 TweenManager::PunchOffset(const Tween& tween, float progress) {
     const int swings = OscillationCount(tween.vibrato, tween.duration);
     const float position = progress * static_cast<float>(swings);
     const int swing = std::min(static_cast<int>(position), swings - 1);
@@ -492,7 +492,7 @@ glm::vec3 TweenManager::PunchOffset(const Tween& tween, float progress) const {
 }
 
 // Straight legs between random points whose distance from the start shrinks towards the end.
-glm::vec3 TweenManager::ShakeOffset(Tween& tween, float progress) const {
+glm::vec3 TweenManager::ShakeOffset(Tween& tween, float progress) {
     const int legs = OscillationCount(tween.vibrato, tween.duration);
     const float position = progress * static_cast<float>(legs);
     const int leg = std::min(static_cast<int>(position), legs - 1);
@@ -511,7 +511,7 @@ glm::vec3 TweenManager::ShakeOffset(Tween& tween, float progress) const {
         if (point >= legs) {
             state.legTo = glm::vec3{0.0f};
         } else {
-            state.direction = NextShakeDirection(state.seed, state.direction, axisMask, tween.randomness);
+            state.direction = NextShakeDirection(state.randomState, state.direction, axisMask, tween.randomness);
             const float fade = 1.0f - static_cast<float>(point) / static_cast<float>(legs);
             state.legTo = state.direction * tween.amount * fade;
         }

@@ -74,8 +74,8 @@ public:
     TweenHandle ShakeScale(SceneObject& target, float duration, glm::vec3 strength, int vibrato = 10,
                            float randomness = 90.0f);
 
-    // Modifiers; each is a no-op on a handle that is no longer active. Delay, relative and the loop
-    // count matter only until the tween starts.
+    // Modifiers; each is a no-op on a handle that is no longer active. Delay and relative are ignored
+    // once the tween has started. Punches and shakes ignore relative and default to a linear ease.
     void SetDelay(TweenHandle h, float seconds);
     // loops is the total number of cycles (2 with Yoyo is there and back); -1 loops forever.
     void SetLoops(TweenHandle h, int loops, LoopType type = LoopType::Restart);
@@ -111,7 +111,7 @@ private:
 
     // The running state of a shake: the leg between two random offsets the target is on.
     struct ShakeState {
-        std::uint64_t seed = 0;
+        std::uint64_t randomState = 0;
         int leg = -1;
         glm::vec3 legFrom{0.0f};
         glm::vec3 legTo{0.0f};
@@ -166,11 +166,11 @@ private:
     bool AdvanceTime(Tween& tween, float delta);
     void ApplyProgress(Tween& tween, SceneObject* target, int cycle, float cycleProgress);
     void ApplyStart(Tween& tween, SceneObject* target);
-    void WriteProperty(const Tween& tween, SceneObject* target, const glm::vec4& value) const;
-    glm::vec4 ReadProperty(const Tween& tween, const SceneObject& target) const;
-    glm::vec3 OffsetAt(Tween& tween, float progress) const;
-    glm::vec3 PunchOffset(const Tween& tween, float progress) const;
-    glm::vec3 ShakeOffset(Tween& tween, float progress) const;
+    static void WriteProperty(const Tween& tween, SceneObject* target, const glm::vec4& value);
+    static glm::vec4 ReadProperty(const Tween& tween, const SceneObject& target);
+    static glm::vec3 OffsetAt(Tween& tween, float progress);
+    static glm::vec3 PunchOffset(const Tween& tween, float progress);
+    static glm::vec3 ShakeOffset(Tween& tween, float progress);
 
     bool CompleteTween(std::uint32_t index);
     bool RewindTween(std::uint32_t index);
