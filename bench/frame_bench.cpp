@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/AllocationCounter.h"
+#include "gyms/GymManager.h"
 #include "harness/TestGame.h"
 
 namespace {
@@ -20,6 +21,28 @@ void HudFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(HudFrame);
+
+// The gym view with the bar running and double speed kept on by a tap on the floor every half second.
+void GymFrameDoubleSpeed(benchmark::State& state) {
+    tarvokan::harness::TestGame game;
+    game.Start();
+    game.RunFrames(60);
+    const long before = tarvokan::testing::AllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        if (frames % 30 == 0) {
+            game.TapAt({540.0f, 820.0f});
+            frames += 2;
+        } else {
+            game.RunFrame();
+            ++frames;
+        }
+    }
+    const long allocations = tarvokan::testing::AllocationCount() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["double_speed"] = game.scene().gymManager->isDoubleSpeeding ? 1 : 0;
+}
+BENCHMARK(GymFrameDoubleSpeed);
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 #include "app/ScriptPlayer.h"
 #include "app/SdlKeys.h"
 #include "app/WidgetDrawer.h"
+#include "app/WorldDrawer.h"
+#include "core/GameplayManager.h"
 #include "core/SaveKeys.h"
 #include "engine/SqliteNotifications.h"
 #include "engine/SqliteSaveStore.h"
@@ -60,9 +62,11 @@ struct FrontEnd {
     std::unique_ptr<Painter> painter;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<WidgetDrawer> drawer;
+    std::unique_ptr<WorldDrawer> worldDrawer;
     bool headless = true;
 
     ~FrontEnd() {
+        worldDrawer.reset();
         drawer.reset();
         text.reset();
         painter.reset();
@@ -115,11 +119,15 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
     frontEnd.text = std::make_unique<TextRenderer>(frontEnd.target->Renderer(), error);
     if (!frontEnd.text->Ok()) return false;
     frontEnd.drawer = std::make_unique<WidgetDrawer>(*frontEnd.painter, *frontEnd.text);
+    frontEnd.worldDrawer = std::make_unique<WorldDrawer>(*frontEnd.painter);
     return true;
 }
 
 void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     frontEnd.painter->Clear(palette::kJungle);
+    if (const engine::Camera* camera = scene.gameplayManager->mainCam) {
+        frontEnd.worldDrawer->Draw(*camera, scene.worldShapes);
+    }
     frontEnd.drawer->Draw(*scene.ui);
     frontEnd.painter->Flush();
 }
@@ -249,6 +257,14 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    // A bad content file stops the start before the save is touched.
+    auto loadedContent = LoadGameContent(DefaultAssetDirectory());
+    if (const auto* error = std::get_if<ContentError>(&loadedContent)) {
+        Say(error->message);
+        return 2;
+    }
+    const GameContent& content = std::get<GameContent>(loadedContent);
+
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
 
@@ -264,6 +280,8 @@ int RunGame(const Options& options) {
     JsonLinesAnalyticsSink analytics(savePath.parent_path() / "analytics.jsonl");
     if (!analytics.IsOpen()) Say("cannot write analytics.jsonl beside the save; analytics are not recorded");
     LoggingHaptics haptics(log);
+    // Sound arrives with the audio backend; until then the game plays silently.
+    engine::SilentAudio audio;
 
     const bool fixedStep = options.dt > 0.0 || options.headless;
     const double dt = options.dt > 0.0 ? options.dt : 1.0 / 60.0;
@@ -274,7 +292,7 @@ int RunGame(const Options& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallSignalHandlers();
 
-    std::unique_ptr<Scene> scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log,
+    std::unique_ptr<Scene> scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content,
                                                             ServiceSettings::FromBuildAndEnvironment(), options.seed});
     ScriptPlayer player(std::move(*script), *scene);
     if (const std::string badPath = player.CheckWidgetPaths(); !badPath.empty()) {

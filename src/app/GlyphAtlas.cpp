@@ -1,10 +1,10 @@
 #include "app/GlyphAtlas.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
-
-#include <SDL_ttf.h>
 
 namespace tarvokan::app {
 
@@ -52,7 +52,8 @@ SDL_Rect CoveredArea(SDL_Surface* surface) {
     SDL_LockSurface(surface);
     const Uint32 alphaMask = surface->format->Amask;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] & alphaMask) == 0) continue;
             left = std::min(left, x);
@@ -168,9 +169,11 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(SDL_Renderer* renderer, std::span
     // Shelf packing, tallest first, into the narrowest power-of-two width that keeps the atlas squarish.
     std::vector<std::size_t> order(pending.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return pending[x].area.h > pending[y].area.h; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return pending[x].area.h > pending[y].area.h; });
     long long area = 0;
-    for (const Pending& item : pending) area += static_cast<long long>(item.area.w + kPadding) * (item.area.h + kPadding);
+    for (const Pending& item : pending)
+        area += static_cast<long long>(item.area.w + kPadding) * (item.area.h + kPadding);
     int width = 128;
     while (static_cast<long long>(width) * width < area && width < 4096) width *= 2;
     int x = kPadding;

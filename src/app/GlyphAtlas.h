@@ -1,12 +1,12 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/Widget.h"
 

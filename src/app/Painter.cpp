@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 namespace tarvokan::app {
@@ -12,7 +11,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Shapes whose bounding box covers fewer output pixels than this are fanned: cutting them into bands
 // would cost more triangles than the pixels it saves.
-constexpr float kBandMinPixels = 1600.0f;
+constexpr float kBandMinPixels = 400.0f;
 
 SDL_Color ToSdl(engine::Color color) {
     const auto channel = [](float value) {
@@ -38,7 +37,8 @@ glm::vec2 Rotate(glm::vec2 point, glm::vec2 pivot, float cosAngle, float sinAngl
 
 SDL_Color LerpColor(SDL_Color a, SDL_Color b, float t) {
     const auto mix = [t](Uint8 x, Uint8 y) {
-        return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+        return static_cast<Uint8>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
     };
     return SDL_Color{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
 }
@@ -56,19 +56,31 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(8192);
     contour_.reserve(512);
+    cleaned_.reserve(512);
+    normals_.reserve(512);
     inner_.reserve(512);
     outer_.reserve(512);
-    cleaned_.reserve(512);
-    bandRows_.reserve(512);
+    refinedInner_.reserve(1024);
+    refinedOuter_.reserve(1024);
+    refinedEdge_.reserve(1024);
+    rows_.reserve(512);
+    chains_[0].reserve(512);
+    chains_[1].reserve(512);
+    FollowOutputScale();
 }
 
-void Painter::Clear(engine::Color color) {
-    Flush();
+void Painter::FollowOutputScale() {
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     pixelScale_ = std::min(scaleX, scaleY) > 0.0f ? std::min(scaleX, scaleY) : 1.0f;
-    feather_ = 1.0f / pixelScale_;
+    // Two pixels in software: with every corner on a whole pixel, one would leave rows uncovered.
+    feather_ = (software_ ? 2.0f : 1.0f) / pixelScale_;
+}
+
+void Painter::Clear(engine::Color color) {
+    Flush();
+    FollowOutputScale();
     maskCount_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clippedAway_ = false;
@@ -79,7 +91,14 @@ void Painter::Clear(engine::Color color) {
     SDL_RenderClear(renderer_);
 }
 
-float Painter::SnapToPixel(float value) const { return std::round(value * pixelScale_) / pixelScale_; }
+glm::vec2 Painter::Snap(glm::vec2 point) const {
+    if (!software_) return point;
+    return glm::vec2{std::round(point.x * pixelScale_), std::round(point.y * pixelScale_)} / pixelScale_;
+}
+
+float Painter::Coverage(float distanceOutside) const {
+    return std::clamp(0.5f - distanceOutside / feather_, 0.0f, 1.0f);
+}
 
 bool Painter::IsOnPixel(float value) const {
     const float pixels = value * pixelScale_;
@@ -104,7 +123,7 @@ void Painter::FillRect(engine::Rect rect, engine::Color color) {
     }
     contour_.clear();
     contour_.insert(contour_.end(), {{rect.x, rect.y}, {x1, rect.y}, {x1, y1}, {rect.x, y1}});
-    FillContour(contour_, 0, color);
+    FillContour(contour_, color, nullptr);
 }
 
 void Painter::BuildRoundedRect(engine::Rect rect, float radius) {
@@ -116,7 +135,8 @@ void Painter::BuildRoundedRect(engine::Rect rect, float radius) {
                                   {rect.x + radius, rect.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int step = 0; step <= perCorner; ++step) {
-            const float degrees = 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(step) / static_cast<float>(perCorner);
+            const float degrees =
+                90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(step) / static_cast<float>(perCorner);
             contour_.push_back(centers[corner] + DirectionFromTop(degrees) * radius);
         }
     }
@@ -130,7 +150,7 @@ void Painter::FillRoundedRect(engine::Rect rect, float radius, engine::Color col
     }
     if (rect.w <= 0.0f || rect.h <= 0.0f || color.a <= 0.0f || clippedAway_) return;
     BuildRoundedRect(rect, radius);
-    FillContour(contour_, 0, color);
+    FillContour(contour_, color, nullptr);
 }
 
 void Painter::FillRotatedRoundedRect(engine::Rect rect, float radius, glm::vec2 pivot, float rotationDegrees,
@@ -143,7 +163,9 @@ void Painter::FillRotatedRoundedRect(engine::Rect rect, float radius, glm::vec2 
     radius = std::clamp(radius, 0.0f, 0.5f * std::min(rect.w, rect.h));
     if (radius * pixelScale_ < 0.5f) {
         contour_.clear();
-        contour_.insert(contour_.end(), {{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h},
+        contour_.insert(contour_.end(), {{rect.x, rect.y},
+                                         {rect.x + rect.w, rect.y},
+                                         {rect.x + rect.w, rect.y + rect.h},
                                          {rect.x, rect.y + rect.h}});
     } else {
         BuildRoundedRect(rect, radius);
@@ -152,7 +174,7 @@ void Painter::FillRotatedRoundedRect(engine::Rect rect, float radius, glm::vec2 
     const float cosAngle = std::cos(radians);
     const float sinAngle = std::sin(radians);
     for (glm::vec2& point : contour_) point = Rotate(point, pivot, cosAngle, sinAngle);
-    FillContour(contour_, 0, color);
+    FillContour(contour_, color, nullptr);
 }
 
 void Painter::BuildEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees) {
@@ -174,12 +196,12 @@ void Painter::FillCircle(glm::vec2 center, float radius, engine::Color color) {
 void Painter::FillEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees, engine::Color color) {
     if (radii.x <= 0.0f || radii.y <= 0.0f || color.a <= 0.0f || clippedAway_) return;
     BuildEllipse(center, radii, rotationDegrees);
-    FillContour(contour_, 0, color);
+    FillContour(contour_, color, nullptr);
 }
 
 void Painter::FillPolygon(std::span<const glm::vec2> convexPoints, engine::Color color) {
     if (color.a <= 0.0f || clippedAway_) return;
-    FillContour(convexPoints, 0, color);
+    FillContour(convexPoints, color, nullptr);
 }
 
 void Painter::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color color) {
@@ -190,18 +212,13 @@ void Painter::FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color 
 void Painter::FillStar(glm::vec2 center, float outerRadius, float innerRadius, float rotationDegrees,
                        engine::Color color) {
     if (outerRadius <= 0.0f || color.a <= 0.0f || clippedAway_) return;
-    glm::vec2 outerPoints[5];
-    glm::vec2 innerPoints[5];
-    for (int i = 0; i < 5; ++i) {
-        outerPoints[i] = center + DirectionFromTop(rotationDegrees + 72.0f * static_cast<float>(i)) * outerRadius;
-        innerPoints[i] = center + DirectionFromTop(rotationDegrees + 36.0f + 72.0f * static_cast<float>(i)) * innerRadius;
+    glm::vec2 points[10];
+    for (int i = 0; i < 10; ++i) {
+        const float radius = i % 2 == 0 ? outerRadius : innerRadius;
+        points[i] = center + DirectionFromTop(rotationDegrees + 36.0f * static_cast<float>(i)) * radius;
     }
-    // A pentagon with five points on it; the seams between them stay unfeathered so they do not show.
-    FillContour(innerPoints, 0x1f, color);
-    for (int i = 0; i < 5; ++i) {
-        const glm::vec2 tip[3] = {innerPoints[(i + 4) % 5], outerPoints[i], innerPoints[i]};
-        FillContour(tip, 0x4, color);
-    }
+    // Not convex, but every edge is seen from the centre, so a fan from there fills it.
+    FillContour(points, color, &center);
 }
 
 void Painter::FillRing(glm::vec2 center, float outerRadius, float thickness, float startDegrees, float sweepDegrees,
@@ -222,25 +239,44 @@ void Painter::FillRing(glm::vec2 center, float outerRadius, float thickness, flo
     const int segments = std::max(
         1, static_cast<int>(std::ceil(static_cast<float>(SegmentsForRadius(outerRadius)) * sweepDegrees / 360.0f)));
 
+    // The feather's alpha: nominal on accelerated renderers, from the true circles at the snapped point
+    // in software.
+    const auto edge = [&](glm::vec2 point, bool inside) {
+        if (!software_) return inside ? solid : clear;
+        const float distance = glm::length(Snap(point) - center);
+        float coverage = Coverage(distance - outerRadius);
+        if (!pie) coverage = std::min(coverage, Coverage(innerRadius - distance));
+        SDL_Color shaded = solid;
+        shaded.a = static_cast<Uint8>(std::lround(static_cast<float>(solid.a) * coverage));
+        return shaded;
+    };
+
     glm::vec2 previous = DirectionFromTop(startDegrees);
     for (int i = 1; i <= segments; ++i) {
         const glm::vec2 next =
             DirectionFromTop(startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(segments));
+        const glm::vec2 solidOuterA = center + previous * solidOuter;
+        const glm::vec2 solidOuterB = center + next * solidOuter;
+        const glm::vec2 edgeOuterA = center + previous * (outerRadius + half);
+        const glm::vec2 edgeOuterB = center + next * (outerRadius + half);
         if (pie) {
-            EmitTriangle(center, center + previous * solidOuter, center + next * solidOuter, solid, solid, solid, blendSolid);
+            EmitTriangle(center, solidOuterA, solidOuterB, solid, solid, solid, blendSolid);
         } else {
-            EmitQuad(center + previous * solidInner, center + previous * solidOuter, center + next * solidOuter,
-                     center + next * solidInner, solid, solid, solid, solid, blendSolid);
-            EmitQuad(center + previous * (innerRadius - half), center + previous * solidInner,
-                     center + next * solidInner, center + next * (innerRadius - half), clear, solid, solid, clear, true);
+            const glm::vec2 solidInnerA = center + previous * solidInner;
+            const glm::vec2 solidInnerB = center + next * solidInner;
+            const glm::vec2 edgeInnerA = center + previous * (innerRadius - half);
+            const glm::vec2 edgeInnerB = center + next * (innerRadius - half);
+            EmitQuad(solidInnerA, solidOuterA, solidOuterB, solidInnerB, solid, solid, solid, solid, blendSolid);
+            EmitQuad(edgeInnerA, solidInnerA, solidInnerB, edgeInnerB, edge(edgeInnerA, false), edge(solidInnerA, true),
+                     edge(solidInnerB, true), edge(edgeInnerB, false), true);
         }
-        EmitQuad(center + previous * solidOuter, center + previous * (outerRadius + half),
-                 center + next * (outerRadius + half), center + next * solidOuter, solid, clear, clear, solid, true);
+        EmitQuad(solidOuterA, edgeOuterA, edgeOuterB, solidOuterB, edge(solidOuterA, true), edge(edgeOuterA, false),
+                 edge(edgeOuterB, false), edge(solidOuterB, true), true);
         previous = next;
     }
     if (full) return;
 
-    // Soft ends: a strip one feather wide beyond each end, fading across and along the band.
+    // Soft ends: a strip half a feather wide beyond each end, fading away from the arc.
     for (int end = 0; end < 2; ++end) {
         const float degrees = end == 0 ? startDegrees : startDegrees + sweepDegrees;
         const glm::vec2 radial = DirectionFromTop(degrees);
@@ -256,22 +292,14 @@ void Painter::FillRing(glm::vec2 center, float outerRadius, float thickness, flo
     }
 }
 
-void Painter::FillContour(std::span<const glm::vec2> points, std::uint32_t hardEdges, engine::Color color) {
-    // Drop repeated points; a hard edge keeps its flag on the point that starts it.
+void Painter::FillContour(std::span<const glm::vec2> points, engine::Color color, const glm::vec2* fanCenter) {
     cleaned_.clear();
-    std::uint32_t cleanedHard = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const bool hard = i < 32 && (hardEdges & (1u << i)) != 0;
+    for (const glm::vec2& point : points) {
         if (!cleaned_.empty()) {
-            const glm::vec2 delta = points[i] - cleaned_.back();
-            if (glm::dot(delta, delta) < 1e-8f) {
-                const std::size_t last = cleaned_.size() - 1;
-                if (last < 32) cleanedHard = hard ? (cleanedHard | (1u << last)) : (cleanedHard & ~(1u << last));
-                continue;
-            }
+            const glm::vec2 delta = point - cleaned_.back();
+            if (glm::dot(delta, delta) < 1e-8f) continue;
         }
-        if (hard && cleaned_.size() < 32) cleanedHard |= 1u << cleaned_.size();
-        cleaned_.push_back(points[i]);
+        cleaned_.push_back(point);
     }
     while (cleaned_.size() > 2) {
         const glm::vec2 delta = cleaned_.back() - cleaned_.front();
@@ -286,47 +314,40 @@ void Painter::FillContour(std::span<const glm::vec2> points, std::uint32_t hardE
     if (solid.a == 0) return;
 
     float perimeter = 0.0f;
-    for (std::size_t i = 0; i < cleaned_.size(); ++i) perimeter += glm::length(cleaned_[(i + 1) % cleaned_.size()] - cleaned_[i]);
+    for (std::size_t i = 0; i < cleaned_.size(); ++i)
+        perimeter += glm::length(cleaned_[(i + 1) % cleaned_.size()] - cleaned_[i]);
     const float half = feather_ * 0.5f;
     // A sliver thinner than the feather is not inset, or its inner contour would turn inside out.
     const float inset = 2.0f * area / perimeter > 2.0f * half ? half : 0.0f;
-    ComputeOffsetContours(cleaned_, cleanedHard, inset, half);
-
-    FillConvexSolid(inner_, solid);
-    const SDL_Color clear = Transparent(solid);
-    const std::size_t count = cleaned_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i < 32 && (cleanedHard & (1u << i)) != 0) continue;
-        const std::size_t j = (i + 1) % count;
-        EmitQuad(inner_[i], inner_[j], outer_[j], outer_[i], solid, solid, clear, clear, true);
+    ComputeOffsetContours(cleaned_, inset, half);
+    if (software_) {
+        FillContourSnapped(solid, fanCenter);
+    } else {
+        FillContourSmooth(solid, fanCenter);
     }
 }
 
-void Painter::ComputeOffsetContours(std::span<const glm::vec2> points, std::uint32_t hardEdges, float inset,
-                                    float outset) {
+void Painter::ComputeOffsetContours(std::span<const glm::vec2> points, float inset, float outset) {
     const std::size_t count = points.size();
     const float orientation = SignedArea(points) > 0.0f ? 1.0f : -1.0f;
-    const auto edgeNormal = [&](std::size_t i) {
+    normals_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const glm::vec2 direction = glm::normalize(points[(i + 1) % count] - points[i]);
-        return glm::vec2{direction.y, -direction.x} * orientation;
-    };
-    const auto edgeWeight = [&](std::size_t i) { return i < 32 && (hardEdges & (1u << i)) != 0 ? 0.0f : 1.0f; };
-
+        normals_[i] = glm::vec2{direction.y, -direction.x} * orientation;
+    }
     inner_.resize(count);
     outer_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t previousEdge = (i + count - 1) % count;
-        const glm::vec2 n0 = edgeNormal(previousEdge);
-        const glm::vec2 n1 = edgeNormal(i);
-        const float d0 = edgeWeight(previousEdge);
-        const float d1 = edgeWeight(i);
-        // The offset that moves both neighbouring edges out by their weights (a mitre).
+        const glm::vec2 n0 = normals_[previousEdge];
+        const glm::vec2 n1 = normals_[i];
+        // The offset that moves both neighbouring edges out by one (a mitre).
         const float determinant = n0.x * n1.y - n0.y * n1.x;
         glm::vec2 offset;
         if (std::fabs(determinant) < 1e-3f) {
-            offset = (n0 * d0 + n1 * d1) * 0.5f;
+            offset = (n0 + n1) * 0.5f;
         } else {
-            offset = glm::vec2{(d0 * n1.y - d1 * n0.y) / determinant, (n0.x * d1 - n1.x * d0) / determinant};
+            offset = glm::vec2{(n1.y - n0.y) / determinant, (n0.x - n1.x) / determinant};
             const float length = glm::length(offset);
             if (length > 4.0f) offset *= 4.0f / length;
         }
@@ -335,114 +356,174 @@ void Painter::ComputeOffsetContours(std::span<const glm::vec2> points, std::uint
     }
 }
 
-void Painter::FillConvexSolid(std::span<const glm::vec2> points, SDL_Color color) {
-    if (software_) {
-        glm::vec2 low = points[0];
-        glm::vec2 high = points[0];
-        for (const glm::vec2& point : points) {
-            low = glm::min(low, point);
-            high = glm::max(high, point);
-        }
-        const glm::vec2 extent = (high - low) * pixelScale_;
-        if (extent.x * extent.y >= kBandMinPixels) {
-            FillBands(points, color);
-            return;
+void Painter::FillContourSmooth(SDL_Color color, const glm::vec2* fanCenter) {
+    FillFan(inner_, color, fanCenter);
+    const SDL_Color clear = Transparent(color);
+    const std::size_t count = inner_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t j = (i + 1) % count;
+        EmitQuad(inner_[i], inner_[j], outer_[j], outer_[i], color, color, clear, clear, true);
+    }
+}
+
+void Painter::RefineAtPixelRows(std::span<const glm::vec2> inner, std::span<const glm::vec2> outer) {
+    // Every pixel row that holds a corner gets a corner on every edge crossing it, so each band of the
+    // interior ends on corners it shares with the feather and nothing overlaps or leaves a gap.
+    rows_.clear();
+    for (const glm::vec2& point : inner) rows_.push_back(std::round(point.y * pixelScale_));
+    std::sort(rows_.begin(), rows_.end());
+    rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
+
+    refinedInner_.clear();
+    refinedOuter_.clear();
+    refinedEdge_.clear();
+    const std::size_t count = inner.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t j = (i + 1) % count;
+        const glm::vec2 a = inner[i];
+        const glm::vec2 b = inner[j];
+        refinedInner_.push_back(a);
+        refinedOuter_.push_back(outer[i]);
+        refinedEdge_.push_back(static_cast<int>(i));
+        const float rowA = std::round(a.y * pixelScale_);
+        const float rowB = std::round(b.y * pixelScale_);
+        if (std::fabs(rowB - rowA) < 2.0f) continue;
+        const auto insertAt = [&](float row) {
+            const float y = row / pixelScale_;
+            const float t = std::clamp((y - a.y) / (b.y - a.y), 0.0f, 1.0f);
+            refinedInner_.push_back(glm::vec2{a.x + (b.x - a.x) * t, y});
+            refinedOuter_.push_back(outer[i] + (outer[j] - outer[i]) * t);
+            refinedEdge_.push_back(static_cast<int>(i));
+        };
+        if (rowB > rowA) {
+            for (auto it = std::upper_bound(rows_.begin(), rows_.end(), rowA); it != rows_.end() && *it < rowB; ++it)
+                insertAt(*it);
+        } else {
+            auto it = std::lower_bound(rows_.begin(), rows_.end(), rowA);
+            while (it != rows_.begin()) {
+                --it;
+                if (*it <= rowB) break;
+                insertAt(*it);
+            }
         }
     }
+    for (glm::vec2& point : refinedInner_) point = Snap(point);
+    for (glm::vec2& point : refinedOuter_) point = Snap(point);
+}
+
+void Painter::FillContourSnapped(SDL_Color color, const glm::vec2* fanCenter) {
+    glm::vec2 low = inner_[0];
+    glm::vec2 high = inner_[0];
+    for (const glm::vec2& point : inner_) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    const glm::vec2 extent = (high - low) * pixelScale_;
+    const bool rows = fanCenter == nullptr && extent.x * extent.y >= kBandMinPixels;
+    if (rows) {
+        RefineAtPixelRows(inner_, outer_);
+        FillRows(refinedInner_, color);
+    } else {
+        // A fan needs no rows: the feather shares its snapped corners as they are.
+        refinedInner_.clear();
+        refinedOuter_.clear();
+        refinedEdge_.clear();
+        for (std::size_t i = 0; i < inner_.size(); ++i) {
+            refinedInner_.push_back(Snap(inner_[i]));
+            refinedOuter_.push_back(Snap(outer_[i]));
+            refinedEdge_.push_back(static_cast<int>(i));
+        }
+        FillFan(refinedInner_, color, fanCenter);
+    }
+
+    const std::size_t count = refinedInner_.size();
+    const auto shade = [&](glm::vec2 point, std::size_t edge) {
+        const float distance = glm::dot(normals_[edge], point - cleaned_[edge]);
+        SDL_Color shaded = color;
+        shaded.a = static_cast<Uint8>(std::lround(static_cast<float>(color.a) * Coverage(distance)));
+        return shaded;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t edge = static_cast<std::size_t>(refinedEdge_[i]);
+        const std::size_t j = (i + 1) % count;
+        EmitQuad(refinedInner_[i], refinedInner_[j], refinedOuter_[j], refinedOuter_[i], shade(refinedInner_[i], edge),
+                 shade(refinedInner_[j], edge), shade(refinedOuter_[j], edge), shade(refinedOuter_[i], edge), true);
+    }
+}
+
+void Painter::FillFan(std::span<const glm::vec2> points, SDL_Color color, const glm::vec2* center) {
     const bool blend = color.a < 255;
+    if (center != nullptr) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EmitTriangle(*center, points[i], points[(i + 1) % points.size()], color, color, color, blend);
+        }
+        return;
+    }
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         EmitTriangle(points[0], points[i], points[i + 1], color, color, color, blend);
     }
 }
 
-void Painter::FillBands(std::span<const glm::vec2> points, SDL_Color color) {
+void Painter::FillRows(std::span<const glm::vec2> points, SDL_Color color) {
+    // Every corner is on a whole pixel and every row with a corner has one on both sides, so each band
+    // between two rows is a rectangle for SDL_RenderFillRect and a side triangle on each end.
     const std::size_t count = points.size();
     std::size_t top = 0;
-    std::size_t bottom = 0;
+    float bottomY = points[0].y;
     for (std::size_t i = 1; i < count; ++i) {
         if (points[i].y < points[top].y) top = i;
-        if (points[i].y > points[bottom].y) bottom = i;
+        bottomY = std::max(bottomY, points[i].y);
     }
-    const float topY = points[top].y;
-    const float bottomY = points[bottom].y;
-    if (bottomY - topY <= 0.0f) return;
-
-    // Band edges on whole pixel rows, so the middle of each band is an exact SDL_RenderFillRect.
-    bandRows_.clear();
-    bandRows_.push_back(topY);
-    bandRows_.push_back(bottomY);
-    const float firstRow = std::ceil(topY * pixelScale_) / pixelScale_;
-    const float lastRow = std::floor(bottomY * pixelScale_) / pixelScale_;
-    if (firstRow > topY) bandRows_.push_back(firstRow);
-    if (lastRow < bottomY && lastRow > firstRow) bandRows_.push_back(lastRow);
-    for (const glm::vec2& point : points) {
-        const float row = SnapToPixel(point.y);
-        if (row > firstRow && row < lastRow) bandRows_.push_back(row);
+    const float tolerance = 1e-3f / pixelScale_;
+    if (bottomY - points[top].y <= tolerance) return;
+    for (int side = 0; side < 2; ++side) {
+        std::vector<ChainRow>& chain = chains_[side];
+        chain.clear();
+        std::size_t index = top;
+        for (std::size_t guard = 0; guard <= count; ++guard) {
+            const glm::vec2 point = points[index];
+            if (!chain.empty() && std::fabs(chain.back().y - point.y) <= tolerance) {
+                chain.back().xLeave = point.x;
+            } else if (chain.empty() || point.y > chain.back().y) {
+                chain.push_back(ChainRow{point.y, point.x, point.x});
+            }
+            if (point.y >= bottomY - tolerance) break;
+            index = side == 0 ? (index + 1) % count : (index + count - 1) % count;
+        }
     }
-    std::sort(bandRows_.begin(), bandRows_.end());
-    bandRows_.erase(std::unique(bandRows_.begin(), bandRows_.end(),
-                                [](float a, float b) { return std::fabs(a - b) < 1e-4f; }),
-                    bandRows_.end());
-
-    // Two chains from the top to the bottom, each leaving out the flat edges there; each cursor only
-    // moves down.
-    struct Chain {
-        std::size_t from;
-        std::size_t end;
-        int step;
-    };
-    const auto nextIndex = [count](std::size_t index, int step) {
-        return step > 0 ? (index + 1) % count : (index + count - 1) % count;
-    };
-    const auto makeChain = [&](int step) {
-        std::size_t start = top;
-        for (std::size_t guard = 0; guard < count && points[nextIndex(start, step)].y <= topY + 1e-6f; ++guard) {
-            start = nextIndex(start, step);
-        }
-        std::size_t end = start;
-        for (std::size_t guard = 0; guard < count && points[end].y < bottomY - 1e-6f; ++guard) end = nextIndex(end, step);
-        return Chain{start, end, step};
-    };
-    Chain chains[2] = {makeChain(1), makeChain(-1)};
-    const auto xAt = [&](Chain& chain, float y) {
-        while (chain.from != chain.end) {
-            const std::size_t to = nextIndex(chain.from, chain.step);
-            if (points[to].y >= y) break;
-            chain.from = to;
-        }
-        if (chain.from == chain.end) return points[chain.end].x;
-        const glm::vec2 a = points[chain.from];
-        const glm::vec2 b = points[nextIndex(chain.from, chain.step)];
-        if (b.y - a.y <= 1e-6f) return b.x;
-        const float t = std::clamp((y - a.y) / (b.y - a.y), 0.0f, 1.0f);
-        return a.x + (b.x - a.x) * t;
-    };
-
+    const std::vector<ChainRow>& a = chains_[0];
+    const std::vector<ChainRow>& b = chains_[1];
     const bool blend = color.a < 255;
-    const float onePixel = 1.0f / pixelScale_;
-    float a0 = xAt(chains[0], bandRows_[0]);
-    float b0 = xAt(chains[1], bandRows_[0]);
-    for (std::size_t row = 1; row < bandRows_.size(); ++row) {
-        const float y0 = bandRows_[row - 1];
-        const float y1 = bandRows_[row];
-        const float a1 = xAt(chains[0], y1);
-        const float b1 = xAt(chains[1], y1);
+    std::size_t ia = 0;
+    std::size_t ib = 0;
+    // Both chains hold the same rows; walking them together keeps working if rounding dropped one.
+    while (ia + 1 < a.size() && ib + 1 < b.size()) {
+        const float y0 = std::max(a[ia].y, b[ib].y);
+        const float y1 = std::min(a[ia + 1].y, b[ib + 1].y);
+        const auto xAt = [](const ChainRow& from, const ChainRow& to, float y) {
+            if (to.y - from.y <= 0.0f) return to.xEnter;
+            return from.xLeave + (to.xEnter - from.xLeave) * (y - from.y) / (to.y - from.y);
+        };
+        const float a0 = xAt(a[ia], a[ia + 1], y0);
+        const float a1 = xAt(a[ia], a[ia + 1], y1);
+        const float b0 = xAt(b[ib], b[ib + 1], y0);
+        const float b1 = xAt(b[ib], b[ib + 1], y1);
         const bool aIsLeft = a0 + a1 <= b0 + b1;
         const float l0 = aIsLeft ? a0 : b0;
         const float l1 = aIsLeft ? a1 : b1;
         const float r0 = aIsLeft ? b0 : a0;
         const float r1 = aIsLeft ? b1 : a1;
-        const float innerLeft = std::ceil(std::max(l0, l1) * pixelScale_) / pixelScale_;
-        const float innerRight = std::floor(std::min(r0, r1) * pixelScale_) / pixelScale_;
-        if (IsOnPixel(y0) && IsOnPixel(y1) && innerRight - innerLeft >= onePixel) {
+        const float innerLeft = std::max(l0, l1);
+        const float innerRight = std::min(r0, r1);
+        if (y1 > y0 && IsOnPixel(innerLeft) && IsOnPixel(innerRight) && innerRight > innerLeft) {
             FillSolidRect(innerLeft, y0, innerRight, y1, color);
             EmitQuad({l0, y0}, {innerLeft, y0}, {innerLeft, y1}, {l1, y1}, color, color, color, color, blend);
             EmitQuad({innerRight, y0}, {r0, y0}, {r1, y1}, {innerRight, y1}, color, color, color, color, blend);
-        } else {
+        } else if (y1 > y0) {
             EmitQuad({l0, y0}, {r0, y0}, {r1, y1}, {l1, y1}, color, color, color, color, blend);
         }
-        a0 = a1;
-        b0 = b1;
+        if (a[ia + 1].y <= y1 + tolerance) ++ia;
+        if (b[ib + 1].y <= y1 + tolerance) ++ib;
     }
 }
 
@@ -497,7 +578,8 @@ void Painter::EmitMaskedTriangle(const MaskedVertex (&triangle)[3], bool blend) 
             if (fromDistance <= 0.0f) out[outCount++] = from;
             if ((fromDistance <= 0.0f) != (toDistance <= 0.0f)) {
                 const float t = fromDistance / (fromDistance - toDistance);
-                out[outCount++] = {from.position + (to.position - from.position) * t, LerpColor(from.color, to.color, t)};
+                out[outCount++] = {from.position + (to.position - from.position) * t,
+                                   LerpColor(from.color, to.color, t)};
             }
         }
         counts[1 - current] = outCount;
@@ -512,7 +594,8 @@ void Painter::PushTriangle(const MaskedVertex& a, const MaskedVertex& b, const M
     // Only the software renderer gains from unblended writes; elsewhere one batch is cheaper.
     UseBatchMode(software_ && !blend ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     for (const MaskedVertex* vertex : {&a, &b, &c}) {
-        vertices_.push_back(SDL_Vertex{SDL_FPoint{vertex->position.x, vertex->position.y}, vertex->color, SDL_FPoint{0.0f, 0.0f}});
+        const glm::vec2 position = Snap(vertex->position);
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{position.x, position.y}, vertex->color, SDL_FPoint{0.0f, 0.0f}});
     }
 }
 
@@ -561,7 +644,8 @@ void Painter::SetWedgeMask(glm::vec2 center, float startDegrees, float sweepDegr
     // Clockwise of the start ray, and not yet past the end ray.
     const glm::vec2 startNormal{start.y, -start.x};
     const glm::vec2 endNormal{-end.y, end.x};
-    const HalfPlane planes[2] = {{startNormal, glm::dot(startNormal, center)}, {endNormal, glm::dot(endNormal, center)}};
+    const HalfPlane planes[2] = {{startNormal, glm::dot(startNormal, center)},
+                                 {endNormal, glm::dot(endNormal, center)}};
     SetMask(planes);
 }
 

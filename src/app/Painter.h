@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <span>
 #include <vector>
-
-#include <SDL.h>
-#include <glm/vec2.hpp>
 
 #include "engine/Color.h"
 #include "engine/Widget.h"
@@ -18,13 +18,15 @@ struct HalfPlane {
     float offset = 0.0f;
 };
 
-// Fills shapes given in canvas units through SDL_RenderGeometry. Every edge gets a feathered ring one
-// output pixel wide whose alpha falls to zero, so shapes stay smooth without multisampling. Angles are
-// degrees, clockwise on the screen (the canvas is y down), measured from the top where a start is named.
+// Fills shapes given in canvas units through SDL_RenderGeometry. Every edge gets a feathered ring (one
+// output pixel wide, two in software) whose alpha falls to zero, so shapes stay smooth without
+// multisampling. Angles are degrees, clockwise on the screen (the canvas is y down), measured from the
+// top where a start is named.
 //
-// The software renderer (headless runs) pays per pixel and per triangle, so there the interiors are cut
-// into pixel-aligned rectangles drawn with SDL_RenderFillRect and thin side triangles, and opaque parts
-// are written without blending. Accelerated renderers get one batch of triangles per flush.
+// The software renderer (headless runs) pays per pixel and per triangle and keeps no vertex fraction, so
+// there every vertex sits on a whole pixel, interiors are cut into rows of SDL_RenderFillRect and thin
+// side triangles sharing their corners with the feather, and opaque parts are written without
+// blending. Accelerated renderers get one batch of triangles per flush.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -60,7 +62,7 @@ public:
     // Geometry queued since the last Flush is drawn in one SDL_RenderGeometry call where possible.
     void Flush();
 
-    // Output pixels per canvas unit, as of the last Clear.
+    // Output pixels per canvas unit, as of construction or the last Clear.
     float PixelScale() const { return pixelScale_; }
     bool IsSoftware() const { return software_; }
 
@@ -70,10 +72,14 @@ private:
         SDL_Color color;
     };
 
-    void FillContour(std::span<const glm::vec2> points, std::uint32_t hardEdges, engine::Color color);
-    void ComputeOffsetContours(std::span<const glm::vec2> points, std::uint32_t hardEdges, float inset, float outset);
-    void FillConvexSolid(std::span<const glm::vec2> points, SDL_Color color);
-    void FillBands(std::span<const glm::vec2> points, SDL_Color color);
+    // A convex contour, or one seen whole from `fanCenter` (a star) when that is given.
+    void FillContour(std::span<const glm::vec2> points, engine::Color color, const glm::vec2* fanCenter);
+    void ComputeOffsetContours(std::span<const glm::vec2> points, float inset, float outset);
+    void FillContourSmooth(SDL_Color color, const glm::vec2* fanCenter);
+    void FillContourSnapped(SDL_Color color, const glm::vec2* fanCenter);
+    void RefineAtPixelRows(std::span<const glm::vec2> inner, std::span<const glm::vec2> outer);
+    void FillFan(std::span<const glm::vec2> points, SDL_Color color, const glm::vec2* center);
+    void FillRows(std::span<const glm::vec2> points, SDL_Color color);
     void FillSolidRect(float x0, float y0, float x1, float y1, SDL_Color color);
     void EmitTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color ca, SDL_Color cb, SDL_Color cc, bool blend);
     void EmitQuad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
@@ -83,8 +89,12 @@ private:
     void UseBatchMode(SDL_BlendMode mode);
     void BuildEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees);
     void BuildRoundedRect(engine::Rect rect, float radius);
+    void FollowOutputScale();
     int SegmentsForRadius(float radius) const;
-    float SnapToPixel(float value) const;
+    // The software rasteriser drops the fraction of every vertex: there, geometry is put on whole
+    // pixels first and edge alpha is worked out from the true edge at the snapped points.
+    glm::vec2 Snap(glm::vec2 point) const;
+    float Coverage(float distanceOutside) const;
     bool IsOnPixel(float value) const;
 
     SDL_Renderer* renderer_;
@@ -101,10 +111,20 @@ private:
     // Scratch, reused every call so a steady frame allocates nothing.
     std::vector<SDL_Vertex> vertices_;
     std::vector<glm::vec2> contour_;
+    std::vector<glm::vec2> cleaned_;
+    std::vector<glm::vec2> normals_;
     std::vector<glm::vec2> inner_;
     std::vector<glm::vec2> outer_;
-    std::vector<glm::vec2> cleaned_;
-    std::vector<float> bandRows_;
+    std::vector<glm::vec2> refinedInner_;
+    std::vector<glm::vec2> refinedOuter_;
+    std::vector<int> refinedEdge_;
+    std::vector<float> rows_;
+    struct ChainRow {
+        float y;
+        float xEnter;
+        float xLeave;
+    };
+    std::vector<ChainRow> chains_[2];
 };
 
 }  // namespace tarvokan::app

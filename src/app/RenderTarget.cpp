@@ -1,15 +1,14 @@
 #include "app/RenderTarget.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL_image.h>
 
 namespace tarvokan::app {
 
 std::unique_ptr<RenderTarget> RenderTarget::CreateHeadless(std::string& error) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
         error = std::string("cannot create the headless surface: ") + SDL_GetError();
         return nullptr;

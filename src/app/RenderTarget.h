@@ -1,10 +1,10 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 namespace tarvokan::app {
 

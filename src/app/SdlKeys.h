@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <SDL.h>
+
+#include <optional>
 
 #include "engine/Key.h"
 

@@ -1,12 +1,12 @@
 #include "app/TextRenderer.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include <SDL_ttf.h>
 
 #ifndef TARVOKAN_ASSET_DIR
 #define TARVOKAN_ASSET_DIR "assets"
@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kFontFiles[2] = {"DejaVuSans-Bold.ttf", "DejaVuSansCondensed.ttf"};
 constexpr const char* kSystemFontDirectory = "/usr/share/fonts/truetype/dejavu";
 constexpr int kMaxColorDepth = 8;
+constexpr std::size_t kMaxAtlases = 32;
 
 bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
     std::ifstream stream(path, std::ios::binary);
@@ -83,8 +84,8 @@ bool ParseColor(std::string_view value, engine::Color& color) {
         std::string_view name;
         std::uint32_t rgb;
     };
-    static constexpr Named kNamed[] = {{"white", 0xffffff}, {"black", 0x000000},  {"red", 0xff0000},
-                                       {"green", 0x00ff00}, {"blue", 0x0000ff},   {"yellow", 0xffff00},
+    static constexpr Named kNamed[] = {{"white", 0xffffff},  {"black", 0x000000},  {"red", 0xff0000},
+                                       {"green", 0x00ff00},  {"blue", 0x0000ff},   {"yellow", 0xffff00},
                                        {"orange", 0xffa500}, {"purple", 0xa020f0}, {"grey", 0x808080}};
     for (const Named& named : kNamed) {
         if (EqualsIgnoringCase(value, named.name)) {
@@ -117,10 +118,10 @@ struct Tag {
 };
 
 Tag ReadTag(std::string_view text, std::size_t index) {
-    static constexpr std::string_view kKnown[] = {"b",    "i",     "u",   "s",       "size",  "color",  "alpha",
-                                                  "mark", "sup",   "sub", "font",    "nobr",  "voffset", "align",
-                                                  "cspace", "mspace", "indent", "line-height", "lowercase",
-                                                  "uppercase", "smallcaps", "width"};
+    static constexpr std::string_view kKnown[] = {
+        "b",      "i",           "u",         "s",         "size",      "color", "alpha",  "mark",
+        "sup",    "sub",         "font",      "nobr",      "voffset",   "align", "cspace", "mspace",
+        "indent", "line-height", "lowercase", "uppercase", "smallcaps", "width"};
     const std::size_t close = text.find('>', index + 1);
     if (close == std::string_view::npos || close - index > 64) return {};
     std::string_view body = text.substr(index + 1, close - index - 1);
@@ -163,9 +164,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string& error) : rendere
     for (int face = 0; face < 2; ++face) {
         const std::filesystem::path candidates[2] = {assetFonts / kFontFiles[face],
                                                      std::filesystem::path(kSystemFontDirectory) / kFontFiles[face]};
-        const auto found = std::find_if(std::begin(candidates), std::end(candidates), [&](const std::filesystem::path& path) {
-            return ReadFile(path, fontFiles_[static_cast<std::size_t>(face)]);
-        });
+        const auto found =
+            std::find_if(std::begin(candidates), std::end(candidates), [&](const std::filesystem::path& path) {
+                return ReadFile(path, fontFiles_[static_cast<std::size_t>(face)]);
+            });
         if (found == std::end(candidates)) {
             error = std::string("font ") + kFontFiles[face] + " not found in " + assetFonts.string() + " or " +
                     kSystemFontDirectory + " (install fonts-dejavu-core and fonts-dejavu-extra)";
@@ -203,9 +205,12 @@ GlyphAtlas* TextRenderer::AtlasFor(engine::FontFace face, float fontSize, float 
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * outputScale_)));
     const int outlinePixels =
         outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * outputScale_))) : 0;
-    for (const auto& atlas : atlases_) {
-        if (atlas->Face() == face && atlas->PixelSize() == pixelSize && atlas->OutlinePixels() == outlinePixels) {
-            return atlas.get();
+    ++uses_;
+    for (KeptAtlas& kept : atlases_) {
+        const GlyphAtlas& atlas = *kept.atlas;
+        if (atlas.Face() == face && atlas.PixelSize() == pixelSize && atlas.OutlinePixels() == outlinePixels) {
+            kept.lastUse = uses_;
+            return kept.atlas.get();
         }
     }
     std::string error;
@@ -215,8 +220,13 @@ GlyphAtlas* TextRenderer::AtlasFor(engine::FontFace face, float fontSize, float 
         SDL_Log("%s", error.c_str());
         return nullptr;
     }
-    atlases_.push_back(std::move(atlas));
-    return atlases_.back().get();
+    // Authored sizes are few; a font size that is tweened would otherwise keep making atlases.
+    if (atlases_.size() >= kMaxAtlases) {
+        atlases_.erase(std::min_element(atlases_.begin(), atlases_.end(),
+                                        [](const KeptAtlas& a, const KeptAtlas& b) { return a.lastUse < b.lastUse; }));
+    }
+    atlases_.push_back(KeptAtlas{std::move(atlas), uses_});
+    return atlases_.back().atlas.get();
 }
 
 void TextRenderer::LayOut(std::string_view text, const GlyphAtlas& atlas, bool richText, bool wrap,
@@ -328,7 +338,8 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
         if (align == engine::TextAlign::Right) x += rect.w - lineWidth;
         x = snap(x);
         const float baseline =
-            snap(top + static_cast<float>(static_cast<int>(lineIndex) * atlas->LineSkip() + atlas->Ascent()) * unitsPerPixel);
+            snap(top +
+                 static_cast<float>(static_cast<int>(lineIndex) * atlas->LineSkip() + atlas->Ascent()) * unitsPerPixel);
         int pen = 0;
         char32_t previous = 0;
         std::size_t index = line.begin;
@@ -365,7 +376,8 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
             const SDL_Color fillColor = colorDepth > 0 ? colorStack[colorDepth - 1] : baseColor;
             if (glyph->fill.w > 0 && fillColor.a > 0) {
                 AppendQuad(fillVertices_, glyph->fill, penX + static_cast<float>(glyph->fillLeft) * unitsPerPixel,
-                           baseline + static_cast<float>(glyph->fillTop) * unitsPerPixel, unitsPerPixel, fillColor, *atlas);
+                           baseline + static_cast<float>(glyph->fillTop) * unitsPerPixel, unitsPerPixel, fillColor,
+                           *atlas);
             }
             if (outlined && glyph->outline.w > 0) {
                 AppendQuad(vertices_, glyph->outline, penX + static_cast<float>(glyph->outlineLeft) * unitsPerPixel,

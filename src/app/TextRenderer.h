@@ -1,12 +1,13 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <SDL.h>
 
 #include "app/GlyphAtlas.h"
 #include "engine/Color.h"
@@ -16,9 +17,9 @@ namespace tarvokan::app {
 
 // Draws strings from glyph atlases as textured quads out of one reused vertex buffer: counting numbers
 // and letter-by-letter reveals change their strings every frame, so no string ever gets a texture of
-// its own. Atlases are made on the first use of a (face, pixel size, outline) and kept; their pixel
-// size follows the output scale so text stays crisp in any window, and a change of scale (a resize)
-// starts them afresh.
+// its own. Atlases are made on the first use of a (face, pixel size, outline) and kept (up to a few
+// dozen, after which the one unused longest goes); their pixel size follows the output scale so text
+// stays crisp in any window, and a change of scale (a resize) starts them afresh.
 class TextRenderer {
 public:
     // Loads both faces; on failure `error` names the missing font and where it was looked for.
@@ -53,6 +54,11 @@ private:
         int width = 0;
     };
 
+    struct KeptAtlas {
+        std::unique_ptr<GlyphAtlas> atlas;
+        std::uint64_t lastUse = 0;
+    };
+
     GlyphAtlas* AtlasFor(engine::FontFace face, float fontSize, float outlineWidth);
     void FollowOutputScale();
     void LayOut(std::string_view text, const GlyphAtlas& atlas, bool richText, bool wrap, float maxWidthPixels);
@@ -63,7 +69,8 @@ private:
     bool ok_ = false;
     bool ttfStarted_ = false;
     std::array<std::vector<unsigned char>, 2> fontFiles_;
-    std::vector<std::unique_ptr<GlyphAtlas>> atlases_;
+    std::vector<KeptAtlas> atlases_;
+    std::uint64_t uses_ = 0;
     float outputScale_ = 1.0f;
 
     // Scratch reused by every call.

@@ -123,7 +123,8 @@ void DrawEgg(Painter& painter, glm::vec2 center, glm::vec2 size, float rotation,
     for (int layer = 0; layer < 2; ++layer) {
         const float inset = layer == 0 ? 0.0f : rim;
         const glm::vec2 radii{(width * 0.5f - inset) / widest, height * 0.5f - inset};
-        for (std::size_t i = 0; i < points.size(); ++i) points[i] = RotateAbout(center + unit[i] * radii, center, rotation);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i] = RotateAbout(center + unit[i] * radii, center, rotation);
         painter.FillPolygon(points, layer == 0 ? Darker(color, 0.6f) : color);
     }
     const glm::vec2 shine = RotateAbout(center + glm::vec2{-width * 0.18f, -height * 0.2f}, center, rotation);
@@ -132,7 +133,9 @@ void DrawEgg(Painter& painter, glm::vec2 center, glm::vec2 size, float rotation,
 
 }  // namespace
 
-WidgetDrawer::WidgetDrawer(Painter& painter, TextRenderer& text) : painter_(painter), text_(text) { ordered_.reserve(32); }
+WidgetDrawer::WidgetDrawer(Painter& painter, TextRenderer& text) : painter_(painter), text_(text) {
+    ordered_.reserve(32);
+}
 
 void WidgetDrawer::Draw(const engine::Widget& root) {
     if (!IsShown(root)) return;
@@ -185,21 +188,28 @@ void WidgetDrawer::ApplyClip(const Clip& clip) { painter_.SetClip(clip.active ? 
 
 void WidgetDrawer::DrawSelf(const engine::Widget& widget) {
     switch (widget.Kind()) {
-    case engine::WidgetKind::Canvas:
-    case engine::WidgetKind::ScrollView: return;
-    case engine::WidgetKind::Text: DrawText(static_cast<const engine::Text&>(widget)); return;
-    case engine::WidgetKind::Image: {
-        const auto& image = static_cast<const engine::Image&>(widget);
-        DrawImage(image, image.color);
-        return;
-    }
-    case engine::WidgetKind::Button: {
-        const auto& button = static_cast<const engine::Button&>(widget);
-        DrawImage(button, button.interactable ? button.color : Multiply(button.color, button.disabledTint));
-        return;
-    }
-    case engine::WidgetKind::Slider: DrawSlider(static_cast<const engine::Slider&>(widget)); return;
-    case engine::WidgetKind::Toggle: DrawToggle(static_cast<const engine::Toggle&>(widget)); return;
+        case engine::WidgetKind::Canvas:
+        case engine::WidgetKind::ScrollView:
+            return;
+        case engine::WidgetKind::Text:
+            DrawText(static_cast<const engine::Text&>(widget));
+            return;
+        case engine::WidgetKind::Image: {
+            const auto& image = static_cast<const engine::Image&>(widget);
+            DrawImage(image, image.color);
+            return;
+        }
+        case engine::WidgetKind::Button: {
+            const auto& button = static_cast<const engine::Button&>(widget);
+            DrawImage(button, button.interactable ? button.color : Multiply(button.color, button.disabledTint));
+            return;
+        }
+        case engine::WidgetKind::Slider:
+            DrawSlider(static_cast<const engine::Slider&>(widget));
+            return;
+        case engine::WidgetKind::Toggle:
+            DrawToggle(static_cast<const engine::Toggle&>(widget));
+            return;
     }
 }
 
@@ -217,37 +227,38 @@ void WidgetDrawer::DrawFilledShape(const engine::Image& image, Rect rect, Color 
     }
     if (amount <= 0.0f) return;
     switch (image.fillMethod) {
-    case engine::FillMethod::Horizontal: {
-        const HalfPlane keepLeft{{1.0f, 0.0f}, rect.x + rect.w * amount};
-        painter_.SetMask({&keepLeft, 1});
-        DrawShape(image, rect, color);
-        break;
-    }
-    case engine::FillMethod::Vertical: {
-        const HalfPlane keepBottom{{0.0f, -1.0f}, -(rect.y + rect.h * (1.0f - amount))};
-        painter_.SetMask({&keepBottom, 1});
-        DrawShape(image, rect, color);
-        break;
-    }
-    case engine::FillMethod::Radial: {
-        const float sweep = 360.0f * amount;
-        if (image.shape == engine::Shape::Ring) {
-            // A ring's arc keeps soft ends.
-            const float outer = 0.5f * std::min(rect.w, rect.h);
-            const float thickness = image.thickness > 0.0f ? image.thickness * UniformScale(image) : outer * 0.2f;
-            painter_.FillRing(rect.Center(), outer, thickness, image.fillOrigin, sweep, color);
-            return;
-        }
-        // A wedge mask holds at most half a turn; a larger pie is two halves.
-        painter_.SetWedgeMask(rect.Center(), image.fillOrigin, std::min(sweep, 180.0f));
-        DrawShape(image, rect, color);
-        if (sweep > 180.0f) {
-            painter_.SetWedgeMask(rect.Center(), image.fillOrigin + 180.0f, sweep - 180.0f);
+        case engine::FillMethod::Horizontal: {
+            const HalfPlane keepLeft{{1.0f, 0.0f}, rect.x + rect.w * amount};
+            painter_.SetMask({&keepLeft, 1});
             DrawShape(image, rect, color);
+            break;
         }
-        break;
-    }
-    case engine::FillMethod::None: break;
+        case engine::FillMethod::Vertical: {
+            const HalfPlane keepBottom{{0.0f, -1.0f}, -(rect.y + rect.h * (1.0f - amount))};
+            painter_.SetMask({&keepBottom, 1});
+            DrawShape(image, rect, color);
+            break;
+        }
+        case engine::FillMethod::Radial: {
+            const float sweep = 360.0f * amount;
+            if (image.shape == engine::Shape::Ring) {
+                // A ring's arc keeps soft ends.
+                const float outer = 0.5f * std::min(rect.w, rect.h);
+                const float thickness = image.thickness > 0.0f ? image.thickness * UniformScale(image) : outer * 0.2f;
+                painter_.FillRing(rect.Center(), outer, thickness, image.fillOrigin, sweep, color);
+                return;
+            }
+            // A wedge mask holds at most half a turn; a larger pie is two halves.
+            painter_.SetWedgeMask(rect.Center(), image.fillOrigin, std::min(sweep, 180.0f));
+            DrawShape(image, rect, color);
+            if (sweep > 180.0f) {
+                painter_.SetWedgeMask(rect.Center(), image.fillOrigin + 180.0f, sweep - 180.0f);
+                DrawShape(image, rect, color);
+            }
+            break;
+        }
+        case engine::FillMethod::None:
+            break;
     }
     painter_.ClearMask();
 }
@@ -258,28 +269,40 @@ void WidgetDrawer::DrawShape(const engine::Image& image, Rect rect, Color color)
     const glm::vec2 center = RotateAbout(rect.Center(), pivot, rotation);
     const float side = std::min(rect.w, rect.h);
     switch (image.shape) {
-    case engine::Shape::Rectangle:
-        if (rotation == 0.0f) {
-            painter_.FillRect(rect, color);
-        } else {
-            painter_.FillRotatedRoundedRect(rect, 0.0f, pivot, rotation, color);
+        case engine::Shape::Rectangle:
+            if (rotation == 0.0f) {
+                painter_.FillRect(rect, color);
+            } else {
+                painter_.FillRotatedRoundedRect(rect, 0.0f, pivot, rotation, color);
+            }
+            return;
+        case engine::Shape::RoundedRectangle:
+            painter_.FillRotatedRoundedRect(rect, image.cornerRadius * UniformScale(image), pivot, rotation, color);
+            return;
+        case engine::Shape::Circle:
+            painter_.FillEllipse(center, {rect.w * 0.5f, rect.h * 0.5f}, rotation, color);
+            return;
+        case engine::Shape::Ring: {
+            const float outer = side * 0.5f;
+            const float thickness = image.thickness > 0.0f ? image.thickness * UniformScale(image) : outer * 0.2f;
+            painter_.FillRing(center, outer, thickness, 0.0f, 360.0f, color);
+            return;
         }
-        return;
-    case engine::Shape::RoundedRectangle:
-        painter_.FillRotatedRoundedRect(rect, image.cornerRadius * UniformScale(image), pivot, rotation, color);
-        return;
-    case engine::Shape::Circle: painter_.FillEllipse(center, {rect.w * 0.5f, rect.h * 0.5f}, rotation, color); return;
-    case engine::Shape::Ring: {
-        const float outer = side * 0.5f;
-        const float thickness = image.thickness > 0.0f ? image.thickness * UniformScale(image) : outer * 0.2f;
-        painter_.FillRing(center, outer, thickness, 0.0f, 360.0f, color);
-        return;
-    }
-    case engine::Shape::Coin: DrawCoin(painter_, center, side, rotation, color); return;
-    case engine::Shape::Fossil: DrawFossil(painter_, center, side, rotation, color); return;
-    case engine::Shape::Gear: DrawGear(painter_, center, side, rotation, color); return;
-    case engine::Shape::Egg: DrawEgg(painter_, center, {rect.w, rect.h}, rotation, color); return;
-    case engine::Shape::Star: painter_.FillStar(center, side * 0.5f, side * 0.24f, rotation, color); return;
+        case engine::Shape::Coin:
+            DrawCoin(painter_, center, side, rotation, color);
+            return;
+        case engine::Shape::Fossil:
+            DrawFossil(painter_, center, side, rotation, color);
+            return;
+        case engine::Shape::Gear:
+            DrawGear(painter_, center, side, rotation, color);
+            return;
+        case engine::Shape::Egg:
+            DrawEgg(painter_, center, {rect.w, rect.h}, rotation, color);
+            return;
+        case engine::Shape::Star:
+            painter_.FillStar(center, side * 0.5f, side * 0.24f, rotation, color);
+            return;
     }
 }
 
@@ -316,7 +339,8 @@ void WidgetDrawer::DrawToggle(const engine::Toggle& toggle) {
     const float knobRadius = trackHeight * 0.5f - trackHeight * 0.1f;
     const float knobX = toggle.isOn ? track.x + trackWidth - trackHeight * 0.5f : track.x + trackHeight * 0.5f;
     const glm::vec2 knob{knobX, middle.y};
-    painter_.FillCircle(knob + glm::vec2{0.0f, trackHeight * 0.04f}, knobRadius * 1.06f, Color::FromHex(0x10201a, 0.35f * alpha));
+    painter_.FillCircle(knob + glm::vec2{0.0f, trackHeight * 0.04f}, knobRadius * 1.06f,
+                        Color::FromHex(0x10201a, 0.35f * alpha));
     painter_.FillCircle(knob, knobRadius, White(alpha));
 }
 

@@ -2,7 +2,10 @@
 
 #include "core/GameplayManager.h"
 #include "core/SaveLoadManager.h"
+#include "core/TouchCameraController.h"
 #include "economy/ResourceManager.h"
+#include "gyms/GymManager.h"
+#include "gyms/GymUI.h"
 #include "services/AnalyticsManager.h"
 #include "services/AttributionScript.h"
 #include "services/ReviewPrompt.h"
@@ -17,10 +20,12 @@ Scene::Scene(const SceneServices& services)
       notifications(services.notifications),
       analytics(services.analytics),
       log(services.log),
+      audio(services.audio),
+      content(services.content),
       settings(services.settings),
       random(services.seed),
       tweens(registry, random),
-      sequences(registry),
+      sequences(registry, &clock),
       world(std::make_unique<engine::SceneObject>(registry, "World")),
       ui(std::make_unique<engine::Canvas>(registry, "UI")),
       uiEvents(std::make_unique<engine::UiEventSystem>(*ui)) {
@@ -50,6 +55,11 @@ void Scene::RunFrame(float unscaledDelta) {
 
     if (gameplayManager->IsEnabled()) gameplayManager->Update(delta);
     if (resourceManager->IsEnabled()) resourceManager->Update();
+    if (gymManager->IsEnabled()) gymManager->Update(delta);
+    for (GymUI* button : {uiManager->healthGymUI, uiManager->attackGymUI, uiManager->specialGymUI, uiManager->incomeGymUI}) {
+        if (button->IsEnabled()) button->Update(delta);
+    }
+    if (touchCameraController != nullptr && touchCameraController->IsEnabled()) touchCameraController->Update(delta);
     if (uiManager->IsEnabled()) uiManager->Update();
     if (reviewPrompt->IsEnabled()) reviewPrompt->Update();
 

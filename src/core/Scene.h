@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/DebugLog.h"
@@ -18,6 +19,8 @@
 #include "engine/Tweens.h"
 #include "engine/UiEventSystem.h"
 #include "engine/Widget.h"
+#include "engine/WorldShape.h"
+#include "content/GameContent.h"
 #include "scene/WidgetPaths.h"
 #include "services/AnalyticsSink.h"
 #include "services/ServiceSettings.h"
@@ -35,6 +38,7 @@ class UIManager;
 class AnalyticsManager;
 class ReviewPrompt;
 class AttributionScript;
+class TouchCameraController;
 
 // What the scene is given from outside: the platform's services.
 struct SceneServices {
@@ -44,6 +48,8 @@ struct SceneServices {
     engine::LocalNotifications& notifications;
     AnalyticsSink& analytics;
     engine::DebugLog& log;
+    engine::AudioManager& audio;
+    const GameContent& content;
     ServiceSettings settings;
     std::uint64_t seed = 1;
 };
@@ -76,6 +82,8 @@ public:
     engine::LocalNotifications& notifications;
     AnalyticsSink& analytics;
     engine::DebugLog& log;
+    engine::AudioManager& audio;
+    const GameContent& content;
     const ServiceSettings settings;
 
     // Engine runtime of this scene. The registry comes first: it outlives every object.
@@ -87,6 +95,7 @@ public:
     engine::ObjectPool pool;
     engine::PhysicsWorld physics;
     engine::LayerNames layers;
+    engine::WorldShapes worldShapes;
 
     // The two trees: the 3D world and the user interface on the 1080 x 1920 canvas.
     std::unique_ptr<engine::SceneObject> world;
@@ -106,6 +115,7 @@ public:
     AnalyticsManager* analyticsManager = nullptr;
     ReviewPrompt* reviewPrompt = nullptr;
     AttributionScript* attributionScript = nullptr;
+    TouchCameraController* touchCameraController = nullptr;
 
 private:
     bool started_ = false;

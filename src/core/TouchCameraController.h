@@ -1,14 +1,78 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 
 namespace tarvokan {
 
-// Pans and zooms the gym camera by touch. It lives on the camera rig; the game only switches it on
-// and off with the gym view. Panning and zooming arrive with the gym room.
+class Scene;
+
+// Pans and zooms the gym camera by touch. It lives on the camera rig (its object) and moves the rig
+// over the floor; the camera is the rig's child. The game only switches it on and off with the gym view.
+//
+// One finger drags the floor: once the touch has moved more than kDragThreshold canvas units from
+// where it began (a shorter touch stays a tap on the gym), the point of the floor under the finger
+// follows the finger. Two fingers pinch the zoom, as does the mouse wheel. Only touches that began on
+// the world, not over a widget, move the camera, and nothing moves while an overlay is open.
 class TouchCameraController final : public engine::Component {
 public:
-    using Component::Component;
+    static constexpr float kDragThreshold = 20.0f;
+
+    TouchCameraController(engine::SceneObject& owner, Scene& scene);
+
+    // Where the rig may go, in world x and z. The room builder sets these for its room.
+    glm::vec2 panMin{-4.0f, -4.0f};
+    glm::vec2 panMax{4.0f, 4.0f};
+    // Height of the floor the finger drags.
+    float floorHeight = 0.0f;
+    // The camera's field of view is kept within these, in degrees; a smaller one is nearer.
+    float minFieldOfView = 30.0f;
+    float maxFieldOfView = 60.0f;
+    // Field of view multiplied per notch of the wheel turned away from the player.
+    float wheelZoomFactor = 0.9f;
+
+    // Per-frame work: reads this frame's touches and wheel. Does nothing while disabled.
+    void Update(float deltaTime);
+
+    bool IsPanning() const { return panning_; }
+    // The camera on the rig (the first camera among its children), found at the first update.
+    engine::Camera* FindCamera();
+
+protected:
+    void OnDisable() override;
+
+private:
+    struct Finger {
+        int fingerId = -1;
+        glm::vec2 start{0.0f};
+        glm::vec2 last{0.0f};
+        bool beganOnWorld = false;
+    };
+
+    void TrackTouches();
+    void Drag(engine::Camera& camera, const engine::Touch& touch, Finger& finger);
+    void Pinch(engine::Camera& camera, const engine::Touch& a, const engine::Touch& b);
+    void Wheel(engine::Camera& camera);
+    void SetFieldOfView(engine::Camera& camera, float fieldOfView) const;
+    std::optional<glm::vec3> FloorPointUnder(const engine::Camera& camera, glm::vec2 screenPoint) const;
+    void ClampRig();
+    Finger* FindFinger(int fingerId);
+    void ForgetAllFingers();
+    bool OverlayOpen() const;
+
+    Scene& scene_;
+    engine::Camera* camera_ = nullptr;
+    std::array<Finger, engine::Input::kMaxTouches> fingers_{};
+    bool panning_ = false;
+    // The spread of the two pinching fingers last frame; 0 when not pinching.
+    float pinchDistance_ = 0.0f;
 };
 
 }  // namespace tarvokan

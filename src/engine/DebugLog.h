@@ -6,19 +6,26 @@
 
 namespace tarvokan::engine {
 
-// The game's diagnostics: plain lines. Kept in memory (tests read them) and, when echo is on, written
-// to stderr with a "tarvokan: " prefix.
+// The game's diagnostics: plain lines. The most recent ones are kept in a fixed ring (tests read
+// them; writing a line in a frame allocates nothing once the ring is warm) and, when echo is on,
+// written to stderr with a "tarvokan: " prefix.
 class DebugLog {
 public:
-    explicit DebugLog(bool echoToStderr = false) : echo_(echoToStderr) {}
+    explicit DebugLog(bool echoToStderr = false);
 
     void Write(std::string_view line);
-    const std::vector<std::string>& Lines() const { return lines_; }
+    // The kept lines, oldest first.
+    std::vector<std::string> Lines() const;
     bool Contains(std::string_view fragment) const;
     void SetEcho(bool echo) { echo_ = echo; }
 
 private:
-    std::vector<std::string> lines_;
+    static constexpr std::size_t kKeptLines = 512;
+    static constexpr std::size_t kLineCapacity = 160;
+
+    std::vector<std::string> ring_;
+    std::size_t next_ = 0;
+    std::size_t count_ = 0;
     bool echo_;
 };
 

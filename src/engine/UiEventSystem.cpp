@@ -117,8 +117,9 @@ void UiEventSystem::Process(const Input& input) {
             if (press == nullptr) continue;
             Widget* hit = HitTest(touch.position);
             *press = Press{touch.fingerId, hit, hit != nullptr, false, hit != nullptr ? hit->Id() : ObjectId{}};
-            if (hit != nullptr && hit->Kind() == WidgetKind::Button && IsInteractable(*hit)) {
-                static_cast<Button*>(hit)->onPress.Raise();
+            if (hit != nullptr && hit->Kind() == WidgetKind::Button) {
+                static_cast<Button*>(hit)->onPointerDown.Raise();
+                if (IsInteractable(*hit)) static_cast<Button*>(hit)->onPress.Raise();
             }
             continue;
         }

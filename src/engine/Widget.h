@@ -101,6 +101,8 @@ public:
     Button(ObjectRegistry& registry, std::string name);
 
     bool interactable = true;
+    // Every press of the button, interactable or not: a button the player cannot use can still explain itself.
+    Event<> onPointerDown;
     Event<> onPress;
     Event<> onRelease;
     Event<> onClick;

@@ -1,21 +1,34 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
+#include "gyms/GymInfo.h"
 #include "gyms/GymType.h"
 
 namespace tarvokan {
 
 class Scene;
 
-// One of the four gyms. It keeps its level in the store; upgrades arrive with the gym screen.
+// One of the four gyms: a level that sets its stat value and the price of its next upgrade.
 class Gym final : public engine::Component {
 public:
-    Gym(engine::SceneObject& owner, Scene& scene, GymType type);
+    Gym(engine::SceneObject& owner, Scene& scene, const GymInfo& info);
 
-    GymType Type() const { return type_; }
+    // Raised after each successful upgrade, with the gym.
+    engine::Event<Gym&> OnGymUpgraded;
+
+    const GymInfo& gymInfo;
     int gymLevel = 0;
+
+    GymType Type() const { return gymInfo.gymType; }
+    bool AttemptGymUpgrade();
     int GetGymLevel() const { return gymLevel; }
+    double GetCurrentGymValue() const;
+    double GetNextGymValue() const;
+    double GetGoldUpgradeCost() const;
+    double GetFossilUpgradeCost() const;
 
 protected:
     void OnEnable() override;
@@ -26,7 +39,6 @@ private:
     void ELoad();
 
     Scene& scene_;
-    GymType type_;
     std::string levelKey_;
     engine::Subscription saveSubscription_;
     engine::Subscription loadSubscription_;

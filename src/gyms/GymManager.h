@@ -1,26 +1,72 @@
 #pragma once
 
+#include <cstdint>
+
+#include "dinosaurs/StatGroup.h"
+#include "engine/Camera.h"
+#include "engine/Event.h"
 #include "engine/SceneObject.h"
 
 namespace tarvokan {
 
 class Scene;
+class Gym;
+class ExperienceUI;
 
-// The training loop: the experience bar's period, double speed and the overall gym level. The loop
-// itself arrives with the gym screen; for now it holds its authored periods and its set-up hook.
+// The idle heart: the experience bar fills every period, each fill trains and heals the dinosaurs and
+// pays their income; a short tap on the gym floor doubles the speed for a moment; every four gym
+// upgrades make one overall gym level.
 class GymManager final : public engine::Component {
 public:
-    GymManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
+    GymManager(engine::SceneObject& owner, Scene& scene);
+
+    engine::Event<double> OnExperienceGained;
+    engine::Event<double> OnHeal;
 
     float maxGymTime = 5.0f;
     float maxDoubleSpeedTime = 1.0f;
+    int totalGymUpgrades = 0;
     int totalGymLevel = 0;
+    Gym* healthGym = nullptr;
+    Gym* attackGym = nullptr;
+    Gym* specialGym = nullptr;
+    Gym* incomeGym = nullptr;
+    ExperienceUI* experienceUI = nullptr;
+    float gymTimer = 0.0f;
+    float doubleSpeedTimer = 0.0f;
+    bool isDoubleSpeeding = false;
+    const engine::Camera* mainCamera = nullptr;
+    std::uint32_t gymLayer = 0;
+    bool isTapping = false;
+    float tapDuration = 0.0f;
+    bool isSetup = false;
+    bool isGivingExperience = true;
+    bool isGivingMoney = true;
 
-    // Empty until the training loop is built.
-    void SetupGymManager() {}
+    // A release counts as a tap when the touch lasted at most this long.
+    static constexpr float kTapThreshold = 0.125f;
+
+    void SetupGymManager();
+    void Update(float deltaTime);
+    void GymUpgraded();
+    void BeginDoubleSpeeding();
+    StatGroup GetGymStats() const;
+    int GetTotalGymLevel() const { return totalGymLevel; }
+    double GetCurrentExperienceReward() const;
+    double GetHealAmount() const;
+    void ResetGymTimer();
+    void SetIsGivingExperience(bool passedGivingExperience) { isGivingExperience = passedGivingExperience; }
+    void SetIsGivingMoney(bool passedGivingMoney) { isGivingMoney = passedGivingMoney; }
+
+    // How many fills have happened since the start; tests and benchmarks count with it.
+    long FillCount() const { return fillCount_; }
 
 private:
-    [[maybe_unused]] Scene& scene_;
+    void RunExperienceTimer(float deltaTime);
+    void HandleTouch();
+
+    Scene& scene_;
+    long fillCount_ = 0;
 };
 
 }  // namespace tarvokan

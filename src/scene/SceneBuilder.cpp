@@ -9,6 +9,8 @@
 #include "economy/ResourceUI.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "scene/GymRoomBuilder.h"
+#include "scene/GymScreenBuilder.h"
 #include "scene/Palette.h"
 #include "scene/UiBuilder.h"
 #include "services/AnalyticsManager.h"
@@ -45,11 +47,20 @@ void BuildManagers(Scene& scene) {
     scene.uiManager = &managers.AddComponent<UIManager>(scene);
 
     engine::SceneObject& gymScene = scene.world->AddChild<engine::SceneObject>("GymScene");
-    scene.gymManager = &gymScene.AddComponent<GymManager>(scene);
+    GymManager& gymManager = gymScene.AddComponent<GymManager>(scene);
+    scene.gymManager = &gymManager;
+    gymManager.maxGymTime = scene.content.gyms.maxGymTime;
+    gymManager.maxDoubleSpeedTime = scene.content.gyms.maxDoubleSpeedTime;
+    Gym* gyms[4] = {};
     for (GymType type : kAllGymTypes) {
+        const int index = static_cast<int>(type);
         engine::SceneObject& gymObject = gymScene.AddChild<engine::SceneObject>(std::string(GymTypeName(type)) + "Gym");
-        gymObject.AddComponent<Gym>(scene, type);
+        gyms[index] = &gymObject.AddComponent<Gym>(scene, scene.content.gyms.gyms[static_cast<std::size_t>(index)]);
     }
+    gymManager.healthGym = gyms[static_cast<int>(GymType::Health)];
+    gymManager.attackGym = gyms[static_cast<int>(GymType::Attack)];
+    gymManager.specialGym = gyms[static_cast<int>(GymType::Special)];
+    gymManager.incomeGym = gyms[static_cast<int>(GymType::Income)];
     engine::SceneObject& roster = scene.world->AddChild<engine::SceneObject>("Dinosaurs");
     scene.dinoManager = &roster.AddComponent<DinoManager>(scene);
 
@@ -66,7 +77,7 @@ void BuildManagers(Scene& scene) {
 
 void BuildGymCamera(Scene& scene) {
     engine::SceneObject& cameraHolder = scene.world->AddChild<engine::SceneObject>("cameraHolder");
-    cameraHolder.AddComponent<TouchCameraController>();
+    scene.touchCameraController = &cameraHolder.AddComponent<TouchCameraController>(scene);
     engine::SceneObject& cameraObject = cameraHolder.AddChild<engine::SceneObject>("mainCam");
     cameraObject.localPosition = glm::vec3(0.0f, 12.0f, -14.0f);
     cameraObject.localEulerAngles = glm::vec3(40.0f, 0.0f, 0.0f);
@@ -188,6 +199,7 @@ void BuildUi(Scene& scene) {
     BuildHeader(scene, ui, manager);
     manager.expCanvas = &ui.AddScreenCanvas("expCanvas", 10);
     manager.gymCanvas = &ui.AddScreenCanvas("gymCanvas", 10);
+    BuildGymScreen(scene, ui, manager, scene.content.gyms.gyms, scene.content.gyms.explanations);
     manager.dinoCanvas = &ui.AddScreenCanvas("dinoCanvas", 20);
     manager.dinoCanvas->enabled = false;
     manager.battleCanvas = &ui.AddScreenCanvas("battleCanvas", 20);
@@ -207,6 +219,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     auto scene = std::make_unique<Scene>(services);
     BuildManagers(*scene);
     BuildGymCamera(*scene);
+    BuildGymRoom(*scene);
     BuildUi(*scene);
     return scene;
 }

@@ -16,8 +16,10 @@ public:
 
     TutorialStep activeTutorialStep = TutorialStep::Welcome;
 
-    // Empty until the tutorial is built.
+    // Hooks of start-up and the gym screen: empty until the tutorial is built.
     void SetupTutorialManager() {}
+    void GymUpgraded() {}
+    void GymExplanationHidden() {}
 
 protected:
     void OnEnable() override;

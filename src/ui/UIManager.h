@@ -12,6 +12,9 @@ namespace tarvokan {
 
 class Scene;
 class ResourceUI;
+class ExperienceUI;
+class GymUI;
+class GymExplanationUI;
 
 // The way in to the user interface: the views, the canvases of the three screens and their switches,
 // the click effect on every release, and the text helpers for amounts.
@@ -22,6 +25,12 @@ public:
     engine::Widget* optionsCanvas = nullptr;
     engine::Widget* miscCanvas = nullptr;
     ResourceUI* resourceUI = nullptr;
+    ExperienceUI* experienceUI = nullptr;
+    GymExplanationUI* gymExplanationUI = nullptr;
+    GymUI* healthGymUI = nullptr;
+    GymUI* attackGymUI = nullptr;
+    GymUI* specialGymUI = nullptr;
+    GymUI* incomeGymUI = nullptr;
     engine::Canvas* InWorldHealthCanvas = nullptr;
     engine::Canvas* headerCanvas = nullptr;
     engine::Canvas* expCanvas = nullptr;

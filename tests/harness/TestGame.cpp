@@ -6,12 +6,27 @@
 
 namespace tarvokan::harness {
 
-TestGame::TestGame(engine::UtcTime now) : store(&log) { clock.FixUtcStart(now); }
+namespace {
+
+GameContent LoadShippedContent() {
+    auto loaded = LoadGameContent(DefaultAssetDirectory());
+    if (auto* error = std::get_if<ContentError>(&loaded)) throw std::runtime_error(error->message);
+    return std::get<GameContent>(std::move(loaded));
+}
+
+}  // namespace
+
+TestGame::TestGame(engine::UtcTime now) : store(&log), content(LoadShippedContent()) {
+    clock.FixUtcStart(now);
+    // Recorders grow as they record; room up front keeps allocation counts about the game.
+    haptics.played.reserve(4096);
+    audio.played.reserve(4096);
+}
 
 TestGame::~TestGame() = default;
 
 void TestGame::Start() {
-    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, settings, 1});
+    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content, settings, 1});
     scene_->Start();
 }
 

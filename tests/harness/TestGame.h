@@ -41,6 +41,9 @@ public:
     engine::MemoryNotifications notifications;
     RecordingAnalyticsSink analytics;
     engine::DebugLog log;
+    engine::RecordingAudio audio;
+    // The shipped content; a test may change it before Start.
+    GameContent content;
     ServiceSettings settings;
 
 private:

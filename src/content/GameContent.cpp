@@ -1,0 +1,21 @@
+#include "content/GameContent.h"
+
+#include <cstdlib>
+
+namespace tarvokan {
+
+std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::path& assetDirectory) {
+    auto gyms = LoadGymContent(assetDirectory / "content" / "gyms.json");
+    if (auto* error = std::get_if<ContentError>(&gyms)) return std::move(*error);
+    GameContent content;
+    content.gyms = std::get<GymContent>(std::move(gyms));
+    return content;
+}
+
+std::filesystem::path DefaultAssetDirectory() {
+    const char* overridden = std::getenv("TARVOKAN_ASSETS");
+    if (overridden != nullptr && *overridden != '\0') return overridden;
+    return TARVOKAN_ASSET_DIR;
+}
+
+}  // namespace tarvokan

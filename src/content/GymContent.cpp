@@ -1,0 +1,286 @@
+#include "content/GymContent.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "content/ShapeNames.h"
+
+namespace tarvokan {
+
+namespace {
+
+using nlohmann::json;
+
+// The tutorial hands over exactly this much gold for the first Income upgrade.
+constexpr int kTutorialIncomeGold = 3;
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string FieldPath(const std::string& prefix, std::string_view key) {
+    return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
+}
+
+std::optional<GymType> GymTypeFromName(std::string_view name) {
+    for (const GymType type : kAllGymTypes) {
+        if (GymTypeName(type) == name) return type;
+    }
+    return std::nullopt;
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<engine::Color> ColorFromHex(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    std::uint32_t rgb = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0) return std::nullopt;
+        rgb = rgb * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return engine::Color::FromHex(rgb);
+}
+
+// Walks the document; the first problem found is the one reported, and every read after it fails.
+class ContentReader {
+public:
+    explicit ContentReader(const std::string& fileName) : fileName_(fileName) {}
+
+    bool Fail(const std::string& path, const std::string& what) {
+        if (!error_) error_ = ContentError{OneLine(fileName_ + ": " + path + ": " + what)};
+        return false;
+    }
+
+    ContentError TakeError() { return std::move(*error_); }
+
+    const json* Field(const json& object, const std::string& prefix, std::string_view key) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            Fail(FieldPath(prefix, key), "missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    bool ReadInt(const json& object, const std::string& prefix, std::string_view key, int& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = FieldPath(prefix, key);
+        if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
+        if (value->is_number_unsigned()) {
+            const auto wide = value->get<std::uint64_t>();
+            if (wide > static_cast<std::uint64_t>(INT_MAX))
+                return Fail(path, "is out of range, found " + value->dump());
+            out = static_cast<int>(wide);
+            return true;
+        }
+        const auto wide = value->get<std::int64_t>();
+        if (wide < INT_MIN || wide > INT_MAX) return Fail(path, "is out of range, found " + value->dump());
+        out = static_cast<int>(wide);
+        return true;
+    }
+
+    bool ReadFloat(const json& object, const std::string& prefix, std::string_view key, float& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = FieldPath(prefix, key);
+        if (!value->is_number()) return Fail(path, "must be a number, found " + Describe(*value));
+        const float narrowed = static_cast<float>(value->get<double>());
+        if (!std::isfinite(narrowed)) return Fail(path, "must be a finite number, found " + value->dump());
+        out = narrowed;
+        return true;
+    }
+
+    bool ReadString(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        if (!value->is_string()) return Fail(FieldPath(prefix, key), "must be a string, found " + Describe(*value));
+        out = value->get<std::string>();
+        return true;
+    }
+
+    static std::string Describe(const json& value) {
+        if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
+        if (value.is_string()) {
+            const std::string text = value.dump();
+            return text.size() <= 40 ? "the string " + text : "a string";
+        }
+        return std::string("an ") + value.type_name();
+    }
+
+private:
+    const std::string& fileName_;
+    std::optional<ContentError> error_;
+};
+
+bool ReadPeriods(ContentReader& reader, const json& root, GymContent& content) {
+    if (!reader.ReadFloat(root, "", "maxGymTime", content.maxGymTime)) return false;
+    if (content.maxGymTime <= 0.0f) return reader.Fail("maxGymTime", "must be > 0 seconds");
+    if (!reader.ReadFloat(root, "", "maxDoubleSpeedTime", content.maxDoubleSpeedTime)) return false;
+    if (content.maxDoubleSpeedTime <= 0.0f) return reader.Fail("maxDoubleSpeedTime", "must be > 0 seconds");
+    return true;
+}
+
+bool ReadGymType(ContentReader& reader, const json& entry, const std::string& path,
+                 const std::array<int, 4>& entryOfType, GymType& out) {
+    std::string name;
+    if (!reader.ReadString(entry, path, "gymType", name)) return false;
+    const std::optional<GymType> type = GymTypeFromName(name);
+    if (!type) {
+        return reader.Fail(path + ".gymType",
+                           "unknown gym type " + Quoted(name) + " (expected Health, Attack, Special or Income)");
+    }
+    const int earlier = entryOfType[static_cast<std::size_t>(*type)];
+    if (earlier >= 0) {
+        return reader.Fail(path + ".gymType",
+                           Quoted(name) + " is given twice (also gyms[" + std::to_string(earlier) + "])");
+    }
+    out = *type;
+    return true;
+}
+
+bool ReadLook(ContentReader& reader, const json& entry, const std::string& path, GymInfo& info) {
+    std::string spriteName;
+    if (!reader.ReadString(entry, path, "gymSprite", spriteName)) return false;
+    const std::optional<engine::Shape> shape = ShapeFromName(spriteName);
+    if (!shape) {
+        return reader.Fail(path + ".gymSprite",
+                           "unknown shape " + Quoted(spriteName) + " (expected one of " + ShapeNameList() + ")");
+    }
+    info.gymSprite = *shape;
+
+    std::string colorText;
+    if (!reader.ReadString(entry, path, "gymColor", colorText)) return false;
+    const std::optional<engine::Color> color = ColorFromHex(colorText);
+    if (!color) return reader.Fail(path + ".gymColor", "must be a colour \"#rrggbb\", found " + Quoted(colorText));
+    info.gymColor = *color;
+    return true;
+}
+
+bool ReadIntAtLeast(ContentReader& reader, const json& entry, const std::string& path, std::string_view key,
+                    int minimum, int& out) {
+    if (!reader.ReadInt(entry, path, key, out)) return false;
+    if (out < minimum) {
+        return reader.Fail(FieldPath(path, key),
+                           "must be an integer >= " + std::to_string(minimum) + ", found " + std::to_string(out));
+    }
+    return true;
+}
+
+bool ReadScaling(ContentReader& reader, const json& entry, const std::string& path, std::string_view key, float& out) {
+    if (!reader.ReadFloat(entry, path, key, out)) return false;
+    if (out < 0.0f) return reader.Fail(FieldPath(path, key), "must be >= 0, found " + std::to_string(out));
+    return true;
+}
+
+bool ReadNumbers(ContentReader& reader, const json& entry, const std::string& path, GymInfo& info) {
+    if (!ReadIntAtLeast(reader, entry, path, "baseGymStat", 1, info.baseGymStat)) return false;
+    if (!ReadScaling(reader, entry, path, "statScalingValue", info.statScalingValue)) return false;
+    if (!ReadIntAtLeast(reader, entry, path, "baseGymGoldCost", 1, info.baseGymGoldCost)) return false;
+    if (info.gymType == GymType::Income && info.baseGymGoldCost > kTutorialIncomeGold) {
+        return reader.Fail(path + ".baseGymGoldCost",
+                           "must be 1 to " + std::to_string(kTutorialIncomeGold) +
+                               " for the Income gym (the tutorial pays its first upgrade with " +
+                               std::to_string(kTutorialIncomeGold) + " gold), found " +
+                               std::to_string(info.baseGymGoldCost));
+    }
+    if (!ReadScaling(reader, entry, path, "goldScalingValue", info.goldScalingValue)) return false;
+    if (!ReadIntAtLeast(reader, entry, path, "baseGymFossilCost", 0, info.baseGymFossilCost)) return false;
+    return ReadScaling(reader, entry, path, "fossilScalingValue", info.fossilScalingValue);
+}
+
+bool ReadExplanation(ContentReader& reader, const json& entry, const std::string& path, std::string& out) {
+    if (!reader.ReadString(entry, path, "explanation", out)) return false;
+    if (out.find_first_not_of(" \t\r\n") == std::string::npos) return reader.Fail(path + ".explanation", "is empty");
+    return true;
+}
+
+bool ReadGyms(ContentReader& reader, const json& root, GymContent& content) {
+    const json* gyms = reader.Field(root, "", "gyms");
+    if (gyms == nullptr) return false;
+    if (!gyms->is_array()) return reader.Fail("gyms", "must be an array, found " + ContentReader::Describe(*gyms));
+    if (gyms->size() != kAllGymTypes.size()) {
+        return reader.Fail("gyms", "must list exactly 4 gyms (Health, Attack, Special, Income), found " +
+                                       std::to_string(gyms->size()));
+    }
+    std::array<int, 4> entryOfType = {-1, -1, -1, -1};
+    for (std::size_t index = 0; index < gyms->size(); ++index) {
+        const json& entry = (*gyms)[index];
+        const std::string path = "gyms[" + std::to_string(index) + "]";
+        if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + ContentReader::Describe(entry));
+        GymInfo info;
+        if (!ReadGymType(reader, entry, path, entryOfType, info.gymType)) return false;
+        const auto slot = static_cast<std::size_t>(info.gymType);
+        entryOfType[slot] = static_cast<int>(index);
+        if (!ReadLook(reader, entry, path, info)) return false;
+        if (!ReadNumbers(reader, entry, path, info)) return false;
+        if (!ReadExplanation(reader, entry, path, content.explanations[slot])) return false;
+        content.gyms[slot] = info;
+    }
+    return true;
+}
+
+// nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."; keep the position and
+// the reason.
+std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) {
+    const std::string what = error.what();
+    constexpr std::string_view kMarker = "parse error at ";
+    const std::size_t marker = what.find(kMarker);
+    if (marker != std::string::npos) return what.substr(marker + kMarker.size());
+    const std::size_t prefixEnd = what.find("] ");
+    const std::string reason = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
+    return "byte " + std::to_string(byte) + ": " + reason;
+}
+
+}  // namespace
+
+std::variant<GymContent, ContentError> ParseGymContent(std::string_view jsonText,
+                                                       const std::string& fileNameForErrors) {
+    json root;
+    try {
+        root = json::parse(jsonText.begin(), jsonText.end());
+    } catch (const json::parse_error& error) {
+        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, error.byte))};
+    } catch (const json::exception& error) {
+        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
+    }
+
+    ContentReader reader(fileNameForErrors);
+    if (!root.is_object()) {
+        reader.Fail("(top level)", "must be an object, found " + ContentReader::Describe(root));
+        return reader.TakeError();
+    }
+    GymContent content;
+    if (!ReadPeriods(reader, root, content) || !ReadGyms(reader, root, content)) return reader.TakeError();
+    return content;
+}
+
+std::variant<GymContent, ContentError> LoadGymContent(const std::filesystem::path& file) {
+    const std::string fileName = file.string();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) return ContentError{fileName + ": is a directory, not a file"};
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return ContentError{fileName + ": cannot be opened (missing or unreadable)"};
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (stream.bad()) return ContentError{fileName + ": cannot be read"};
+    return ParseGymContent(text.str(), fileName);
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvokan::engine {
+
+// The audio manager the game talks to: named sound groups with variations, playlists and buses.
+// The desktop plays through its own backend; tests and silent runs record what was asked.
+class AudioManager {
+public:
+    virtual ~AudioManager() = default;
+    // An empty variation lets the manager pick one of the group's variations.
+    virtual void PlaySound(std::string_view group, std::string_view variation, float volume, float pitch = 1.0f) = 0;
+};
+
+// Plays nothing: a machine with no sound device.
+class SilentAudio final : public AudioManager {
+public:
+    void PlaySound(std::string_view, std::string_view, float, float) override {}
+};
+
+class RecordingAudio final : public AudioManager {
+public:
+    struct Played {
+        std::string group;
+        std::string variation;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+    };
+    void PlaySound(std::string_view group, std::string_view variation, float volume, float pitch) override {
+        played.push_back(Played{std::string(group), std::string(variation), volume, pitch});
+    }
+    std::vector<Played> played;
+};
+
+}  // namespace tarvokan::engine

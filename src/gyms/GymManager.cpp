@@ -1,0 +1,126 @@
+#include "gyms/GymManager.h"
+
+#include <cmath>
+
+#include "core/GameplayManager.h"
+#include "core/Scene.h"
+#include "dinosaurs/DinoManager.h"
+#include "economy/ResourceManager.h"
+#include "gyms/ExperienceUI.h"
+#include "gyms/Gym.h"
+#include "gyms/GymUI.h"
+#include "services/AnalyticsManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan {
+
+namespace {
+
+double ExperienceRewardAt(int totalGymLevel) { return GameplayManager::GetScaledValue(totalGymLevel, 0, 5, 0.45f, 1); }
+
+}  // namespace
+
+GymManager::GymManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
+
+void GymManager::SetupGymManager() {
+    UIManager& ui = *scene_.uiManager;
+    experienceUI = ui.experienceUI;
+    totalGymUpgrades = healthGym->GetGymLevel() + attackGym->GetGymLevel() + specialGym->GetGymLevel() +
+                       incomeGym->GetGymLevel();
+    totalGymLevel = static_cast<int>(std::floor(totalGymUpgrades * 0.25));
+    experienceUI->SetOverallGymLevels(totalGymLevel, ExperienceRewardAt(totalGymLevel));
+    experienceUI->RefreshGymLevelInfo();
+    experienceUI->GymUpgraded(totalGymUpgrades % 4);
+    mainCamera = scene_.gameplayManager->mainCam;
+    ui.healthGymUI->SetupInitialInformation(*healthGym);
+    ui.attackGymUI->SetupInitialInformation(*attackGym);
+    ui.specialGymUI->SetupInitialInformation(*specialGym);
+    ui.incomeGymUI->SetupInitialInformation(*incomeGym);
+    gymLayer = scene_.layers.Mask("Gym");
+    isSetup = true;
+}
+
+void GymManager::Update(float deltaTime) {
+    if (!isSetup) return;
+    if (isTapping) tapDuration += deltaTime;
+    if (scene_.input.GetKeyDown(engine::Key::E)) OnExperienceGained.Raise(1000.0);
+    HandleTouch();
+    RunExperienceTimer(deltaTime);
+    if (isDoubleSpeeding) {
+        doubleSpeedTimer -= deltaTime;
+        experienceUI->ChangeXPBarArt(true);
+        if (doubleSpeedTimer <= 0.0f) {
+            isDoubleSpeeding = false;
+            experienceUI->ChangeXPBarArt(false);
+        }
+    }
+}
+
+void GymManager::HandleTouch() {
+    const engine::Input& input = scene_.input;
+    if (input.TouchCount() == 0 || mainCamera == nullptr) return;
+    const engine::Touch& touch = input.GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began && scene_.gameplayManager->RaycastTouchPosition(*mainCamera, gymLayer)) {
+        tapDuration = 0.0f;
+        isTapping = true;
+    } else if (touch.phase == engine::TouchPhase::Ended) {
+        if (scene_.gameplayManager->RaycastTouchPosition(*mainCamera, gymLayer) && tapDuration <= kTapThreshold) {
+            BeginDoubleSpeeding();
+        }
+        isTapping = false;
+    }
+}
+
+void GymManager::RunExperienceTimer(float deltaTime) {
+    gymTimer += isDoubleSpeeding ? deltaTime * 2.0f : deltaTime;
+    if (gymTimer >= maxGymTime) {
+        // The excess is discarded: a fill never carries over into the next.
+        gymTimer = 0.0f;
+        ++fillCount_;
+        if (isGivingExperience) {
+            OnExperienceGained.Raise(ExperienceRewardAt(totalGymLevel));
+            OnHeal.Raise(GetHealAmount());
+            scene_.dinoManager->RefreshDinoUI();
+        }
+        if (isGivingMoney) {
+            scene_.dinoManager->CalculateCurrentIncome();
+            scene_.resourceManager->AddResources(ResourceGroup(scene_.dinoManager->currentIncome, 0.0));
+        }
+    }
+    experienceUI->RefreshExperienceFill(gymTimer / maxGymTime);
+}
+
+void GymManager::GymUpgraded() {
+    ++totalGymUpgrades;
+    scene_.tutorialManager->GymUpgraded();
+    if (totalGymUpgrades % 4 == 0) {
+        totalGymLevel = static_cast<int>(std::floor(totalGymUpgrades * 0.25));
+        scene_.analyticsManager->OverallGymLevelUp(totalGymLevel);
+        experienceUI->SetOverallGymLevels(totalGymLevel, ExperienceRewardAt(totalGymLevel));
+        scene_.dinoManager->GymLeveled(totalGymLevel);
+    }
+    experienceUI->GymUpgraded(totalGymUpgrades % 4);
+}
+
+void GymManager::BeginDoubleSpeeding() {
+    isDoubleSpeeding = true;
+    doubleSpeedTimer = maxDoubleSpeedTime;
+    scene_.gameplayManager->Vibrate(0);
+}
+
+StatGroup GymManager::GetGymStats() const {
+    return StatGroup(healthGym->GetCurrentGymValue(), attackGym->GetCurrentGymValue(), specialGym->GetCurrentGymValue(),
+                     incomeGym->GetCurrentGymValue());
+}
+
+double GymManager::GetCurrentExperienceReward() const { return ExperienceRewardAt(totalGymLevel); }
+
+double GymManager::GetHealAmount() const { return std::ceil(healthGym->GetCurrentGymValue() * 0.25); }
+
+void GymManager::ResetGymTimer() {
+    gymTimer = 0.0f;
+    experienceUI->RefreshExperienceFill(0.0f);
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,382 @@
+#include "scene/GymRoomBuilder.h"
+
+#include <string>
+
+#include "core/GameplayManager.h"
+#include "core/TouchCameraController.h"
+#include "engine/WorldShape.h"
+#include "scene/Palette.h"
+
+namespace tarvokan {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::WorldShape;
+using engine::WorldShapeKind;
+using glm::vec3;
+
+// Painter's layers: the floor's border bands, the tiled floor, light on the floor, mats, what lies on
+// the mats (a few layers of it), rails, then everything standing, sorted by distance among themselves.
+constexpr int kFloorEdgeOrder = 0;
+constexpr int kFloorOrder = 2;
+constexpr int kFloorLightOrder = 3;
+constexpr int kOnFloorOrder = 4;
+constexpr int kOnMatOrder = 5;
+constexpr int kRailOrder = 9;
+constexpr int kStandingOrder = 10;
+
+constexpr float kWallThickness = 0.45f;
+constexpr float kWallHeight = 0.8f;
+
+// The gym camera: high and steep enough that the whole room fits between the experience bar and the
+// gym cards, with a little jungle showing past the far corners.
+constexpr vec3 kCameraOffset{0.0f, 21.75f, -15.0f};
+constexpr float kCameraPitch = 60.0f;
+constexpr float kCameraFieldOfView = 40.0f;
+
+const Color kShadow = Color{0.06f, 0.1f, 0.08f, 0.2f};
+const Color kWallTop = Color::FromHex(0x3a6b50);
+const Color kWallSide = Color::FromHex(0x152c21);
+const Color kIron = Color::FromHex(0x4a4e5a);
+const Color kIronDark = Color::FromHex(0x2b2e36);
+const Color kSteel = Color::FromHex(0xc3c8d0);
+const Color kSteelDark = Color::FromHex(0x7d828c);
+const Color kWood = Color::FromHex(0x9c6b3f);
+const Color kWoodDark = Color::FromHex(0x6b4526);
+
+// Builds the objects of one area, each shape on its own child object.
+class RoomBuilder {
+public:
+    RoomBuilder(Scene& scene, SceneObject& parent) : scene_(scene), parent_(parent) {}
+
+    WorldShape& Add(const std::string& name, WorldShapeKind kind, vec3 position, vec3 size, Color top,
+                    Color side, int order) {
+        SceneObject& object = parent_.AddChild<SceneObject>(name);
+        object.localPosition = position;
+        WorldShape& shape = object.AddComponent<WorldShape>(scene_.worldShapes, kind);
+        shape.size = size;
+        shape.color = top;
+        shape.sideColor = side;
+        shape.drawOrder = order;
+        return shape;
+    }
+    WorldShape& Box(const std::string& name, vec3 base, vec3 size, Color top, Color side,
+                    int order = kStandingOrder) {
+        return Add(name, WorldShapeKind::Box, base, size, top, side, order);
+    }
+    WorldShape& Cylinder(const std::string& name, vec3 base, vec3 size, Color top, Color side,
+                         int order = kStandingOrder) {
+        return Add(name, WorldShapeKind::Cylinder, base, size, top, side, order);
+    }
+    WorldShape& Disc(const std::string& name, vec3 center, float diameterX, float diameterZ, Color color,
+                     int order) {
+        return Add(name, WorldShapeKind::Disc, center, vec3{diameterX, 0.0f, diameterZ}, color, color, order);
+    }
+    WorldShape& Quad(const std::string& name, vec3 center, float width, float depth, Color color, int order) {
+        return Add(name, WorldShapeKind::FloorQuad, center, vec3{width, 0.0f, depth}, color, color, order);
+    }
+    // A soft dark patch on the floor under something standing.
+    void Shadow(const std::string& name, vec3 center, float diameterX, float diameterZ, int order = kOnMatOrder) {
+        Disc(name, center + vec3{0.08f, 0.0f, -0.06f}, diameterX, diameterZ, kShadow, order);
+    }
+
+    SceneObject& Parent() { return parent_; }
+
+private:
+    Scene& scene_;
+    SceneObject& parent_;
+};
+
+SceneObject& AddArea(SceneObject& room, const std::string& name, vec3 center) {
+    SceneObject& area = room.AddChild<SceneObject>(name);
+    area.localPosition = center;
+    return area;
+}
+
+Color Darker(Color color, float factor) { return Color{color.r * factor, color.g * factor, color.b * factor, color.a}; }
+
+Color Mix(Color from, Color to, float amount) {
+    return Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
+                 from.b + (to.b - from.b) * amount, 1.0f};
+}
+
+Color Lighter(Color color, float amount) {
+    return Color{color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
+                 color.b + (1.0f - color.b) * amount, color.a};
+}
+
+void BuildFloor(Scene& scene, SceneObject& room) {
+    RoomBuilder build(scene, room);
+    const float w = kGymFloorHalfWidth;
+    const float d = kGymFloorHalfDepth;
+    // The sand darkens in two steps towards the walls, under their shade: opaque bands rather than
+    // translucent shade, and bands rather than nested quads, since the software renderer pays for
+    // every pixel blended or drawn twice.
+    const float band = 0.25f;
+    const Color bandColors[2] = {Darker(palette::kSand, 0.88f), Darker(palette::kSand, 0.94f)};
+    for (int step = 0; step < 2; ++step) {
+        const float outerW = w - band * static_cast<float>(step);
+        const float outerD = d - band * static_cast<float>(step);
+        const float middle = band * 0.5f;
+        const std::string suffix = std::to_string(step);
+        const Color color = bandColors[step];
+        build.Quad("floorBandBack" + suffix, vec3{0.0f, 0.0f, outerD - middle}, 2.0f * outerW, band, color,
+                   kFloorEdgeOrder);
+        build.Quad("floorBandFront" + suffix, vec3{0.0f, 0.0f, -outerD + middle}, 2.0f * outerW, band, color,
+                   kFloorEdgeOrder);
+        build.Quad("floorBandLeft" + suffix, vec3{-outerW + middle, 0.0f, 0.0f}, band, 2.0f * (outerD - band), color,
+                   kFloorEdgeOrder);
+        build.Quad("floorBandRight" + suffix, vec3{outerW - middle, 0.0f, 0.0f}, band, 2.0f * (outerD - band), color,
+                   kFloorEdgeOrder);
+    }
+    WorldShape& floor =
+        build.Quad("floor", vec3{0.0f}, 2.0f * (w - 2.0f * band), 2.0f * (d - 2.0f * band), palette::kSand, kFloorOrder);
+    floor.lineSpacing = 1.0f;
+    floor.lineWidth = 0.05f;
+    floor.lineColor = palette::kSandLine;
+
+    // The collider a tap on the gym hits: a thin slab just under the sand, as wide as the whole floor.
+    engine::BoxCollider& collider =
+        floor.Owner().AddComponent<engine::BoxCollider>(scene.physics, scene.layers.IndexOf("Gym"));
+    collider.center = vec3{0.0f, -0.05f, 0.0f};
+    collider.size = vec3{2.0f * w, 0.1f, 2.0f * d};
+}
+
+void BuildWalls(Scene& scene, SceneObject& room) {
+    SceneObject& walls = room.AddChild<SceneObject>("Walls");
+    RoomBuilder build(scene, walls);
+    const float w = kGymFloorHalfWidth;
+    const float d = kGymFloorHalfDepth;
+    const float t = kWallThickness;
+    const float outerWidth = 2.0f * (w + t);
+    build.Box("backWall", vec3{0.0f, 0.0f, d + t * 0.5f}, vec3{outerWidth, kWallHeight, t}, kWallTop, kWallSide);
+    build.Box("frontWall", vec3{0.0f, 0.0f, -d - t * 0.5f}, vec3{outerWidth, kWallHeight, t}, kWallTop, kWallSide);
+    build.Box("leftWall", vec3{-w - t * 0.5f, 0.0f, 0.0f}, vec3{t, kWallHeight, 2.0f * d}, kWallTop, kWallSide);
+    build.Box("rightWall", vec3{w + t * 0.5f, 0.0f, 0.0f}, vec3{t, kWallHeight, 2.0f * d}, kWallTop, kWallSide);
+    // Posts at the corners and halfway along the back, a shade lighter, so the walls read as built.
+    const Color postTop = Lighter(kWallTop, 0.15f);
+    const float postSize = t + 0.12f;
+    const float postHeight = kWallHeight + 0.15f;
+    const vec3 posts[] = {{-w - t * 0.5f, 0.0f, d + t * 0.5f}, {w + t * 0.5f, 0.0f, d + t * 0.5f},
+                          {-w - t * 0.5f, 0.0f, -d - t * 0.5f}, {w + t * 0.5f, 0.0f, -d - t * 0.5f},
+                          {0.0f, 0.0f, d + t * 0.5f}};
+    int index = 0;
+    for (const vec3& post : posts) {
+        build.Box("post" + std::to_string(index++), post, vec3{postSize, postHeight, postSize}, postTop, kWallSide);
+    }
+
+    // Lanterns on the far posts warm the room: each glows and throws a pool of light inwards.
+    const Color flame = Color::FromHex(0xffe29a);
+    const Color glow = Color::FromHex(0xffe7a8);
+    struct Lantern {
+        vec3 post;
+        vec3 towardsRoom;
+    };
+    const Lantern lanterns[] = {
+        {posts[0], {0.9f, 0.0f, -0.9f}}, {posts[4], {0.0f, 0.0f, -1.0f}}, {posts[1], {-0.9f, 0.0f, -0.9f}}};
+    index = 0;
+    for (const Lantern& lantern : lanterns) {
+        const std::string name = "lantern" + std::to_string(index++);
+        const vec3 top = lantern.post + vec3{0.0f, postHeight, 0.0f};
+        build.Disc(name + "Pool", vec3{lantern.post.x, 0.0f, lantern.post.z} + lantern.towardsRoom * 1.3f, 2.6f, 2.0f,
+                   glow.WithAlpha(0.2f), kFloorLightOrder);
+        build.Box(name, top, vec3{0.3f, 0.32f, 0.3f}, Lighter(flame, 0.4f), Color::FromHex(0xe0a940));
+        build.Box(name + "Cap", top + vec3{0.0f, 0.32f, 0.0f}, vec3{0.14f, 0.08f, 0.14f}, kIron, kIronDark);
+        build.Disc(name + "Halo", top + vec3{0.0f, 0.2f, 0.0f}, 1.1f, 1.1f, glow.WithAlpha(0.22f), kStandingOrder + 1);
+    }
+}
+
+// HEALTH, far left: a padded mat with a dumbbell and a bench.
+void BuildHealthArea(Scene& scene, SceneObject& room, vec3 center) {
+    RoomBuilder build(scene, AddArea(room, "HealthArea", center));
+    const Color red = palette::kHealth;
+    build.Box("mat", vec3{0.0f}, vec3{3.4f, 0.06f, 2.8f}, red, Darker(red, 0.7f), kOnFloorOrder);
+    build.Quad("matPanel", vec3{0.0f, 0.061f, 0.0f}, 3.0f, 2.4f, Lighter(red, 0.12f), kOnMatOrder);
+
+    // The dumbbell lies across the front of the mat.
+    const float plateX = 0.6f;
+    const vec3 dumbbell{0.2f, 0.06f, -0.45f};
+    build.Shadow("dumbbellShadow", dumbbell + vec3{0.0f, 0.002f, 0.0f}, 1.9f, 0.8f, kOnMatOrder + 1);
+    build.Cylinder("plateLeft", dumbbell + vec3{-plateX, 0.0f, 0.0f}, vec3{0.62f, 0.32f, 0.62f}, kIron, kIronDark);
+    build.Cylinder("plateRight", dumbbell + vec3{plateX, 0.0f, 0.0f}, vec3{0.62f, 0.32f, 0.62f}, kIron, kIronDark);
+    build.Cylinder("hubLeft", dumbbell + vec3{-plateX, 0.32f, 0.0f}, vec3{0.2f, 0.04f, 0.2f}, kSteel, kSteelDark);
+    build.Cylinder("hubRight", dumbbell + vec3{plateX, 0.32f, 0.0f}, vec3{0.2f, 0.04f, 0.2f}, kSteel, kSteelDark);
+    build.Box("bar", dumbbell + vec3{0.0f, 0.1f, 0.0f}, vec3{2.0f * plateX - 0.62f, 0.12f, 0.12f}, kSteel,
+              kSteelDark);
+
+    // A bench along the back of the mat: legs, frame and a red cushion.
+    const vec3 bench{-0.2f, 0.06f, 0.75f};
+    build.Shadow("benchShadow", bench + vec3{0.0f, 0.002f, 0.0f}, 2.3f, 0.9f, kOnMatOrder + 1);
+    build.Box("benchLegLeft", bench + vec3{-0.8f, 0.0f, 0.0f}, vec3{0.14f, 0.4f, 0.5f}, kIron, kIronDark);
+    build.Box("benchLegRight", bench + vec3{0.8f, 0.0f, 0.0f}, vec3{0.14f, 0.4f, 0.5f}, kIron, kIronDark);
+    build.Box("benchCushion", bench + vec3{0.0f, 0.4f, 0.0f}, vec3{2.0f, 0.16f, 0.6f}, Darker(red, 0.85f),
+              Darker(red, 0.55f));
+    // A kettlebell beside the bench.
+    const vec3 kettle{1.25f, 0.06f, 0.55f};
+    build.Shadow("kettleShadow", kettle + vec3{0.0f, 0.002f, 0.0f}, 0.6f, 0.5f, kOnMatOrder + 1);
+    build.Cylinder("kettlebell", kettle, vec3{0.42f, 0.34f, 0.42f}, kIron, kIronDark);
+    build.Box("kettleHandle", kettle + vec3{0.0f, 0.34f, 0.0f}, vec3{0.3f, 0.12f, 0.08f}, kSteelDark, kIronDark);
+}
+
+// ATTACK, far right: a round mat under a punching bag hanging from its stand.
+void BuildAttackArea(Scene& scene, SceneObject& room, vec3 center) {
+    RoomBuilder build(scene, AddArea(room, "AttackArea", center));
+    const Color orange = palette::kAttack;
+    build.Cylinder("mat", vec3{0.0f}, vec3{3.1f, 0.06f, 2.9f}, orange, Darker(orange, 0.7f), kOnFloorOrder);
+    build.Disc("matRing", vec3{0.0f, 0.061f, 0.0f}, 2.5f, 2.3f, Lighter(orange, 0.18f), kOnMatOrder);
+    build.Disc("matCentre", vec3{0.0f, 0.062f, 0.0f}, 1.9f, 1.7f, orange, kOnMatOrder + 1);
+
+    // Stand behind the bag: a heavy foot, a post and an arm reaching over the mat's centre.
+    const vec3 foot{1.05f, 0.06f, 0.75f};
+    build.Shadow("standShadow", foot + vec3{0.0f, 0.003f, 0.0f}, 1.1f, 1.0f, kOnMatOrder + 2);
+    build.Box("standFoot", foot, vec3{0.9f, 0.14f, 0.9f}, kIron, kIronDark);
+    build.Box("standPost", foot + vec3{0.0f, 0.14f, 0.0f}, vec3{0.18f, 2.7f, 0.18f}, kSteel, kSteelDark);
+    build.Box("standArm", vec3{0.5f, 2.72f, 0.4f}, vec3{1.3f, 0.14f, 0.14f}, kSteel, kSteelDark);
+
+    // The bag hangs from the arm by a short chain; dinosaurs hit it and it swings.
+    SceneObject& bag = build.Parent().AddChild<SceneObject>("punchingBag");
+    bag.localPosition = vec3{0.0f, 0.0f, 0.3f};
+    RoomBuilder bagBuild(scene, bag);
+    bagBuild.Shadow("bagShadow", vec3{0.0f, 0.064f, 0.0f}, 0.95f, 0.85f, kOnMatOrder + 2);
+    bagBuild.Box("chain", vec3{0.0f, 2.2f, 0.0f}, vec3{0.06f, 0.52f, 0.06f}, kSteelDark, kIronDark);
+    bagBuild.Cylinder("bag", vec3{0.0f, 0.55f, 0.0f}, vec3{0.8f, 1.55f, 0.8f}, Color::FromHex(0xe76f51),
+                      Color::FromHex(0xa8452c));
+    bagBuild.Cylinder("bagCap", vec3{0.0f, 2.1f, 0.0f}, vec3{0.56f, 0.1f, 0.56f}, Color::FromHex(0x5b2a1c),
+                      Color::FromHex(0x3e1c12));
+    bagBuild.Cylinder("bagBand", vec3{0.0f, 1.25f, 0.0f}, vec3{0.84f, 0.14f, 0.84f}, Color::FromHex(0xf4f1de),
+                      Color::FromHex(0xcfc6a8));
+}
+
+// SPECIAL, near left: a glowing crystal on a round plinth.
+void BuildSpecialArea(Scene& scene, SceneObject& room, vec3 center) {
+    RoomBuilder build(scene, AddArea(room, "SpecialArea", center));
+    const Color purple = palette::kSpecial;
+    // The crystal's glow on the sand, as a rug in two rings (opaque: cheaper to draw than blended light).
+    build.Disc("glowOuter", vec3{0.0f}, 3.6f, 3.2f, Mix(palette::kSand, purple, 0.22f), kOnFloorOrder);
+    build.Disc("glowInner", vec3{0.0f}, 2.8f, 2.5f, Mix(palette::kSand, purple, 0.4f), kOnMatOrder);
+    build.Cylinder("plinth", vec3{0.0f}, vec3{2.0f, 0.25f, 1.8f}, Color::FromHex(0x6f4aa3),
+                   Color::FromHex(0x3e2761), kOnMatOrder + 1);
+    build.Disc("plinthInlay", vec3{0.0f, 0.251f, 0.0f}, 1.5f, 1.35f, Color::FromHex(0x8a63c4), kOnMatOrder + 2);
+
+    // The crystal: stacked blocks that narrow and lighten towards the tip.
+    const Color tiers[] = {Color::FromHex(0xa57be8), Color::FromHex(0xbc9cf0), Color::FromHex(0xd9c4fa)};
+    const vec3 sizes[] = {{0.85f, 0.7f, 0.85f}, {0.58f, 0.6f, 0.58f}, {0.3f, 0.5f, 0.3f}};
+    float height = 0.25f;
+    for (int tier = 0; tier < 3; ++tier) {
+        build.Box("crystal" + std::to_string(tier), vec3{0.0f, height, 0.0f}, sizes[tier], tiers[tier],
+                  Darker(purple, 0.75f - 0.08f * static_cast<float>(tier)));
+        height += sizes[tier].y;
+    }
+    build.Disc("crystalHalo", vec3{0.0f, height - 0.3f, 0.0f}, 1.3f, 1.3f, Lighter(purple, 0.4f).WithAlpha(0.25f),
+               kStandingOrder + 1);
+    // Shards around the plinth.
+    const vec3 shards[] = {{-1.25f, 0.0f, 0.45f}, {1.2f, 0.0f, -0.35f}, {-0.7f, 0.0f, -1.0f}, {0.9f, 0.0f, 0.9f}};
+    int index = 0;
+    for (const vec3& shard : shards) {
+        const float tall = 0.3f + 0.08f * static_cast<float>(index % 3);
+        build.Box("shard" + std::to_string(index++), shard, vec3{0.18f, tall, 0.18f}, tiers[2], Darker(purple, 0.8f));
+    }
+}
+
+// INCOME, near right: a mine cart heaped with gold on a short track.
+void BuildIncomeArea(Scene& scene, SceneObject& room, vec3 center) {
+    RoomBuilder build(scene, AddArea(room, "IncomeArea", center));
+    const Color gold = palette::kIncome;
+    build.Box("mat", vec3{0.0f}, vec3{3.4f, 0.05f, 2.8f}, Darker(gold, 0.92f), Darker(gold, 0.62f), kOnFloorOrder);
+    build.Quad("matPanel", vec3{0.0f, 0.051f, 0.0f}, 3.0f, 2.4f, gold, kOnMatOrder);
+
+    // Sleepers, then two rails across them.
+    for (int i = 0; i < 6; ++i) {
+        const float x = -1.5f + 0.6f * static_cast<float>(i);
+        build.Box("sleeper" + std::to_string(i), vec3{x, 0.05f, 0.0f}, vec3{0.22f, 0.05f, 1.3f}, kWood, kWoodDark,
+                  kOnMatOrder + 1);
+    }
+    build.Box("railBack", vec3{0.0f, 0.1f, 0.42f}, vec3{3.6f, 0.07f, 0.09f}, kSteel, kSteelDark, kRailOrder);
+    build.Box("railFront", vec3{0.0f, 0.1f, -0.42f}, vec3{3.6f, 0.07f, 0.09f}, kSteel, kSteelDark, kRailOrder);
+
+    // The cart: a wooden body whose dark top reads as its rim around the heap of gold.
+    const vec3 cart{-0.3f, 0.17f, 0.0f};
+    build.Shadow("cartShadow", vec3{-0.3f, 0.101f, 0.0f}, 1.8f, 1.3f, kOnMatOrder + 2);
+    build.Box("cartBody", cart, vec3{1.4f, 0.7f, 1.05f}, Color::FromHex(0x4a3320), kWood);
+    build.Box("cartLoad", cart + vec3{0.0f, 0.6f, 0.0f}, vec3{1.16f, 0.22f, 0.82f}, Lighter(gold, 0.15f),
+              Color::FromHex(0xe09a2e));
+    build.Box("cartNugget", cart + vec3{0.15f, 0.82f, 0.05f}, vec3{0.5f, 0.14f, 0.4f}, Lighter(gold, 0.35f),
+              Darker(gold, 0.85f));
+    // Gold spilled beside the track.
+    const vec3 nuggets[] = {{1.05f, 0.05f, -0.85f}, {1.3f, 0.05f, -0.6f}, {0.85f, 0.05f, 0.9f}};
+    int index = 0;
+    for (const vec3& nugget : nuggets) {
+        build.Box("nugget" + std::to_string(index++), nugget, vec3{0.2f, 0.12f, 0.16f}, Lighter(gold, 0.2f),
+                  Darker(gold, 0.75f));
+    }
+}
+
+// The jungle past the walls: bushes and leaves where the room leaves the view uncovered.
+void BuildJungle(Scene& scene, SceneObject& room) {
+    SceneObject& jungle = room.AddChild<SceneObject>("Jungle");
+    RoomBuilder build(scene, jungle);
+    const Color leafTops[] = {Color::FromHex(0x2f6a46), Color::FromHex(0x3b7d52), Color::FromHex(0x285c3c)};
+    const Color leafSide = Color::FromHex(0x173626);
+    struct Bush {
+        vec3 position;
+        float diameter;
+        float height;
+    };
+    const float w = kGymFloorHalfWidth + kWallThickness;
+    const float d = kGymFloorHalfDepth + kWallThickness;
+    const Bush bushes[] = {
+        {{-w - 0.9f, 0.0f, d + 0.6f}, 2.0f, 0.9f},  {{-w + 1.2f, 0.0f, d + 1.1f}, 1.6f, 0.7f},
+        {{-1.6f, 0.0f, d + 1.0f}, 1.5f, 0.6f},      {{1.3f, 0.0f, d + 1.2f}, 1.8f, 0.8f},
+        {{w - 1.0f, 0.0f, d + 0.9f}, 1.5f, 0.65f},  {{w + 0.9f, 0.0f, d + 0.4f}, 2.1f, 1.0f},
+        {{-w - 1.0f, 0.0f, 2.5f}, 1.7f, 0.8f},      {{w + 1.0f, 0.0f, 2.2f}, 1.8f, 0.85f},
+        {{-w - 0.9f, 0.0f, -1.5f}, 1.5f, 0.7f},     {{w + 0.9f, 0.0f, -1.0f}, 1.6f, 0.75f},
+    };
+    int index = 0;
+    for (const Bush& bush : bushes) {
+        const std::string name = "bush" + std::to_string(index);
+        const Color top = leafTops[index % 3];
+        build.Cylinder(name, bush.position, vec3{bush.diameter, bush.height, bush.diameter * 0.9f}, top, leafSide);
+        build.Disc(name + "Leaf", bush.position + vec3{-0.15f * bush.diameter, bush.height + 0.01f, 0.1f},
+                   bush.diameter * 0.5f, bush.diameter * 0.42f, Lighter(top, 0.12f), kStandingOrder + 1);
+        ++index;
+    }
+}
+
+void FrameGymCamera(Scene& scene) {
+    GameplayManager& gameplay = *scene.gameplayManager;
+    if (gameplay.mainCam != nullptr) {
+        SceneObject& cameraObject = gameplay.mainCam->Owner();
+        cameraObject.localPosition = kCameraOffset;
+        cameraObject.localEulerAngles = vec3{kCameraPitch, 0.0f, 0.0f};
+        gameplay.mainCam->fieldOfView = kCameraFieldOfView;
+    }
+    if (gameplay.cameraHolder == nullptr) return;
+    if (auto* controller = gameplay.cameraHolder->GetComponent<TouchCameraController>()) {
+        // The rig may wander half the room either way: far enough to look closely at any area.
+        controller->panMin = glm::vec2{-0.5f * kGymFloorHalfWidth, -0.5f * kGymFloorHalfDepth};
+        controller->panMax = glm::vec2{0.5f * kGymFloorHalfWidth, 0.5f * kGymFloorHalfDepth};
+        controller->floorHeight = 0.0f;
+        controller->minFieldOfView = 0.55f * kCameraFieldOfView;
+        controller->maxFieldOfView = kCameraFieldOfView;
+    }
+}
+
+}  // namespace
+
+void BuildGymRoom(Scene& scene) {
+    SceneObject& room = scene.world->AddChild<SceneObject>("GymRoom");
+    BuildJungle(scene, room);
+    BuildFloor(scene, room);
+    BuildWalls(scene, room);
+    const float areaX = 2.9f;
+    const float areaZ = 3.15f;
+    BuildHealthArea(scene, room, vec3{-areaX, 0.0f, areaZ});
+    BuildAttackArea(scene, room, vec3{areaX, 0.0f, areaZ});
+    BuildSpecialArea(scene, room, vec3{-areaX, 0.0f, -areaZ});
+    BuildIncomeArea(scene, room, vec3{areaX, 0.0f, -areaZ});
+    FrameGymCamera(scene);
+}
+
+}  // namespace tarvokan
