@@ -17,9 +17,7 @@ constexpr float kPi = 3.14159265358979f;
 // Enough corners that a disc the width of the room still reads as round.
 constexpr int kRingPoints = 32;
 
-Color Shade(Color color, float factor) {
-    return Color{color.r * factor, color.g * factor, color.b * factor, color.a};
-}
+Color Shade(Color color, float factor) { return Color{color.r * factor, color.g * factor, color.b * factor, color.a}; }
 
 float Cross(glm::vec2 origin, glm::vec2 a, glm::vec2 b) {
     return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);

@@ -63,8 +63,9 @@ void ExperienceUI::GymUpgraded(int gymRemainder) {
     }
     const bool completesLevel = gymRemainder == 0;
     const double target = completesLevel ? 1.0 : gymRemainder * kQuarter;
-    const engine::TweenHandle fill = scene_.tweens.Value(levelProgresOutlineImage, levelProgresOutlineImage->fillAmount,
-                                                         target, kRingSeconds, [this](double value) { SetRingFill(value); });
+    const engine::TweenHandle fill =
+        scene_.tweens.Value(levelProgresOutlineImage, levelProgresOutlineImage->fillAmount, target, kRingSeconds,
+                            [this](double value) { SetRingFill(value); });
     scene_.tweens.SetTag(fill, kExperienceFillTag);
     if (!completesLevel) return;
     levelRefreshPending_ = true;
@@ -110,7 +111,8 @@ void ExperienceUI::PlaySpeedUpParticle() {
         const engine::TweenHandle fade = tweens.Fade(*sparkle, 0.0f, seconds, engine::Ease::InQuad);
         const engine::TweenHandle spin =
             tweens.Rotate(*sparkle, glm::vec3(0.0f, 0.0f, 160.0f), seconds, engine::Ease::Linear);
-        for (const engine::TweenHandle tween : {rise, fade, spin}) tweens.SetLoops(tween, -1, engine::LoopType::Restart);
+        for (const engine::TweenHandle tween : {rise, fade, spin})
+            tweens.SetLoops(tween, -1, engine::LoopType::Restart);
     }
 }
 

@@ -51,8 +51,6 @@ public:
     void ToggleExperienceBar(bool isEnabled);
 
     bool IsParticlePlaying() const { return particlePlaying_; }
-    int CurrentGymLevel() const { return currentGymLevel_; }
-    double CurrentExperience() const { return currentExperience_; }
 
 private:
     void PlaySpeedUpParticle();

@@ -41,7 +41,6 @@ public:
     void Update(float deltaTime);
 
     Gym* AssociatedGym() const { return associatedGym_; }
-    bool IsShowingInfo() const { return isShowingInfo_; }
 
 protected:
     void OnEnable() override;

@@ -51,8 +51,8 @@ class RoomBuilder {
 public:
     RoomBuilder(Scene& scene, SceneObject& parent) : scene_(scene), parent_(parent) {}
 
-    WorldShape& Add(const std::string& name, WorldShapeKind kind, vec3 position, vec3 size, Color top,
-                    Color side, int order) {
+    WorldShape& Add(const std::string& name, WorldShapeKind kind, vec3 position, vec3 size, Color top, Color side,
+                    int order) {
         SceneObject& object = parent_.AddChild<SceneObject>(name);
         object.localPosition = position;
         WorldShape& shape = object.AddComponent<WorldShape>(scene_.worldShapes, kind);
@@ -62,16 +62,14 @@ public:
         shape.drawOrder = order;
         return shape;
     }
-    WorldShape& Box(const std::string& name, vec3 base, vec3 size, Color top, Color side,
-                    int order = kStandingOrder) {
+    WorldShape& Box(const std::string& name, vec3 base, vec3 size, Color top, Color side, int order = kStandingOrder) {
         return Add(name, WorldShapeKind::Box, base, size, top, side, order);
     }
     WorldShape& Cylinder(const std::string& name, vec3 base, vec3 size, Color top, Color side,
                          int order = kStandingOrder) {
         return Add(name, WorldShapeKind::Cylinder, base, size, top, side, order);
     }
-    WorldShape& Disc(const std::string& name, vec3 center, float diameterX, float diameterZ, Color color,
-                     int order) {
+    WorldShape& Disc(const std::string& name, vec3 center, float diameterX, float diameterZ, Color color, int order) {
         return Add(name, WorldShapeKind::Disc, center, vec3{diameterX, 0.0f, diameterZ}, color, color, order);
     }
     WorldShape& Quad(const std::string& name, vec3 center, float width, float depth, Color color, int order) {
@@ -131,8 +129,8 @@ void BuildFloor(Scene& scene, SceneObject& room) {
         build.Quad("floorBandRight" + suffix, vec3{outerW - middle, 0.0f, 0.0f}, band, 2.0f * (outerD - band), color,
                    kFloorEdgeOrder);
     }
-    WorldShape& floor =
-        build.Quad("floor", vec3{0.0f}, 2.0f * (w - 2.0f * band), 2.0f * (d - 2.0f * band), palette::kSand, kFloorOrder);
+    WorldShape& floor = build.Quad("floor", vec3{0.0f}, 2.0f * (w - 2.0f * band), 2.0f * (d - 2.0f * band),
+                                   palette::kSand, kFloorOrder);
     floor.lineSpacing = 1.0f;
     floor.lineWidth = 0.05f;
     floor.lineColor = palette::kSandLine;
@@ -159,8 +157,10 @@ void BuildWalls(Scene& scene, SceneObject& room) {
     const Color postTop = Lighter(kWallTop, 0.15f);
     const float postSize = t + 0.12f;
     const float postHeight = kWallHeight + 0.15f;
-    const vec3 posts[] = {{-w - t * 0.5f, 0.0f, d + t * 0.5f}, {w + t * 0.5f, 0.0f, d + t * 0.5f},
-                          {-w - t * 0.5f, 0.0f, -d - t * 0.5f}, {w + t * 0.5f, 0.0f, -d - t * 0.5f},
+    const vec3 posts[] = {{-w - t * 0.5f, 0.0f, d + t * 0.5f},
+                          {w + t * 0.5f, 0.0f, d + t * 0.5f},
+                          {-w - t * 0.5f, 0.0f, -d - t * 0.5f},
+                          {w + t * 0.5f, 0.0f, -d - t * 0.5f},
                           {0.0f, 0.0f, d + t * 0.5f}};
     int index = 0;
     for (const vec3& post : posts) {
@@ -203,8 +203,7 @@ void BuildHealthArea(Scene& scene, SceneObject& room, vec3 center) {
     build.Cylinder("plateRight", dumbbell + vec3{plateX, 0.0f, 0.0f}, vec3{0.62f, 0.32f, 0.62f}, kIron, kIronDark);
     build.Cylinder("hubLeft", dumbbell + vec3{-plateX, 0.32f, 0.0f}, vec3{0.2f, 0.04f, 0.2f}, kSteel, kSteelDark);
     build.Cylinder("hubRight", dumbbell + vec3{plateX, 0.32f, 0.0f}, vec3{0.2f, 0.04f, 0.2f}, kSteel, kSteelDark);
-    build.Box("bar", dumbbell + vec3{0.0f, 0.1f, 0.0f}, vec3{2.0f * plateX - 0.62f, 0.12f, 0.12f}, kSteel,
-              kSteelDark);
+    build.Box("bar", dumbbell + vec3{0.0f, 0.1f, 0.0f}, vec3{2.0f * plateX - 0.62f, 0.12f, 0.12f}, kSteel, kSteelDark);
 
     // A bench along the back of the mat: legs, frame and a red cushion.
     const vec3 bench{-0.2f, 0.06f, 0.75f};
@@ -256,8 +255,8 @@ void BuildSpecialArea(Scene& scene, SceneObject& room, vec3 center) {
     // The crystal's glow on the sand, as a rug in two rings (opaque: cheaper to draw than blended light).
     build.Disc("glowOuter", vec3{0.0f}, 3.6f, 3.2f, Mix(palette::kSand, purple, 0.22f), kOnFloorOrder);
     build.Disc("glowInner", vec3{0.0f}, 2.8f, 2.5f, Mix(palette::kSand, purple, 0.4f), kOnMatOrder);
-    build.Cylinder("plinth", vec3{0.0f}, vec3{2.0f, 0.25f, 1.8f}, Color::FromHex(0x6f4aa3),
-                   Color::FromHex(0x3e2761), kOnMatOrder + 1);
+    build.Cylinder("plinth", vec3{0.0f}, vec3{2.0f, 0.25f, 1.8f}, Color::FromHex(0x6f4aa3), Color::FromHex(0x3e2761),
+                   kOnMatOrder + 1);
     build.Disc("plinthInlay", vec3{0.0f, 0.251f, 0.0f}, 1.5f, 1.35f, Color::FromHex(0x8a63c4), kOnMatOrder + 2);
 
     // The crystal: stacked blocks that narrow and lighten towards the tip.
@@ -327,11 +326,11 @@ void BuildJungle(Scene& scene, SceneObject& room) {
     const float w = kGymFloorHalfWidth + kWallThickness;
     const float d = kGymFloorHalfDepth + kWallThickness;
     const Bush bushes[] = {
-        {{-w - 0.9f, 0.0f, d + 0.6f}, 2.0f, 0.9f},  {{-w + 1.2f, 0.0f, d + 1.1f}, 1.6f, 0.7f},
-        {{-1.6f, 0.0f, d + 1.0f}, 1.5f, 0.6f},      {{1.3f, 0.0f, d + 1.2f}, 1.8f, 0.8f},
-        {{w - 1.0f, 0.0f, d + 0.9f}, 1.5f, 0.65f},  {{w + 0.9f, 0.0f, d + 0.4f}, 2.1f, 1.0f},
-        {{-w - 1.0f, 0.0f, 2.5f}, 1.7f, 0.8f},      {{w + 1.0f, 0.0f, 2.2f}, 1.8f, 0.85f},
-        {{-w - 0.9f, 0.0f, -1.5f}, 1.5f, 0.7f},     {{w + 0.9f, 0.0f, -1.0f}, 1.6f, 0.75f},
+        {{-w - 0.9f, 0.0f, d + 0.6f}, 2.0f, 0.9f}, {{-w + 1.2f, 0.0f, d + 1.1f}, 1.6f, 0.7f},
+        {{-1.6f, 0.0f, d + 1.0f}, 1.5f, 0.6f},     {{1.3f, 0.0f, d + 1.2f}, 1.8f, 0.8f},
+        {{w - 1.0f, 0.0f, d + 0.9f}, 1.5f, 0.65f}, {{w + 0.9f, 0.0f, d + 0.4f}, 2.1f, 1.0f},
+        {{-w - 1.0f, 0.0f, 2.5f}, 1.7f, 0.8f},     {{w + 1.0f, 0.0f, 2.2f}, 1.8f, 0.85f},
+        {{-w - 0.9f, 0.0f, -1.5f}, 1.5f, 0.7f},    {{w + 0.9f, 0.0f, -1.0f}, 1.6f, 0.75f},
     };
     int index = 0;
     for (const Bush& bush : bushes) {

@@ -63,10 +63,14 @@ std::string GymViewPath(GymType type) {
 
 GymUI*& ManagerField(UIManager& manager, GymType type) {
     switch (type) {
-    case GymType::Health: return manager.healthGymUI;
-    case GymType::Attack: return manager.attackGymUI;
-    case GymType::Special: return manager.specialGymUI;
-    case GymType::Income: return manager.incomeGymUI;
+        case GymType::Health:
+            return manager.healthGymUI;
+        case GymType::Attack:
+            return manager.attackGymUI;
+        case GymType::Special:
+            return manager.specialGymUI;
+        case GymType::Income:
+            return manager.incomeGymUI;
     }
     return manager.healthGymUI;
 }
@@ -103,8 +107,8 @@ void BuildLevelBlock(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     const vec2 center = kRingCenter - vec2(kCanvasWidth / 2.0f, kExpRowY);
     AddDecoration(ui, bar, "experienceUI.levelDisc", center, vec2(kRingSize), Shape::Circle,
                   palette::kPanel.WithAlpha(1.0f));
-    engine::Image& track = AddDecoration(ui, bar, "experienceUI.levelRingTrack", center, vec2(kRingSize), Shape::Ring,
-                                         kTrack);
+    engine::Image& track =
+        AddDecoration(ui, bar, "experienceUI.levelRingTrack", center, vec2(kRingSize), Shape::Ring, kTrack);
     track.thickness = kRingThickness;
     engine::Image& ring = AddDecoration(ui, bar, "experienceUI.levelProgresOutlineImage", center, vec2(kRingSize),
                                         Shape::Ring, kRingColor);
@@ -158,9 +162,9 @@ void BuildBar(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
 
 void BuildRewards(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     const float left = -kCanvasWidth / 2.0f;
-    engine::Text& experience = AddLeftText(ui, bar, "experienceUI.experienceTMP",
-                                           vec2(left + kBarCenter.x + kBarSize.x / 2.0f + 22.0f, 0.0f),
-                                           vec2(190.0f, 64.0f), 40.0f);
+    engine::Text& experience =
+        AddLeftText(ui, bar, "experienceUI.experienceTMP", vec2(left + kBarCenter.x + kBarSize.x / 2.0f + 22.0f, 0.0f),
+                    vec2(190.0f, 64.0f), 40.0f);
     experience.text = "+1 xp";
     experience.color = kRingColor;
     view.experienceTMP = &experience;
@@ -185,9 +189,9 @@ void BuildExperienceBar(Scene& scene, UiBuilder& ui, UIManager& manager) {
     // The strip starts under the level disc, which overhangs it on the left.
     constexpr float kStripLeft = kRingCenter.x + 8.0f;
     constexpr float kStripRight = kCanvasWidth - 20.0f;
-    engine::Image& strip = ui.AddImage(bar, "experienceUI.panel",
-                                       vec2((kStripLeft + kStripRight - kCanvasWidth) / 2.0f, 0.0f),
-                                       vec2(kStripRight - kStripLeft, 92.0f), Shape::RoundedRectangle, palette::kPanel);
+    engine::Image& strip =
+        ui.AddImage(bar, "experienceUI.panel", vec2((kStripLeft + kStripRight - kCanvasWidth) / 2.0f, 0.0f),
+                    vec2(kStripRight - kStripLeft, 92.0f), Shape::RoundedRectangle, palette::kPanel);
     strip.cornerRadius = palette::kPanelCorner;
     BuildBar(ui, bar, view);
     BuildRewards(ui, bar, view);
@@ -239,10 +243,12 @@ GymUI& BuildGymCard(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, const G
 
     const float textLeft = tileCenter.x + 62.0f + 18.0f;
     const float right = kCardSize.x / 2.0f - 22.0f;
-    engine::Text& level = AddLeftText(ui, button, prefix + ".levelTMP", vec2(textLeft, -66.0f), vec2(180.0f, 56.0f), 40.0f);
+    engine::Text& level =
+        AddLeftText(ui, button, prefix + ".levelTMP", vec2(textLeft, -66.0f), vec2(180.0f, 56.0f), 40.0f);
     level.text = "Lvl 1";
     view.levelTMP = &level;
-    engine::Text& name = AddLeftText(ui, button, prefix + ".nameTMP", vec2(textLeft, -18.0f), vec2(180.0f, 46.0f), 34.0f);
+    engine::Text& name =
+        AddLeftText(ui, button, prefix + ".nameTMP", vec2(textLeft, -18.0f), vec2(180.0f, 46.0f), 34.0f);
     name.face = engine::FontFace::Condensed;
     name.text = GymTypeName(info.gymType);
     name.color = Mix(info.gymColor, palette::kText, 0.3f);

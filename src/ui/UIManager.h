@@ -15,6 +15,7 @@ class ResourceUI;
 class ExperienceUI;
 class GymUI;
 class GymExplanationUI;
+class DinoUI;
 
 // The way in to the user interface: the views, the canvases of the three screens and their switches,
 // the click effect on every release, and the text helpers for amounts.
@@ -26,6 +27,7 @@ public:
     engine::Widget* miscCanvas = nullptr;
     ResourceUI* resourceUI = nullptr;
     ExperienceUI* experienceUI = nullptr;
+    DinoUI* dinoUI = nullptr;
     GymExplanationUI* gymExplanationUI = nullptr;
     GymUI* healthGymUI = nullptr;
     GymUI* attackGymUI = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameplayManager.h"
+#include "gyms/GymManager.h"
 #include "harness/TestGame.h"
 
 namespace tarvokan {
@@ -12,8 +13,7 @@ namespace {
 
 using harness::TestGame;
 
-// Drives the controller alone, frame by frame, with the real scene's input and pointer routing, so
-// the camera moves only by what these frames do.
+// Drives whole frames of the game with pointer input written the way the front end writes it.
 class TouchCameraControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,8 +30,7 @@ protected:
         scene.input.BeginFrame();
         if (write != nullptr) write(scene.input, point);
         scene.input.MirrorMouseAsTouch();
-        scene.uiEvents->Process(scene.input);
-        controller_->Update(TestGame::kStep);
+        scene.RunFrame(TestGame::kStep);
     }
     void Press(glm::vec2 point) {
         Frame(
@@ -61,8 +60,7 @@ protected:
         scene.input.SetMousePosition(at);
         scene.input.SetScrollDelta(notches);
         scene.input.MirrorMouseAsTouch();
-        scene.uiEvents->Process(scene.input);
-        controller_->Update(TestGame::kStep);
+        scene.RunFrame(TestGame::kStep);
     }
     glm::vec3 Rig() const { return gameplay_->cameraHolder->WorldPosition(); }
     // The floor point seen at a canvas point.
@@ -92,6 +90,12 @@ TEST_F(TouchCameraControllerTest, ADragPansOnlyOnceItHasMovedPastTheTapThreshold
         EXPECT_FALSE(controller_->IsPanning());
         gameplay_->cameraHolder->SetWorldPosition(before);
     }
+}
+
+TEST_F(TouchCameraControllerTest, AShortTapOnTheFloorStaysATapThatSpeedsUpTheGym) {
+    game_.TapAt({540.0f, 800.0f});
+    EXPECT_TRUE(game_.scene().gymManager->isDoubleSpeeding);
+    EXPECT_EQ(Rig(), glm::vec3{0.0f});
 }
 
 TEST_F(TouchCameraControllerTest, ThePannedFloorStaysUnderTheFinger) {
@@ -184,8 +188,7 @@ TEST_F(TouchCameraControllerTest, SpreadingTwoFingersZoomsInAndPinchingZoomsOut)
         };
         scene.input.BeginFrame();
         scene.input.SetTouches(pair, 2);
-        scene.uiEvents->Process(scene.input);
-        controller_->Update(TestGame::kStep);
+        scene.RunFrame(TestGame::kStep);
     };
     touches(100.0f, engine::TouchPhase::Began);
     touches(125.0f, engine::TouchPhase::Moved);

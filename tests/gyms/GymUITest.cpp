@@ -79,10 +79,12 @@ TEST_F(GymButtons, APressReleasedAfterThreeTenthsUpgradesWithASoundAndAHaptic) {
     EXPECT_EQ(gym->GetGymLevel(), 1);
     EXPECT_DOUBLE_EQ(game.scene().resourceManager->goldStash, goldBefore - cost);
     EXPECT_EQ(game.TextOf("healthGymUI.levelTMP"), "Lvl 2");
-    EXPECT_EQ(game.TextOf("healthGymUI.currentValueTMP"), ShortScale::ParseDouble(gym->GetCurrentGymValue(), 1, 1000, true));
+    EXPECT_EQ(game.TextOf("healthGymUI.currentValueTMP"),
+              ShortScale::ParseDouble(gym->GetCurrentGymValue(), 1, 1000, true));
     EXPECT_EQ(game.TextOf("healthGymUI.nextValueTMP"),
               "+" + ShortScale::ParseDouble(gym->GetNextGymValue() - gym->GetCurrentGymValue(), 1, 1000, true));
-    EXPECT_EQ(game.TextOf("healthGymUI.goldCostTMP"), ShortScale::ParseDouble(gym->GetGoldUpgradeCost(), 1, 1000, true));
+    EXPECT_EQ(game.TextOf("healthGymUI.goldCostTMP"),
+              ShortScale::ParseDouble(gym->GetGoldUpgradeCost(), 1, 1000, true));
     EXPECT_EQ(ClickPops(), 1);
     // One from the gym's own upgrade, one from the button.
     EXPECT_EQ(game.haptics.played.size(), hapticsBefore + 2);

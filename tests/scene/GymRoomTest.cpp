@@ -95,7 +95,8 @@ TEST(GymRoom, EachGymAreaSitsInItsCornerAndLeavesTheMiddleOpen) {
         if (shape->drawOrder == 0) continue;
         const glm::vec3 position = shape->Owner().WorldPosition();
         const glm::vec3 size = shape->WorldSize();
-        const bool coversMiddle = std::abs(position.x) < 1.0f + size.x * 0.5f && std::abs(position.z) < 1.0f + size.z * 0.5f;
+        const bool coversMiddle =
+            std::abs(position.x) < 1.0f + size.x * 0.5f && std::abs(position.z) < 1.0f + size.z * 0.5f;
         const bool spansTheRoom = size.x > 8.0f || size.z > 8.0f;
         EXPECT_FALSE(coversMiddle && !spansTheRoom) << shape->Owner().Name();
     }
