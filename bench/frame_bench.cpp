@@ -26,11 +26,17 @@ BENCHMARK(HudFrame);
 void GymFrameDoubleSpeed(benchmark::State& state) {
     tarvokan::harness::TestGame game;
     game.Start();
-    game.RunFrames(60);
+    // Warm up with the same taps for a minute of game time: the first fills and spells size the pools.
+    for (int i = 0; i < 120; ++i) {
+        game.TapAt({540.0f, 820.0f});
+        game.RunFrames(28);
+    }
     const long before = tarvokan::testing::AllocationCount();
     long frames = 0;
     for (auto _ : state) {
         if (frames % 30 == 0) {
+            // The test recorder keeps every haptic it is asked for; empty it so its growth is not counted.
+            game.haptics.played.clear();
             game.TapAt({540.0f, 820.0f});
             frames += 2;
         } else {

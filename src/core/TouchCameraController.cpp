@@ -117,7 +117,7 @@ void TouchCameraController::Drag(engine::Camera& camera, const engine::Touch& to
     position.x += from->x - to->x;
     position.z += from->z - to->z;
     Owner().SetWorldPosition(position);
-    ClampRig();
+    ClampRig(camera);
 }
 
 void TouchCameraController::Pinch(engine::Camera& camera, const engine::Touch& a, const engine::Touch& b) {
@@ -138,8 +138,19 @@ void TouchCameraController::Wheel(engine::Camera& camera) {
     SetFieldOfView(camera, camera.fieldOfView * std::pow(wheelZoomFactor, notches));
 }
 
-void TouchCameraController::SetFieldOfView(engine::Camera& camera, float fieldOfView) const {
+void TouchCameraController::SetFieldOfView(engine::Camera& camera, float fieldOfView) {
     camera.fieldOfView = std::clamp(fieldOfView, minFieldOfView, maxFieldOfView);
+    // Zooming out narrows the bounds: the rig comes back with them.
+    ClampRig(camera);
+}
+
+void TouchCameraController::PanBoundsAt(float fieldOfView, glm::vec2& low, glm::vec2& high) const {
+    const float range = maxFieldOfView - minFieldOfView;
+    const float zoomedIn = range > 0.0f ? std::clamp((maxFieldOfView - fieldOfView) / range, 0.0f, 1.0f) : 1.0f;
+    const float fraction = widestViewPanFraction + (1.0f - widestViewPanFraction) * zoomedIn;
+    const glm::vec2 middle = (panMin + panMax) * 0.5f;
+    low = middle + (panMin - middle) * fraction;
+    high = middle + (panMax - middle) * fraction;
 }
 
 std::optional<glm::vec3> TouchCameraController::FloorPointUnder(const engine::Camera& camera,
@@ -151,10 +162,13 @@ std::optional<glm::vec3> TouchCameraController::FloorPointUnder(const engine::Ca
     return ray.origin + ray.direction * distance;
 }
 
-void TouchCameraController::ClampRig() {
+void TouchCameraController::ClampRig(const engine::Camera& camera) {
+    glm::vec2 low;
+    glm::vec2 high;
+    PanBoundsAt(camera.fieldOfView, low, high);
     glm::vec3 position = Owner().WorldPosition();
-    position.x = std::clamp(position.x, panMin.x, panMax.x);
-    position.z = std::clamp(position.z, panMin.y, panMax.y);
+    position.x = std::clamp(position.x, low.x, high.x);
+    position.z = std::clamp(position.z, low.y, high.y);
     Owner().SetWorldPosition(position);
 }
 

@@ -27,9 +27,12 @@ public:
 
     TouchCameraController(engine::SceneObject& owner, Scene& scene);
 
-    // Where the rig may go, in world x and z. The room builder sets these for its room.
+    // Where the rig may go, in world x and z, at the nearest zoom; the room builder sets these for its
+    // room. The widest view already shows the whole room, so there the bounds shrink about their
+    // middle to widestViewPanFraction of their size, and in between in proportion to the zoom.
     glm::vec2 panMin{-4.0f, -4.0f};
     glm::vec2 panMax{4.0f, 4.0f};
+    float widestViewPanFraction = 0.25f;
     // Height of the floor the finger drags.
     float floorHeight = 0.0f;
     // The camera's field of view is kept within these, in degrees; a smaller one is nearer.
@@ -42,8 +45,8 @@ public:
     void Update(float deltaTime);
 
     bool IsPanning() const { return panning_; }
-    // The camera on the rig (the first camera among its children), found at the first update.
-    engine::Camera* FindCamera();
+    // The bounds open to the rig at this field of view.
+    void PanBoundsAt(float fieldOfView, glm::vec2& low, glm::vec2& high) const;
 
 protected:
     void OnDisable() override;
@@ -56,13 +59,15 @@ private:
         bool beganOnWorld = false;
     };
 
+    // The camera on the rig (the first camera among its children), found at the first update.
+    engine::Camera* FindCamera();
     void TrackTouches();
     void Drag(engine::Camera& camera, const engine::Touch& touch, Finger& finger);
     void Pinch(engine::Camera& camera, const engine::Touch& a, const engine::Touch& b);
     void Wheel(engine::Camera& camera);
-    void SetFieldOfView(engine::Camera& camera, float fieldOfView) const;
+    void SetFieldOfView(engine::Camera& camera, float fieldOfView);
     std::optional<glm::vec3> FloorPointUnder(const engine::Camera& camera, glm::vec2 screenPoint) const;
-    void ClampRig();
+    void ClampRig(const engine::Camera& camera);
     Finger* FindFinger(int fingerId);
     void ForgetAllFingers();
     bool OverlayOpen() const;

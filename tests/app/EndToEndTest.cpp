@@ -206,5 +206,27 @@ TEST_F(EndToEnd, ATerminationSignalSavesBeforeExiting) {
     EXPECT_EQ(StoredValue("totalPlayTime").first, "float");
 }
 
+TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
+    WriteScript("upgrade.txt", "at 0.1 key G\nat 0.3 tap incomeGymUI.gymButton\n");
+    const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --dt 0.02 --save " + Quote(SavePath()) +
+                                " --script " + Quote(Dir() / "upgrade.txt") + " 2>/dev/null";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The script runs as fast as the machine allows; wait for the level to reach the file.
+    for (int i = 0; i < 200 && StoredValue("IncomegymLevel").second != "1"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(StoredValue("IncomegymLevel"), (std::pair<std::string, std::string>{"int", "1"}));
+    // No global save ran: the time of the last save was never written.
+    EXPECT_EQ(StoredValue("savedDateTime").first, "");
+}
+
 }  // namespace
 }  // namespace tarvokan

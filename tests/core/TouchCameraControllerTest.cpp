@@ -99,6 +99,8 @@ TEST_F(TouchCameraControllerTest, AShortTapOnTheFloorStaysATapThatSpeedsUpTheGym
 }
 
 TEST_F(TouchCameraControllerTest, ThePannedFloorStaysUnderTheFinger) {
+    // Zoomed in, where the bounds leave room for the whole drag.
+    camera_->fieldOfView = controller_->minFieldOfView;
     const glm::vec2 start{540.0f, 800.0f};
     Press(start);
     MoveTo(start + glm::vec2{0.0f, 30.0f});
@@ -118,15 +120,39 @@ TEST_F(TouchCameraControllerTest, ThePannedFloorStaysUnderTheFinger) {
     Release();
 }
 
-TEST_F(TouchCameraControllerTest, APanStopsAtTheRoomBounds) {
-    // The floor dragged right and away: the camera goes left and towards the player, to the corner.
-    for (int i = 0; i < 6; ++i) Drag({100.0f, 1200.0f}, {1000.0f, 500.0f});
-    EXPECT_FLOAT_EQ(Rig().x, controller_->panMin.x);
-    EXPECT_FLOAT_EQ(Rig().z, controller_->panMin.y);
+TEST_F(TouchCameraControllerTest, APanStopsAtTheRoomBoundsWhichNarrowAsTheViewWidens) {
+    const float minFov = controller_->minFieldOfView;
+    const float maxFov = controller_->maxFieldOfView;
+    const glm::vec2 fullMin = controller_->panMin;
+    const glm::vec2 fullMax = controller_->panMax;
+    const float widest = controller_->widestViewPanFraction;
+    struct Case {
+        float fieldOfView;
+        float fraction;
+    };
+    for (const Case c :
+         {Case{minFov, 1.0f}, Case{maxFov, widest}, Case{(minFov + maxFov) * 0.5f, (1.0f + widest) * 0.5f}}) {
+        SCOPED_TRACE(c.fieldOfView);
+        camera_->fieldOfView = c.fieldOfView;
+        // The floor dragged right and away: the camera goes left and towards the player, to the corner.
+        for (int i = 0; i < 6; ++i) Drag({100.0f, 1200.0f}, {1000.0f, 500.0f});
+        EXPECT_NEAR(Rig().x, fullMin.x * c.fraction, 1e-4f);
+        EXPECT_NEAR(Rig().z, fullMin.y * c.fraction, 1e-4f);
+        for (int i = 0; i < 6; ++i) Drag({1000.0f, 500.0f}, {100.0f, 1200.0f});
+        EXPECT_NEAR(Rig().x, fullMax.x * c.fraction, 1e-4f);
+        EXPECT_NEAR(Rig().z, fullMax.y * c.fraction, 1e-4f);
+        EXPECT_EQ(Rig().y, 0.0f);
+    }
+}
+
+TEST_F(TouchCameraControllerTest, ZoomingOutBringsAPannedCameraBackWithinTheNarrowerBounds) {
+    camera_->fieldOfView = controller_->minFieldOfView;
     for (int i = 0; i < 6; ++i) Drag({1000.0f, 500.0f}, {100.0f, 1200.0f});
-    EXPECT_FLOAT_EQ(Rig().x, controller_->panMax.x);
-    EXPECT_FLOAT_EQ(Rig().z, controller_->panMax.y);
-    EXPECT_EQ(Rig().y, 0.0f);
+    ASSERT_NEAR(Rig().x, controller_->panMax.x, 1e-4f);
+    for (int i = 0; i < 30; ++i) Scroll(-1.0f);
+    EXPECT_FLOAT_EQ(camera_->fieldOfView, controller_->maxFieldOfView);
+    EXPECT_NEAR(Rig().x, controller_->panMax.x * controller_->widestViewPanFraction, 1e-4f);
+    EXPECT_NEAR(Rig().z, controller_->panMax.y * controller_->widestViewPanFraction, 1e-4f);
 }
 
 TEST_F(TouchCameraControllerTest, DragsThatBeginOverTheUiOrWithAnOverlayOrWhileSwitchedOffDoNotPan) {
