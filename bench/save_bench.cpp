@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveKeys.h"
 #include "engine/DebugLog.h"
 #include "engine/SqliteSaveStore.h"
 
@@ -35,29 +36,8 @@ struct BenchKey {
 
 // The game's whole key table.
 std::vector<BenchKey> GameKeys() {
-    std::vector<BenchKey> keys = {
-        {"savedDateTime", SaveType::DateTime},  {"totalPlayTime", SaveType::Float},
-        {"goldStash", SaveType::Double},        {"fossilStash", SaveType::Double},
-        {"numHealthPotions", SaveType::Int},    {"numDamagePotions", SaveType::Int},
-        {"numEnergyPotions", SaveType::Int},    {"battlesWon", SaveType::Int},
-        {"numEggsHatched", SaveType::Int},      {"activeTutorialStep", SaveType::Enum},
-        {"isMusicMuted", SaveType::Bool},       {"isSoundMuted", SaveType::Bool},
-        {"isOption3Disabled", SaveType::Bool},  {"isOption4Disabled", SaveType::Bool},
-        {"isVibrationsDisabled", SaveType::Bool},
-    };
-    for (const char* gym : {"Health", "Attack", "Special", "Income"}) {
-        keys.push_back({std::string(gym) + "gymLevel", SaveType::Int});
-    }
-    for (const char* dino : {"Brachiosaurus", "Iguanodon", "Parasaurolophus", "Pachycephalosaurus", "Pteranodon",
-                             "Stegosaurus", "TRex", "Triceratops", "Velociraptor", "TRexTwo"}) {
-        const std::string prefix = dino;
-        keys.push_back({prefix + "isUnlocked", SaveType::Bool});
-        keys.push_back({prefix + "missingHealth", SaveType::Double});
-        keys.push_back({prefix + "currentXP", SaveType::Double});
-        keys.push_back({prefix + "currentLevel", SaveType::Int});
-        keys.push_back({prefix + "numPrestiges", SaveType::Int});
-        keys.push_back({prefix + "campaignBattlesCompleted", SaveType::Int});
-    }
+    std::vector<BenchKey> keys;
+    for (const tarvokan::SaveKeyInfo& info : tarvokan::AllSaveKeys()) keys.push_back({info.key, info.type});
     return keys;
 }
 

@@ -8,6 +8,17 @@ namespace {
 
 std::string Number(long long value) { return std::to_string(value); }
 
+// The fields a tutorial step's mission calls start with; a tutorial step has no attempt number.
+std::string TutorialMissionFields(std::string_view tutorialStepString) {
+    std::string fields;
+    AppendJsonBool(fields, "tutorial", true);
+    AppendJsonField(fields, "missionType", "Tutorial");
+    AppendJsonField(fields, "missionName", tutorialStepString);
+    AppendJsonField(fields, "missionId", tutorialStepString);
+    AppendJsonNull(fields, "attempt");
+    return fields;
+}
+
 }  // namespace
 
 AnalyticsManager::AnalyticsManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {
@@ -38,23 +49,13 @@ void AnalyticsManager::Publisher(std::string_view call, std::string fields) {
 }
 
 void AnalyticsManager::TutorialStepStarted(std::string_view tutorialStepString) {
-    std::string fields;
-    AppendJsonBool(fields, "tutorial", true);
-    AppendJsonField(fields, "missionType", "Tutorial");
-    AppendJsonField(fields, "missionName", tutorialStepString);
-    AppendJsonField(fields, "missionId", tutorialStepString);
-    AppendJsonNull(fields, "attempt");
+    std::string fields = TutorialMissionFields(tutorialStepString);
     AppendJsonNull(fields, "additionalData");
     Publisher("missionStarted", std::move(fields));
 }
 
 void AnalyticsManager::TutorialStepCompleted(std::string_view tutorialStepString) {
-    std::string fields;
-    AppendJsonBool(fields, "tutorial", true);
-    AppendJsonField(fields, "missionType", "Tutorial");
-    AppendJsonField(fields, "missionName", tutorialStepString);
-    AppendJsonField(fields, "missionId", tutorialStepString);
-    AppendJsonNull(fields, "attempt");
+    std::string fields = TutorialMissionFields(tutorialStepString);
     AppendJsonNull(fields, "score");
     AppendJsonNull(fields, "additionalData");
     AppendJsonNull(fields, "reward");
