@@ -55,6 +55,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(8192);
+    indices_.reserve(8192);
     contour_.reserve(512);
     cleaned_.reserve(512);
     normals_.reserve(512);
@@ -608,7 +609,17 @@ void Painter::UseBatchMode(SDL_BlendMode mode) {
 void Painter::Flush() {
     if (vertices_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    const int count = static_cast<int>(vertices_.size());
+    if (software_) {
+        // SDL's software renderer takes two triangles in a row that share two corners for one rectangle
+        // and fills its box, checking too little: a masked band followed by the side triangle sharing its
+        // vertical edge came out as a one-pixel strip, leaving the band's lower half unfilled. Listed by
+        // index, corners count as shared only by index, and no two of ours share one.
+        while (indices_.size() < vertices_.size()) indices_.push_back(static_cast<int>(indices_.size()));
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), count, indices_.data(), count);
+    } else {
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), count, nullptr, 0);
+    }
     vertices_.clear();
 }
 

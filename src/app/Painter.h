@@ -110,6 +110,8 @@ private:
 
     // Scratch, reused every call so a steady frame allocates nothing.
     std::vector<SDL_Vertex> vertices_;
+    // 0, 1, 2, ...: software batches are drawn through indices (see Flush).
+    std::vector<int> indices_;
     std::vector<glm::vec2> contour_;
     std::vector<glm::vec2> cleaned_;
     std::vector<glm::vec2> normals_;

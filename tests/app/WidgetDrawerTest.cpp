@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@ const Color kClear = Color::FromHex(0x1f3b2d);
 const Color kRed = Color::FromHex(0xe63946);
 const Color kGreen = Color::FromHex(0x6b8f71);
 const Color kGold = Color::FromHex(0xffd166);
+constexpr float kPi = 3.14159265358979f;
 
 // Places a widget at a canvas rectangle, whatever its parent.
 template <class T>
@@ -243,6 +246,126 @@ TEST_F(WidgetDrawerTest, RotationTurnsTheShapeAboutItsPivot) {
     DrawFrame();
     EXPECT_EQ(At(540, 350), ToRgb(kRed));
     EXPECT_EQ(At(700, 500), ToRgb(kClear));
+}
+
+// Signed distance (negative inside) to a rectangle with rounded corners, in canvas units.
+float RoundedBoxDistance(glm::vec2 point, Rect rect, float radius) {
+    const glm::vec2 half{rect.w * 0.5f, rect.h * 0.5f};
+    const glm::vec2 q = glm::abs(point - rect.Center()) - (half - glm::vec2(radius));
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// Negative inside the part a fill keeps: left of the cut, below it, or within the swept angle.
+float FilledPartDistance(glm::vec2 point, Rect rect, engine::FillMethod method, float amount, float origin) {
+    switch (method) {
+        case engine::FillMethod::Horizontal:
+            return point.x - (rect.x + rect.w * amount);
+        case engine::FillMethod::Vertical:
+            return rect.y + rect.h * (1.0f - amount) - point.y;
+        case engine::FillMethod::Radial: {
+            // Clockwise from `origin` degrees off straight up; distance to the nearer ray, or to the centre.
+            const glm::vec2 local = point - rect.Center();
+            const float radius = glm::length(local);
+            const float degrees = std::atan2(local.x, -local.y) * 180.0f / kPi;
+            const float turned = std::fmod(degrees - origin + 720.0f, 360.0f);
+            const float sweep = 360.0f * amount;
+            if (turned > sweep) return 1.0f;
+            const float toRay = std::min(turned, sweep - turned);
+            return -std::min(radius, radius * std::sin(std::min(toRay, 90.0f) * kPi / 180.0f));
+        }
+        case engine::FillMethod::None:
+            break;
+    }
+    return -1.0f;
+}
+
+// A part-filled shape is drawn through a mask that cuts its pieces; on the software renderer every
+// cut piece must still meet its neighbours. Fractional rectangles, like the experience bar's.
+TEST_F(WidgetDrawerTest, PartFilledShapesAreSolidInsideTheirPart) {
+    struct Geometry {
+        std::string name;
+        Rect rect;
+        float cornerRadius;
+    };
+    const std::vector<Geometry> geometries = {{"bar", {314.3f, 217.6f, 452.0f, 36.0f}, 18.0f},
+                                              {"panel", {200.6f, 400.2f, 500.0f, 300.0f}, 40.0f},
+                                              {"square", {300.0f, 900.0f, 400.0f, 400.0f}, 0.0f}};
+    struct Fill {
+        std::string name;
+        engine::FillMethod method;
+        float amount;
+        float origin;
+    };
+    const std::vector<Fill> fills = {{"horizontal 0.3", engine::FillMethod::Horizontal, 0.3f, 0.0f},
+                                     {"horizontal 0.71", engine::FillMethod::Horizontal, 0.71f, 0.0f},
+                                     {"vertical 0.3", engine::FillMethod::Vertical, 0.3f, 0.0f},
+                                     {"vertical 0.64", engine::FillMethod::Vertical, 0.64f, 0.0f},
+                                     {"radial 0.3", engine::FillMethod::Radial, 0.3f, 0.0f},
+                                     {"radial 0.8 from 35", engine::FillMethod::Radial, 0.8f, 35.0f}};
+    const std::vector<std::pair<Shape, std::string>> shapes = {{Shape::Rectangle, "rectangle"},
+                                                               {Shape::RoundedRectangle, "rounded rectangle"},
+                                                               {Shape::Circle, "circle"},
+                                                               {Shape::Star, "star"},
+                                                               {Shape::Gear, "gear"}};
+    const Rgb gold = ToRgb(kGold);
+    const Rgb clear = ToRgb(kClear);
+    // Any pixel is the fill, the background or a blend of the two.
+    const auto outsideTheBlend = [&](Rgb pixel) {
+        const auto off = [](int value, int a, int b) { return value < std::min(a, b) - 2 || value > std::max(a, b) + 2; };
+        return off(pixel.r, gold.r, clear.r) || off(pixel.g, gold.g, clear.g) || off(pixel.b, gold.b, clear.b);
+    };
+    for (const auto& [shape, shapeName] : shapes) {
+        for (const Geometry& geometry : geometries) {
+            for (const Fill& fill : fills) {
+                engine::ObjectRegistry registry;
+                engine::Canvas root(registry, "root");
+                root.pivot = {0.0f, 0.0f};
+                auto& image = AddImage(root, geometry.rect, shape, kGold);
+                image.cornerRadius = geometry.cornerRadius;
+                image.fillMethod = fill.method;
+                image.fillAmount = fill.amount;
+                image.fillOrigin = fill.origin;
+                canvas_.Paint().Clear(kClear);
+                canvas_.Drawer().Draw(root);
+                canvas_.ReadBack();
+
+                const Rect r = geometry.rect;
+                const int x0 = static_cast<int>(r.x) - 4;
+                const int y0 = static_cast<int>(r.y) - 4;
+                const int x1 = static_cast<int>(r.x + r.w) + 4;
+                const int y1 = static_cast<int>(r.y + r.h) + 4;
+                const std::string name = shapeName + " " + geometry.name + " " + fill.name;
+                EXPECT_EQ(canvas_.Count(x0, y0, x1, y1, outsideTheBlend), 0) << name;
+                // Shapes whose outline is known here: everything well inside the filled part is the fill.
+                if (shape != Shape::Rectangle && shape != Shape::RoundedRectangle && shape != Shape::Circle) continue;
+                int wrong = 0;
+                Rgb firstWrong{};
+                std::pair<int, int> firstAt{};
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) {
+                        const glm::vec2 point{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                        float inShape = 0.0f;
+                        if (shape == Shape::Circle) {
+                            // Scaled by the shorter radius: never deeper inside than the true distance.
+                            const glm::vec2 radii{r.w * 0.5f, r.h * 0.5f};
+                            inShape = (glm::length((point - r.Center()) / radii) - 1.0f) * std::min(radii.x, radii.y);
+                        } else {
+                            const float radius = shape == Shape::Rectangle ? 0.0f : geometry.cornerRadius;
+                            inShape = RoundedBoxDistance(point, r, radius);
+                        }
+                        const float inPart = FilledPartDistance(point, r, fill.method, fill.amount, fill.origin);
+                        if (inShape > -2.0f || inPart > -2.0f || canvas_.At(x, y) == gold) continue;
+                        if (wrong++ == 0) {
+                            firstWrong = canvas_.At(x, y);
+                            firstAt = {x, y};
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << name << ": first at " << firstAt.first << "," << firstAt.second << " is "
+                                    << firstWrong;
+            }
+        }
+    }
 }
 
 }  // namespace
