@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/AllocationCounter.h"
+#include "core/GameplayManager.h"
+#include "dinosaurs/DinoType.h"
 #include "gyms/GymManager.h"
 #include "harness/TestGame.h"
 
@@ -49,6 +51,31 @@ void GymFrameDoubleSpeed(benchmark::State& state) {
     state.counters["double_speed"] = game.scene().gymManager->isDoubleSpeeding ? 1 : 0;
 }
 BENCHMARK(GymFrameDoubleSpeed);
+
+// Ten owned dinosaurs training in the gym with the dinosaur menu open over them.
+void MenuOpenTenDinosaurs(benchmark::State& state) {
+    tarvokan::harness::TestGame game;
+    for (tarvokan::DinoType type : tarvokan::kAllDinoTypes) {
+        game.store.SetBool(std::string(tarvokan::DinoTypeName(type)) + "isUnlocked", true);
+    }
+    game.Start();
+    game.Tap("dinoUI.dinoButton");
+    // A minute of game time: fills, level-ups and their popups size every pool first; one global save
+    // then writes every key once (a key's first write adds it to the store's table).
+    game.RunFrames(3600);
+    game.scene().OnApplicationPause(true);
+    game.scene().OnApplicationPause(false);
+    const long before = tarvokan::testing::AllocationCount();
+    long frames = 0;
+    for (auto _ : state) {
+        game.RunFrame();
+        ++frames;
+    }
+    const long allocations = tarvokan::testing::AllocationCount() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["menu_open"] = game.scene().gameplayManager->isDinoMenuActive ? 1 : 0;
+}
+BENCHMARK(MenuOpenTenDinosaurs);
 
 }  // namespace
 

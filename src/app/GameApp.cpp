@@ -11,17 +11,20 @@
 #include <SDL.h>
 
 #include "app/DesktopServices.h"
+#include "app/FigureDrawer.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdlKeys.h"
 #include "app/WidgetDrawer.h"
 #include "app/WorldDrawer.h"
+#include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/SaveKeys.h"
 #include "engine/SqliteNotifications.h"
 #include "engine/SqliteSaveStore.h"
 #include "scene/SceneBuilder.h"
+#include "ui/UIManager.h"
 #include "scene/Palette.h"
 
 namespace tarvokan::app {
@@ -63,9 +66,11 @@ struct FrontEnd {
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<WidgetDrawer> drawer;
     std::unique_ptr<WorldDrawer> worldDrawer;
+    std::unique_ptr<FigureDrawer> figureDrawer;
     bool headless = true;
 
     ~FrontEnd() {
+        figureDrawer.reset();
         worldDrawer.reset();
         drawer.reset();
         text.reset();
@@ -120,6 +125,7 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
     if (!frontEnd.text->Ok()) return false;
     frontEnd.drawer = std::make_unique<WidgetDrawer>(*frontEnd.painter, *frontEnd.text);
     frontEnd.worldDrawer = std::make_unique<WorldDrawer>(*frontEnd.painter);
+    frontEnd.figureDrawer = std::make_unique<FigureDrawer>(*frontEnd.painter);
     return true;
 }
 
@@ -127,6 +133,12 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     frontEnd.painter->Clear(palette::kJungle);
     if (const engine::Camera* camera = scene.gameplayManager->mainCam) {
         frontEnd.worldDrawer->Draw(*camera, scene.worldShapes);
+    }
+    // The dinosaurs stand in the room's open middle, so they go over every world shape, and their
+    // health bars over them, under the widgets.
+    frontEnd.figureDrawer->Draw(scene);
+    if (const engine::Canvas* layer = scene.uiManager->InWorldHealthCanvas) {
+        if (const auto* overlay = layer->GetComponent<UIHealthBars>()) frontEnd.figureDrawer->DrawHealthBars(*overlay);
     }
     frontEnd.drawer->Draw(*scene.ui);
     frontEnd.painter->Flush();

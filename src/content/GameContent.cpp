@@ -7,8 +7,11 @@ namespace tarvokan {
 std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::path& assetDirectory) {
     auto gyms = LoadGymContent(assetDirectory / "content" / "gyms.json");
     if (auto* error = std::get_if<ContentError>(&gyms)) return std::move(*error);
+    auto dinosaurs = LoadDinoContent(assetDirectory / "content" / "dinosaurs.json");
+    if (auto* error = std::get_if<ContentError>(&dinosaurs)) return std::move(*error);
     GameContent content;
     content.gyms = std::get<GymContent>(std::move(gyms));
+    content.dinosaurs = std::get<DinoContent>(std::move(dinosaurs));
     return content;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "content/DinoContent.h"
 #include "content/GymContent.h"
 
 namespace tarvokan {
@@ -10,6 +11,7 @@ namespace tarvokan {
 // Everything the game reads from assets/content, validated before the scene is built.
 struct GameContent {
     GymContent gyms;
+    DinoContent dinosaurs;
 };
 
 // Loads assetDirectory/content/*.json; the first problem found stops the load.

@@ -1,8 +1,13 @@
 #include "core/Scene.h"
 
+#include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/SaveLoadManager.h"
 #include "core/TouchCameraController.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/DinoUI.h"
+#include "dinosaurs/LevelUpPopup.h"
+#include "dinosaurs/XPPopup.h"
 #include "economy/ResourceManager.h"
 #include "gyms/GymManager.h"
 #include "gyms/GymUI.h"
@@ -56,15 +61,26 @@ void Scene::RunFrame(float unscaledDelta) {
     if (gameplayManager->IsEnabled()) gameplayManager->Update(delta);
     if (resourceManager->IsEnabled()) resourceManager->Update();
     if (gymManager->IsEnabled()) gymManager->Update(delta);
+    if (dinoManager->IsEnabled()) dinoManager->Update();
     for (GymUI* button : {uiManager->healthGymUI, uiManager->attackGymUI, uiManager->specialGymUI, uiManager->incomeGymUI}) {
         if (button->IsEnabled()) button->Update(delta);
     }
+    if (uiManager->dinoUI != nullptr && uiManager->dinoUI->IsEnabled()) uiManager->dinoUI->Update();
     if (touchCameraController != nullptr && touchCameraController->IsEnabled()) touchCameraController->Update(delta);
     if (uiManager->IsEnabled()) uiManager->Update();
     if (reviewPrompt->IsEnabled()) reviewPrompt->Update();
 
     sequences.Update(delta, unscaledDelta);
     tweens.Update(delta, unscaledDelta);
+    // Late work, once everything of the frame has moved: the popups follow their dinosaurs, then the
+    // health-bar overlay puts each label and bar over its figure's head and rebuilds its mesh.
+    for (LevelUpPopup* popup : levelPopups) {
+        if (popup->IsEnabled()) popup->LateUpdate(delta);
+    }
+    for (XPPopup* popup : xpPopups) {
+        if (popup->IsEnabled()) popup->LateUpdate();
+    }
+    if (healthBars != nullptr && healthBars->IsEnabled()) healthBars->LateUpdate();
 
     // Everything the frame wrote becomes durable as one unit.
     store.Flush();

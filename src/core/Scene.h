@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -39,6 +40,9 @@ class AnalyticsManager;
 class ReviewPrompt;
 class AttributionScript;
 class TouchCameraController;
+class UIHealthBars;
+class LevelUpPopup;
+class XPPopup;
 
 // What the scene is given from outside: the platform's services.
 struct SceneServices {
@@ -116,6 +120,10 @@ public:
     ReviewPrompt* reviewPrompt = nullptr;
     AttributionScript* attributionScript = nullptr;
     TouchCameraController* touchCameraController = nullptr;
+    UIHealthBars* healthBars = nullptr;
+    // Every pooled popup, in creation order; the late work of a frame moves the shown ones.
+    std::vector<LevelUpPopup*> levelPopups;
+    std::vector<XPPopup*> xpPopups;
 
 private:
     bool started_ = false;

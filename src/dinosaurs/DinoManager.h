@@ -1,28 +1,60 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "dinosaurs/DinoType.h"
+#include "dinosaurs/UnlockType.h"
+#include "engine/Key.h"
 #include "engine/SceneObject.h"
 
 namespace tarvokan {
 
 class Scene;
+class Dinosaur;
 
-// The roster of dinosaurs. Its set-up, income and unlock checks arrive with the dinosaurs; until then
-// these hooks of start-up, play time and the gyms exist with empty bodies.
+// The roster: one dinosaur per kind, in menu order. Loads them and their offline progress at start-up,
+// decides whether the game opens on the gym or on the first egg, sums the income the gym pays, checks
+// the three unlock conditions as their counters change, makes hatched dinosaurs owned and prestiges
+// all at once on request.
 class DinoManager final : public engine::Component {
 public:
-    DinoManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
+    static constexpr int kNumEggKeys = 9;
 
+    DinoManager(engine::SceneObject& owner, Scene& scene);
+
+    std::vector<Dinosaur*> availableDinosaurs;
     // The summed income of the owned dinosaurs, paid at every fill.
     double currentIncome = 0.0;
+    bool allowEggCheat = false;
+    std::array<engine::Key, kNumEggKeys> keyCodes;
+    int numEggsHatched = 0;
 
-    void SetupDinoManager(double offlineTicks) { (void)offlineTicks; }
-    void TimePlayed(int minutesPlayed) { (void)minutesPlayed; }
-    void CalculateCurrentIncome() {}
-    void RefreshDinoUI() {}
-    void GymLeveled(int totalGymLevel) { (void)totalGymLevel; }
+    void SetupDinoManager(double passedOfflineTicks);
+    void TimePlayed(int passedValue) { CheckDinosaurHatchStatuses(UnlockType::PlayTime, passedValue); }
+    void BattleWon(int passedValue) { CheckDinosaurHatchStatuses(UnlockType::BattlesWon, passedValue); }
+    void GymLeveled(int passedValue) { CheckDinosaurHatchStatuses(UnlockType::GymLevel, passedValue); }
+    bool CheckEggHatchStatus() const;
+    void SpawnEgg(DinoType passedDinoType, bool isTutorialEgg);
+    void SpawnDinosaur(DinoType passedDinoType);
+    void CalculateCurrentIncome();
+    double GetCurrentIncome() const { return currentIncome; }
+    void RefreshDinoUI();
+    bool CanPrestige() const;
+    void PrestigeAllDinosaurs();
+    int GetNextExperienceRequired(int passedLevel) const { return passedLevel * 10; }
+
+    // The egg keys, each frame.
+    void Update();
 
 private:
-    [[maybe_unused]] Scene& scene_;
+    void CheckDinosaurHatchStatuses(UnlockType passedUnlockType, int passedValue);
+    bool AreDinosSpawned() const;
+    void ReturnToGym();
+    void ESave();
+    void ELoad();
+
+    Scene& scene_;
 };
 
 }  // namespace tarvokan

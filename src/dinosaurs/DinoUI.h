@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/SceneObject.h"
 #include "engine/Widget.h"
 
@@ -10,26 +11,65 @@ namespace tarvokan {
 class Scene;
 class Dinosaur;
 class DinoSelectUI;
+class PrestigeUI;
+class InfoScreen;
 
-// The dinosaur menu. Its screens arrive with the menu; these are the calls the roster and the
-// dinosaurs make on it.
+// The dinosaur menu: a panel that slides over the gym with one entry per roster dinosaur, the gym's
+// button that opens it with its two badges, the prestige-all button and the switches the tutorial uses.
+// The component sits on the panel's own node, which is what slides.
 class DinoUI final : public engine::Component {
 public:
-    DinoUI(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
+    static constexpr float kSlideSeconds = 0.25f;
 
-    // The menu button's badges: an egg is ready to hatch; a dinosaur is ready to prestige.
-    engine::Widget* eggReadyGO = nullptr;
+    DinoUI(engine::SceneObject& owner, Scene& scene);
+
+    engine::Canvas* dinoCanvas = nullptr;
+    engine::SceneObject* dinoUIStartPoint = nullptr;
+    engine::Button* dinoButton = nullptr;
+    // The menu button's badges: some dinosaur can be prestiged; some egg can be hatched.
     engine::Widget* prestigeReadyGO = nullptr;
+    engine::Widget* eggReadyGO = nullptr;
+    engine::Button* prestigeAllGO = nullptr;
+    engine::Widget* scrollRectContentTrans = nullptr;
     std::vector<DinoSelectUI*> dinoSelectUIs;
+    PrestigeUI* prestigeUI = nullptr;
+    InfoScreen* infoScreen = nullptr;
+    engine::ScrollView* dinoScrollRect = nullptr;
+    int numPrestigesReady = 0;
+    bool isTutorialActive = false;
+    engine::Button* backButton = nullptr;
+    // Where the list's content rests when scrolled to the top, in the scroll view's coordinates.
+    float contentTop = 0.0f;
 
-    void SetupDinoUI(const std::vector<Dinosaur*>& availableDinosaurs) { (void)availableDinosaurs; }
-    void AddPrestige() { ++numReadyToPrestige_; }
-    void RemovePrestige() { --numReadyToPrestige_; }
-    int NumReadyToPrestige() const { return numReadyToPrestige_; }
+    void SetupDinoUI(const std::vector<Dinosaur*>& availableDinosaurs);
+    void ShowDinoMenu();
+    void HideDinoMenu(bool showMainCam);
+    void OnBackButtonPressed() { HideDinoMenu(true); }
+    void AddPrestige();
+    void RemovePrestige();
+    int NumReadyToPrestige() const { return numPrestigesReady; }
+    void ToggleEggIcon(bool isReady);
+    void RefreshTutorialCompleteUI();
+    void ToggleScrollRect(bool isEnabled);
+    void ToggleDinoSelectInteractivity(bool isEnabled);
+    void ToggleTutorialActive(bool isEnabled) { isTutorialActive = isEnabled; }
+    bool IsShown() const;
+
+    // Places the list's content at the scroll position, kept inside the list; once per frame.
+    void Update();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    [[maybe_unused]] Scene& scene_;
-    int numReadyToPrestige_ = 0;
+    void FinishOpening();
+    void FinishClosing(bool showMainCam);
+
+    Scene& scene_;
+    engine::Subscription menuButtonSubscription_;
+    engine::Subscription backButtonSubscription_;
+    engine::Subscription prestigeAllSubscription_;
 };
 
 }  // namespace tarvokan

@@ -9,9 +9,12 @@
 #include "economy/ResourceUI.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "scene/DinoMenuBuilder.h"
 #include "scene/GymRoomBuilder.h"
 #include "scene/GymScreenBuilder.h"
 #include "scene/Palette.h"
+#include "scene/PopupBuilder.h"
+#include "scene/RosterBuilder.h"
 #include "scene/UiBuilder.h"
 #include "services/AnalyticsManager.h"
 #include "services/AttributionScript.h"
@@ -42,6 +45,7 @@ void BuildManagers(Scene& scene) {
     scene.saveLoadManager = &managers.AddComponent<SaveLoadManager>(scene);
     scene.analyticsManager = &managers.AddComponent<AnalyticsManager>(scene);
     scene.gameplayManager = &managers.AddComponent<GameplayManager>(scene);
+    scene.gameplayManager->isSkippingEgg = scene.content.dinosaurs.startup.isSkippingEgg;
     managers.AddComponent<RequestReview>(scene);
     scene.resourceManager = &managers.AddComponent<ResourceManager>(scene);
     scene.uiManager = &managers.AddComponent<UIManager>(scene);
@@ -61,14 +65,14 @@ void BuildManagers(Scene& scene) {
     gymManager.attackGym = gyms[static_cast<int>(GymType::Attack)];
     gymManager.specialGym = gyms[static_cast<int>(GymType::Special)];
     gymManager.incomeGym = gyms[static_cast<int>(GymType::Income)];
-    engine::SceneObject& roster = scene.world->AddChild<engine::SceneObject>("Dinosaurs");
-    scene.dinoManager = &roster.AddComponent<DinoManager>(scene);
+    BuildRoster(scene);
 
     engine::SceneObject& battleArea = scene.world->AddChild<engine::SceneObject>("BattleArea");
     scene.battleManager = &battleArea.AddComponent<BattleManager>(scene);
 
     engine::SceneObject& tutorial = scene.world->AddChild<engine::SceneObject>("Tutorial");
     scene.tutorialManager = &tutorial.AddComponent<TutorialManager>(scene);
+    scene.tutorialManager->skipTutorial = scene.content.dinosaurs.startup.skipTutorial;
 
     engine::SceneObject& services = scene.world->AddChild<engine::SceneObject>("Services");
     scene.attributionScript = &services.AddComponent<AttributionScript>(scene);
@@ -202,6 +206,7 @@ void BuildUi(Scene& scene) {
     BuildGymScreen(scene, ui, manager, scene.content.gyms.gyms, scene.content.gyms.explanations);
     manager.dinoCanvas = &ui.AddScreenCanvas("dinoCanvas", 20);
     manager.dinoCanvas->enabled = false;
+    BuildDinoMenu(scene, ui, manager);
     manager.battleCanvas = &ui.AddScreenCanvas("battleCanvas", 20);
     manager.battleCanvas->enabled = false;
     engine::Canvas& options = ui.AddScreenCanvas("optionsCanvas", 40);
@@ -221,6 +226,9 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     BuildGymCamera(*scene);
     BuildGymRoom(*scene);
     BuildUi(*scene);
+    UiBuilder ui(*scene);
+    BuildRosterWidgets(*scene, ui);
+    BuildPopups(*scene, ui);
     return scene;
 }
 

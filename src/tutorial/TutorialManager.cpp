@@ -13,6 +13,20 @@ void TutorialManager::OnEnable() {
 
 void TutorialManager::OnDisable() { saveSubscription_.Reset(); }
 
+void TutorialManager::SetupTutorialManager() {
+    // A skipped tutorial leaves its step unread.
+    if (skipTutorial) {
+        return;
+    }
+    ELoad();
+}
+
+void TutorialManager::ELoad() {
+    const int stored = scene_.store.GetEnum("activeTutorialStep", static_cast<int>(TutorialStep::Welcome));
+    activeTutorialStep = stored >= 0 && stored < kTutorialStepCount ? static_cast<TutorialStep>(stored)
+                                                                    : TutorialStep::Welcome;
+}
+
 void TutorialManager::ESave() { scene_.store.SetEnum("activeTutorialStep", static_cast<int>(activeTutorialStep)); }
 
 }  // namespace tarvokan

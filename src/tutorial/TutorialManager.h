@@ -8,18 +8,31 @@ namespace tarvokan {
 
 class Scene;
 
-// The scripted introduction. For now it holds the current step and writes it in every game save;
-// the steps themselves arrive with the tutorial.
+// The scripted introduction. For now it holds the current step, writes it in every game save and
+// answers whether it is over; the steps themselves arrive with the tutorial.
 class TutorialManager final : public engine::Component {
 public:
     TutorialManager(engine::SceneObject& owner, Scene& scene);
 
     TutorialStep activeTutorialStep = TutorialStep::Welcome;
+    // A developer switch from the content: the tutorial never runs and counts as complete.
+    bool skipTutorial = false;
+    // Resumed since the game started; not saved.
+    bool isTutorialActive = false;
 
-    // Hooks of start-up and the gym screen: empty until the tutorial is built.
-    void SetupTutorialManager() {}
+    void SetupTutorialManager();
+    bool IsTutorialComplete() const { return skipTutorial || activeTutorialStep == TutorialStep::Finished; }
+
+    // Hooks of the gym screen, the roster and the dinosaurs: empty until the tutorial is built.
     void GymUpgraded() {}
     void GymExplanationHidden() {}
+    void EnterGym() {}
+    void DinoLeveledUp(int passedLevel) { (void)passedLevel; }
+    void DinoMenuPressed() {}
+    void DinoMenuOpened() {}
+    void PrestigeAvailable() {}
+    void PrestigeAttempted() {}
+    void ConfirmPrestige() {}
 
 protected:
     void OnEnable() override;
@@ -27,6 +40,7 @@ protected:
 
 private:
     void ESave();
+    void ELoad();
 
     Scene& scene_;
     engine::Subscription saveSubscription_;

@@ -63,7 +63,8 @@ TEST(SaveLoad, AGlobalSaveWritesEveryOwnedKeyWithItsType) {
         ASSERT_NE(info, nullptr) << key;
         EXPECT_EQ(info->type, value.type) << key;
     }
-    EXPECT_EQ(game.store.Values().size(), 13u);
+    // The thirteen global keys, the first dinosaur's six and the hatch count written when it was spawned.
+    EXPECT_EQ(game.store.Values().size(), 20u);
 }
 
 TEST(SaveLoad, TheSaveKeyTableNamesEveryGymAndDinosaurKey) {
@@ -81,7 +82,8 @@ TEST(SaveLoad, StashAndLevelsSurviveARestart) {
     game.PressKey(engine::Key::G);
     game.PressKey(engine::Key::F);
     game.scene().OnApplicationQuit();
-    game.Restart(At("2026-12-23T10:05:00.000Z"));
+    // Less than one training period later, so no offline gold is added.
+    game.Restart(At("2026-12-23T10:00:01.000Z"));
     EXPECT_EQ(game.scene().resourceManager->goldStash, 100.0);
     EXPECT_EQ(game.scene().resourceManager->fossilStash, 100.0);
 }

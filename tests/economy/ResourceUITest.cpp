@@ -14,6 +14,8 @@ class IncomeBadge : public ::testing::Test {
 protected:
     void SetUp() override {
         game.Start();
+        // The start shows the roster's income once; let that slide finish.
+        game.RunSeconds(1.6f);
         hud = game.scene().uiManager->resourceUI;
         badge = hud->goldIncomeTMP->Parent();
     }

@@ -69,8 +69,10 @@ TEST(Analytics, TheSceneStartReportsTheGameStart) {
     game.Start();
     std::vector<std::string> calls;
     for (const AnalyticsRecord& record : game.analytics.records) calls.push_back(record.service + "." + record.call);
+    // A new game then hatches its first dinosaur.
     EXPECT_EQ(calls, (std::vector<std::string>{"design.initialize", "publisher.gameStart", "design.progressionEvent",
-                                               "publisher.hideDebugOverlay"}));
+                                               "publisher.hideDebugOverlay", "design.designEvent",
+                                               "design.designEvent"}));
     EXPECT_NE(game.analytics.records[2].fields.find("GameStart"), std::string::npos);
 }
 
@@ -109,7 +111,8 @@ TEST(Review, AFailedRequestEndsSilently) {
     game.Start();
     game.scene().reviewPrompt->failRequests = true;
     game.scene().gameplayManager->RequestReview(0.5f);
-    game.RunSeconds(1.0f);
+    // Long enough for the income slide of the start to end as well.
+    game.RunSeconds(1.6f);
     EXPECT_FALSE(game.scene().reviewPrompt->IsShowing());
     EXPECT_EQ(game.scene().sequences.RunningCount(), 0);
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/Color.h"
+#include "engine/SceneObject.h"
+#include "engine/Widget.h"
+
+namespace tarvokan {
+
+class Scene;
+class HealthBar;
+class Dinosaur;
+
+// One corner of a bar quad: a point on the health layer, (0, 0) at its lower left, y up, and an 8-bit colour.
+struct HealthBarVertex {
+    glm::vec3 position{0.0f};
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+};
+
+struct HealthBarQuad {
+    HealthBarVertex vertices[4];
+};
+
+// The health bars of the gym, drawn as one overlay: every frame it rebuilds a single mesh with two quads
+// per shown bar (background, then the fill over it), each bar at the gym camera's projection of its
+// dinosaur. It also keeps each dinosaur's level label over its head. Lives on the in-world health
+// layer; the front end draws the mesh only while that layer is shown.
+class UIHealthBars final : public engine::Component {
+public:
+    UIHealthBars(engine::SceneObject& owner, Scene& scene);
+
+    int Height = 8;
+    int Width = 8;
+    // Inset of the filled part on every side.
+    int Border = 2;
+    // Its alpha is not used: the bar's opacity is.
+    engine::Color Background{0.0f, 0.0f, 0.0f, 1.0f};
+    engine::Canvas* healthCanvas = nullptr;
+    // World units, along the camera's up, from a dinosaur's health bar to its level label.
+    float levelLabelGap = 0.45f;
+
+    // The shown bars, in the order they were shown.
+    void Register(HealthBar& bar);
+    void Unregister(HealthBar& bar);
+    std::span<HealthBar* const> Active() const { return active_; }
+
+    // Late work of the frame: level labels over their dinosaurs, then the bar mesh.
+    void LateUpdate();
+    void PlaceLevelLabels();
+    void RebuildMesh();
+    // How far over its feet, along the camera's up, a dinosaur's bar sits: above its figure's top.
+    static float FigureTopHeight(const Dinosaur& dino);
+
+    // The mesh of the last rebuild, in drawing order.
+    std::span<const HealthBarQuad> Mesh() const { return mesh_; }
+    // True while the layer it draws on is shown.
+    bool IsShown() const;
+    // Quads held per kind (background or fill); grows, never shrinks.
+    int QuadCapacity() const { return static_cast<int>(quadsBg_.size()); }
+
+private:
+    static constexpr int kMinimumQuads = 64;
+
+    void InitArrays();
+    void DrawBar(int index, float cx, float cy, float fill, engine::Color color, float opacity);
+
+    Scene& scene_;
+    std::vector<HealthBar*> active_;
+    std::vector<HealthBarQuad> quadsBg_;
+    std::vector<HealthBarQuad> quadsFg_;
+    std::vector<HealthBarQuad> mesh_;
+};
+
+}  // namespace tarvokan

@@ -1,0 +1,556 @@
+#include "content/DinoContent.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "content/ShapeNames.h"
+
+namespace tarvokan {
+
+namespace {
+
+using nlohmann::json;
+
+// The starter dinosaur teaches the first levels: it must level quickly.
+constexpr int kMaxStarterRarity = 1;
+// The battle screen sizes its energy bar with this ability's requirement.
+constexpr std::size_t kEnergyBarAbility = 2;
+constexpr std::size_t kMinAbilities = 3;
+
+// The initial activity picks its animation by these exact display names.
+struct RequiredName {
+    DinoType type;
+    const char* name;
+};
+constexpr RequiredName kRequiredNames[] = {
+    {DinoType::Iguanodon, "Iguanodon"},         {DinoType::Pteranodon, "Pteranodon"},
+    {DinoType::TRex, "Tyrannosaurus Rex"},      {DinoType::Triceratops, "Triceratops"},
+    {DinoType::Brachiosaurus, "Brachiosaurus"},
+};
+
+constexpr std::array<const char*, 16> kPartKindNames = {"Body", "Head", "Neck",  "Tail", "Leg",  "Arm",  "Eye",  "Crest",
+                                                       "Dome", "Wing", "Plate", "Jaw",  "Horn", "Frill", "Claw", "Spike"};
+constexpr std::array<const char*, 3> kPartShapeNames = {"Ellipse", "Triangle", "Box"};
+constexpr std::array<const char*, 9> kFeatureNames = {"LongNeck", "HeadCrest",     "DomedSkull", "Wings",     "BackPlates",
+                                                      "BigJaw",   "HornsAndFrill", "SickleClaw", "ThumbSpike"};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string Join(std::string_view prefix, std::string_view key) {
+    return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
+}
+
+std::string Indexed(std::string_view prefix, std::size_t index) {
+    return std::string(prefix) + "[" + std::to_string(index) + "]";
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<engine::Color> ColorFromHex(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    std::uint32_t rgb = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const int digit = HexDigitValue(text[i]);
+        if (digit < 0) return std::nullopt;
+        rgb = rgb * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return engine::Color::FromHex(rgb);
+}
+
+std::optional<DinoType> DinoTypeFromName(std::string_view name) {
+    for (const DinoType type : kAllDinoTypes) {
+        if (DinoTypeName(type) == name) return type;
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::string NameList(const std::array<const char*, N>& names) {
+    std::string list;
+    for (const char* name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+std::string Describe(const json& value) {
+    if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
+    if (value.is_string()) {
+        const std::string text = value.dump();
+        return text.size() <= 40 ? "the string " + text : "a string";
+    }
+    return std::string("an ") + value.type_name();
+}
+
+// Walks the document; the first problem found is the one reported, and every read after it fails.
+class Reader {
+public:
+    explicit Reader(const std::string& fileName) : fileName_(fileName) {}
+
+    bool Fail(const std::string& path, const std::string& what) {
+        if (!error_) error_ = ContentError{OneLine(fileName_ + ": " + path + ": " + what)};
+        return false;
+    }
+    ContentError TakeError() { return std::move(*error_); }
+
+    const json* Field(const json& object, const std::string& prefix, std::string_view key) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            Fail(Join(prefix, key), "missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    const json* Object(const json& object, const std::string& prefix, std::string_view key) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return nullptr;
+        if (!value->is_object()) {
+            Fail(Join(prefix, key), "must be an object, found " + Describe(*value));
+            return nullptr;
+        }
+        return value;
+    }
+
+    const json* Array(const json& object, const std::string& prefix, std::string_view key) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return nullptr;
+        if (!value->is_array()) {
+            Fail(Join(prefix, key), "must be an array, found " + Describe(*value));
+            return nullptr;
+        }
+        return value;
+    }
+
+    bool Int(const json& object, const std::string& prefix, std::string_view key, int& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = Join(prefix, key);
+        if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
+        if (value->is_number_unsigned()) {
+            const auto wide = value->get<std::uint64_t>();
+            if (wide > static_cast<std::uint64_t>(INT_MAX)) return Fail(path, "is out of range, found " + value->dump());
+            out = static_cast<int>(wide);
+            return true;
+        }
+        const auto wide = value->get<std::int64_t>();
+        if (wide < INT_MIN || wide > INT_MAX) return Fail(path, "is out of range, found " + value->dump());
+        out = static_cast<int>(wide);
+        return true;
+    }
+
+    bool FloatValue(const json& value, const std::string& path, float& out) {
+        if (!value.is_number()) return Fail(path, "must be a number, found " + Describe(value));
+        const float narrowed = static_cast<float>(value.get<double>());
+        if (!std::isfinite(narrowed)) return Fail(path, "must be a finite number, found " + value.dump());
+        out = narrowed;
+        return true;
+    }
+
+    bool Float(const json& object, const std::string& prefix, std::string_view key, float& out) {
+        const json* value = Field(object, prefix, key);
+        return value != nullptr && FloatValue(*value, Join(prefix, key), out);
+    }
+
+    bool Bool(const json& object, const std::string& prefix, std::string_view key, bool& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        if (!value->is_boolean()) return Fail(Join(prefix, key), "must be true or false, found " + Describe(*value));
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool String(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        if (!value->is_string()) return Fail(Join(prefix, key), "must be a string, found " + Describe(*value));
+        out = value->get<std::string>();
+        return true;
+    }
+
+    bool NonEmptyString(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
+        if (!String(object, prefix, key, out)) return false;
+        if (out.find_first_not_of(" \t\r\n") == std::string::npos) return Fail(Join(prefix, key), "is empty");
+        return true;
+    }
+
+    bool Color(const json& object, const std::string& prefix, std::string_view key, engine::Color& out) {
+        std::string text;
+        if (!String(object, prefix, key, text)) return false;
+        const std::optional<engine::Color> color = ColorFromHex(text);
+        if (!color) return Fail(Join(prefix, key), "must be a colour \"#rrggbb\", found " + Quoted(text));
+        out = *color;
+        return true;
+    }
+
+    template <std::size_t N>
+    bool Floats(const json& object, const std::string& prefix, std::string_view key, std::array<float, N>& out) {
+        const json* value = Array(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = Join(prefix, key);
+        if (value->size() != N) {
+            return Fail(path, "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!FloatValue((*value)[i], Indexed(path, i), out[i])) return false;
+        }
+        return true;
+    }
+
+    template <class Enum, std::size_t N>
+    bool Named(const json& object, const std::string& prefix, std::string_view key,
+               const std::array<const char*, N>& names, Enum& out) {
+        std::string text;
+        if (!String(object, prefix, key, text)) return false;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (text == names[i]) {
+                out = static_cast<Enum>(i);
+                return true;
+            }
+        }
+        return Fail(Join(prefix, key), "unknown value " + Quoted(text) + " (expected one of " + NameList(names) + ")");
+    }
+
+private:
+    const std::string& fileName_;
+    std::optional<ContentError> error_;
+};
+
+bool ReadStartup(Reader& reader, const json& root, StartupSwitches& out) {
+    const json* startup = reader.Object(root, "", "startup");
+    return startup != nullptr && reader.Bool(*startup, "startup", "isSkippingEgg", out.isSkippingEgg) &&
+           reader.Bool(*startup, "startup", "skipTutorial", out.skipTutorial) &&
+           reader.Bool(*startup, "startup", "allowEggCheat", out.allowEggCheat);
+}
+
+bool ReadRarityColours(Reader& reader, const json& root, DinoContent& content) {
+    const json* list = reader.Array(root, "", "rarityColours");
+    if (list == nullptr) return false;
+    if (list->size() != content.rarityColours.size()) {
+        return reader.Fail("rarityColours", "must hold one entry per rarity 0 to 3, found " + std::to_string(list->size()));
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& entry = (*list)[i];
+        const std::string path = Indexed("rarityColours", i);
+        if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
+        if (!reader.Color(entry, path, "background", content.rarityColours[i].background) ||
+            !reader.Color(entry, path, "glow", content.rarityColours[i].glow)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadMoods(Reader& reader, const json& root, DinoContent& content) {
+    const json* list = reader.Array(root, "", "moods");
+    if (list == nullptr) return false;
+    if (list->empty()) return reader.Fail("moods", "must hold at least one mood line");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& entry = (*list)[i];
+        const std::string path = Indexed("moods", i);
+        if (!entry.is_string()) return reader.Fail(path, "must be a string, found " + Describe(entry));
+        const std::string line = entry.get<std::string>();
+        if (line.find_first_not_of(" \t\r\n") == std::string::npos) return reader.Fail(path, "is empty");
+        content.moods.push_back(line);
+    }
+    return true;
+}
+
+bool ReadAbility(Reader& reader, const json& entry, const std::string& path, AbilityInfo& out) {
+    if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
+    std::string sprite;
+    if (!reader.String(entry, path, "sprite", sprite)) return false;
+    const std::optional<engine::Shape> shape = ShapeFromName(sprite);
+    if (!shape) return reader.Fail(path + ".sprite", "unknown shape " + Quoted(sprite) + " (expected one of " + ShapeNameList() + ")");
+    out.sprite = *shape;
+    if (!reader.Float(entry, path, "scalingValue", out.scalingValue)) return false;
+    if (out.scalingValue <= 0.0f) return reader.Fail(path + ".scalingValue", "must be > 0");
+    if (!reader.Int(entry, path, "unlockLevel", out.unlockLevel)) return false;
+    if (out.unlockLevel < 0) return reader.Fail(path + ".unlockLevel", "must be >= 0, found " + std::to_string(out.unlockLevel));
+    if (!reader.Float(entry, path, "energyRequired", out.energyRequired)) return false;
+    if (out.energyRequired < 0.0f) return reader.Fail(path + ".energyRequired", "must be >= 0");
+    return reader.Color(entry, path, "backgroundColor", out.backgroundColor) &&
+           reader.Color(entry, path, "borderColor", out.borderColor) &&
+           reader.String(entry, path, "abilityUseParticle", out.abilityUseParticle) &&
+           // A special without a hit effect deals no damage.
+           reader.NonEmptyString(entry, path, "abilityHitParticle", out.abilityHitParticle) &&
+           reader.String(entry, path, "abilitySoundName", out.abilitySoundName);
+}
+
+bool ReadAbilities(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+    const json* list = reader.Array(entry, path, "abilities");
+    if (list == nullptr) return false;
+    const std::string listPath = path + ".abilities";
+    if (list->size() < kMinAbilities) {
+        return reader.Fail(listPath, "must hold at least 3 abilities (the battle screen has three buttons), found " +
+                                         std::to_string(list->size()));
+    }
+    info.abilities.resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (!ReadAbility(reader, (*list)[i], Indexed(listPath, i), info.abilities[i])) return false;
+    }
+    if (info.abilities[kEnergyBarAbility].energyRequired <= 0.0f) {
+        return reader.Fail(Indexed(listPath, kEnergyBarAbility) + ".energyRequired",
+                           "must be > 0 (it sizes the battle's energy bar)");
+    }
+    return true;
+}
+
+bool ReadPart(Reader& reader, const json& entry, const std::string& path, FigurePart& out) {
+    if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
+    std::array<float, 2> offset{};
+    std::array<float, 2> size{};
+    if (!reader.Named(entry, path, "kind", kPartKindNames, out.kind) ||
+        !reader.Named(entry, path, "shape", kPartShapeNames, out.shape) || !reader.Floats(entry, path, "offset", offset) ||
+        !reader.Floats(entry, path, "size", size) || !reader.Float(entry, path, "rotationDegrees", out.rotationDegrees) ||
+        !reader.Color(entry, path, "color", out.color)) {
+        return false;
+    }
+    if (size[0] <= 0.0f || size[1] <= 0.0f) return reader.Fail(path + ".size", "must be > 0 in both directions");
+    out.offset = glm::vec2(offset[0], offset[1]);
+    out.size = glm::vec2(size[0], size[1]);
+    return true;
+}
+
+bool ReadFigure(Reader& reader, const json& entry, const std::string& path, DinoFigure& out) {
+    const json* figure = reader.Object(entry, path, "figure");
+    if (figure == nullptr) return false;
+    const std::string figurePath = path + ".figure";
+    if (!reader.Named(*figure, figurePath, "feature", kFeatureNames, out.feature) ||
+        !reader.Float(*figure, figurePath, "worldLength", out.worldLength) ||
+        !reader.Color(*figure, figurePath, "outlineColor", out.outlineColor)) {
+        return false;
+    }
+    if (out.worldLength <= 0.0f) return reader.Fail(figurePath + ".worldLength", "must be > 0");
+    const json* parts = reader.Array(*figure, figurePath, "parts");
+    if (parts == nullptr) return false;
+    out.parts.resize(parts->size());
+    bool hasBody = false;
+    bool hasHead = false;
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        if (!ReadPart(reader, (*parts)[i], Indexed(figurePath + ".parts", i), out.parts[i])) return false;
+        hasBody = hasBody || out.parts[i].kind == FigurePartKind::Body;
+        hasHead = hasHead || out.parts[i].kind == FigurePartKind::Head;
+    }
+    if (!hasBody || !hasHead) return reader.Fail(figurePath + ".parts", "must include a Body and a Head part");
+    return true;
+}
+
+bool ReadScaling(Reader& reader, const json& entry, const std::string& path, StatScaling& out) {
+    const json* scaling = reader.Object(entry, path, "baseStatScaling");
+    if (scaling == nullptr) return false;
+    const std::string scalingPath = path + ".baseStatScaling";
+    struct Factor {
+        const char* key;
+        float* field;
+    };
+    const Factor factors[] = {{"healthScaling", &out.healthScaling},
+                              {"attackScaling", &out.attackScaling},
+                              {"specialScaling", &out.specialScaling},
+                              {"incomeScaling", &out.incomeScaling}};
+    for (const Factor& factor : factors) {
+        if (!reader.Float(*scaling, scalingPath, factor.key, *factor.field)) return false;
+        if (*factor.field <= 0.0f) return reader.Fail(Join(scalingPath, factor.key), "must be > 0");
+    }
+    return true;
+}
+
+bool ReadIdentity(Reader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,
+                  DinoInfo& info) {
+    std::string typeName;
+    if (!reader.String(entry, path, "dinoType", typeName)) return false;
+    const std::optional<DinoType> type = DinoTypeFromName(typeName);
+    if (!type) return reader.Fail(path + ".dinoType", "unknown dinosaur type " + Quoted(typeName));
+    const int earlier = entryOfType[static_cast<std::size_t>(*type)];
+    if (earlier >= 0) {
+        return reader.Fail(path + ".dinoType", Quoted(typeName) + " is given twice (also dinosaurs[" +
+                                                   std::to_string(earlier) + "])");
+    }
+    info.dinoType = *type;
+    std::string objectName;
+    if (!reader.String(entry, path, "objectName", objectName)) return false;
+    // The greeting sound group and the save keys are found by this name.
+    if (objectName != typeName) {
+        return reader.Fail(path + ".objectName", "must equal the dinoType " + Quoted(typeName) + ", found " + Quoted(objectName));
+    }
+    if (!reader.NonEmptyString(entry, path, "dinoName", info.dinoName)) return false;
+    for (const RequiredName& required : kRequiredNames) {
+        if (required.type == info.dinoType && info.dinoName != required.name) {
+            return reader.Fail(path + ".dinoName", "must be " + Quoted(required.name) + " for " + Quoted(typeName) +
+                                                       " (its gym activity is chosen by that name), found " +
+                                                       Quoted(info.dinoName));
+        }
+    }
+    return true;
+}
+
+bool ReadLooks(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+    const json* sprite = reader.Object(entry, path, "dinoSprite");
+    if (sprite == nullptr || !reader.Color(*sprite, path + ".dinoSprite", "primary", info.dinoSprite.primary) ||
+        !reader.Color(*sprite, path + ".dinoSprite", "secondary", info.dinoSprite.secondary)) {
+        return false;
+    }
+    const json* egg = reader.Object(entry, path, "eggSprite");
+    if (egg == nullptr || !reader.Color(*egg, path + ".eggSprite", "shell", info.eggSprite.shell) ||
+        !reader.Color(*egg, path + ".eggSprite", "spots", info.eggSprite.spots)) {
+        return false;
+    }
+    const json* animation = reader.Object(entry, path, "animationSettings");
+    const std::string animationPath = path + ".animationSettings";
+    if (animation == nullptr ||
+        !reader.Float(*animation, animationPath, "eggHatchScale", info.animationSettings.eggHatchScale) ||
+        !reader.Float(*animation, animationPath, "roarWaitTime", info.animationSettings.roarWaitTime) ||
+        !reader.Color(*animation, animationPath, "dinoEggMaterial", info.animationSettings.dinoEggMaterial)) {
+        return false;
+    }
+    if (info.animationSettings.eggHatchScale <= 0.0f) return reader.Fail(animationPath + ".eggHatchScale", "must be > 0");
+    if (info.animationSettings.roarWaitTime < 0.0f) return reader.Fail(animationPath + ".roarWaitTime", "must be >= 0");
+    return ReadFigure(reader, entry, path, info.figure);
+}
+
+bool ReadBattle(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+    if (!reader.Int(entry, path, "dinoRarity", info.dinoRarity)) return false;
+    if (info.dinoRarity < 0 || info.dinoRarity > DinoContent::kMaxRarity) {
+        return reader.Fail(path + ".dinoRarity", "must be 0 to 3, found " + std::to_string(info.dinoRarity));
+    }
+    if (!reader.Float(entry, path, "attackDelay", info.attackDelay)) return false;
+    if (info.attackDelay <= 0.0f) return reader.Fail(path + ".attackDelay", "must be > 0 seconds");
+    if (!ReadAbilities(reader, entry, path, info)) return false;
+    std::array<float, 3> position{};
+    std::array<float, 3> rotation{};
+    if (!reader.Floats(entry, path, "posOffset", position) || !reader.Floats(entry, path, "rotOffset", rotation)) return false;
+    info.posOffset = glm::vec3(position[0], position[1], position[2]);
+    info.rotOffset = glm::vec3(rotation[0], rotation[1], rotation[2]);
+    if (!reader.Float(entry, path, "battleScale", info.battleScale)) return false;
+    if (info.battleScale <= 0.0f) return reader.Fail(path + ".battleScale", "must be > 0");
+    return reader.String(entry, path, "basicAttackParticle", info.basicAttackParticle) &&
+           reader.String(entry, path, "basicAttackSoundGroup", info.basicAttackSoundGroup);
+}
+
+bool ReadUnlock(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+    constexpr std::array<const char*, 3> kUnlockNames = {"GymLevel", "PlayTime", "BattlesWon"};
+    if (!reader.Named(entry, path, "unlockType", kUnlockNames, info.unlockType)) return false;
+    if (!reader.Int(entry, path, "unlockValue", info.unlockValue)) return false;
+    // Nothing may be ready at a first start: the tutorial keeps the hatch buttons live while it locks the menu.
+    if (info.unlockValue < 1) {
+        return reader.Fail(path + ".unlockValue", "must be >= 1 (nothing is ready at a first start), found " +
+                                                      std::to_string(info.unlockValue));
+    }
+    return true;
+}
+
+bool ReadDinosaur(Reader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,
+                  DinoInfo& info) {
+    if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
+    return ReadIdentity(reader, entry, path, entryOfType, info) && ReadLooks(reader, entry, path, info) &&
+           ReadScaling(reader, entry, path, info.baseStatScaling) && ReadBattle(reader, entry, path, info) &&
+           ReadUnlock(reader, entry, path, info);
+}
+
+// The tutorial's first dinosaur levels quickly and can use a special from its first level; the entries
+// shown next in the menu hold one egg of each unlock kind for the tutorial to point at.
+bool CheckRosterOrder(Reader& reader, const DinoContent& content) {
+    const DinoInfo& starter = content.dinosaurs[0];
+    if (starter.dinoRarity > kMaxStarterRarity) {
+        return reader.Fail("dinosaurs[0].dinoRarity",
+                           "the starter must have rarity 0 or 1, found " + std::to_string(starter.dinoRarity));
+    }
+    if (starter.abilities[0].unlockLevel != 0) {
+        return reader.Fail("dinosaurs[0].abilities[0].unlockLevel",
+                           "the starter's first ability must be usable from level 0, found " +
+                               std::to_string(starter.abilities[0].unlockLevel));
+    }
+    std::array<int, 3> entryOfKind = {-1, -1, -1};
+    for (std::size_t i = 1; i <= kAllUnlockTypes.size(); ++i) {
+        const auto kind = static_cast<std::size_t>(content.dinosaurs[i].unlockType);
+        if (entryOfKind[kind] >= 0) {
+            return reader.Fail(Indexed("dinosaurs", i) + ".unlockType",
+                               "entries 1 to 3 must hold one GymLevel, one PlayTime and one BattlesWon dinosaur; " +
+                                   Quoted(UnlockTypeName(content.dinosaurs[i].unlockType)) + " is also dinosaurs[" +
+                                   std::to_string(entryOfKind[kind]) + "]");
+        }
+        entryOfKind[kind] = static_cast<int>(i);
+    }
+    return true;
+}
+
+bool ReadDinosaurs(Reader& reader, const json& root, DinoContent& content) {
+    const json* list = reader.Array(root, "", "dinosaurs");
+    if (list == nullptr) return false;
+    if (list->size() != DinoContent::kRosterSize) {
+        return reader.Fail("dinosaurs", "must list exactly 10 dinosaurs, one per dinosaur type, found " +
+                                            std::to_string(list->size()));
+    }
+    std::array<int, 10> entryOfType;
+    entryOfType.fill(-1);
+    content.dinosaurs.resize(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        DinoInfo& info = content.dinosaurs[i];
+        if (!ReadDinosaur(reader, (*list)[i], Indexed("dinosaurs", i), entryOfType, info)) return false;
+        entryOfType[static_cast<std::size_t>(info.dinoType)] = static_cast<int>(i);
+    }
+    return CheckRosterOrder(reader, content);
+}
+
+std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) {
+    const std::string what = error.what();
+    constexpr std::string_view kMarker = "parse error at ";
+    const std::size_t marker = what.find(kMarker);
+    if (marker != std::string::npos) return what.substr(marker + kMarker.size());
+    const std::size_t prefixEnd = what.find("] ");
+    const std::string reason = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
+    return "byte " + std::to_string(byte) + ": " + reason;
+}
+
+}  // namespace
+
+std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText, const std::string& fileNameForErrors) {
+    json root;
+    try {
+        root = json::parse(jsonText.begin(), jsonText.end());
+    } catch (const json::parse_error& error) {
+        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, error.byte))};
+    } catch (const json::exception& error) {
+        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
+    }
+    Reader reader(fileNameForErrors);
+    if (!root.is_object()) {
+        reader.Fail("(top level)", "must be an object, found " + Describe(root));
+        return reader.TakeError();
+    }
+    DinoContent content;
+    if (!ReadStartup(reader, root, content.startup) || !ReadRarityColours(reader, root, content) ||
+        !ReadMoods(reader, root, content) || !ReadDinosaurs(reader, root, content)) {
+        return reader.TakeError();
+    }
+    return content;
+}
+
+std::variant<DinoContent, ContentError> LoadDinoContent(const std::filesystem::path& file) {
+    const std::string fileName = file.string();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) return ContentError{fileName + ": is a directory, not a file"};
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return ContentError{fileName + ": cannot be opened (missing or unreadable)"};
+    std::ostringstream text;
+    text << stream.rdbuf();
+    if (stream.bad()) return ContentError{fileName + ": cannot be read"};
+    return ParseDinoContent(text.str(), fileName);
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "dinosaurs/AbilityInfo.h"
+#include "dinosaurs/AnimationSettings.h"
+#include "dinosaurs/DinoFigure.h"
+#include "dinosaurs/DinoType.h"
+#include "dinosaurs/StatScaling.h"
+#include "dinosaurs/UnlockType.h"
+#include "engine/Color.h"
+
+namespace tarvokan {
+
+// The menu portrait: the figure's colours on the card.
+struct DinoPortrait {
+    engine::Color primary{};
+    engine::Color secondary{};
+};
+
+// The egg shown in the menu while the dinosaur is locked.
+struct EggLook {
+    engine::Color shell{};
+    engine::Color spots{};
+};
+
+// The authored definition of one dinosaur kind, shared by reference and never written by the game.
+struct DinoInfo {
+    std::string dinoName;
+    DinoPortrait dinoSprite;
+    DinoType dinoType = DinoType::Brachiosaurus;
+    StatScaling baseStatScaling;
+    AnimationSettings animationSettings;
+    int dinoRarity = 0;
+    float attackDelay = 1.0f;
+    std::vector<AbilityInfo> abilities;
+    glm::vec3 posOffset{0.0f};
+    glm::vec3 rotOffset{0.0f};
+    float battleScale = 1.0f;
+    std::string basicAttackParticle;
+    std::string basicAttackSoundGroup;
+    UnlockType unlockType = UnlockType::GymLevel;
+    int unlockValue = 1;
+    EggLook eggSprite;
+    // How the kind stands in the gym.
+    DinoFigure figure;
+};
+
+}  // namespace tarvokan

@@ -1,0 +1,163 @@
+#include "dinosaurs/DinoManager.h"
+
+#include "battles/BattleManager.h"
+#include "core/GameplayManager.h"
+#include "core/Scene.h"
+#include "dinosaurs/DinoUI.h"
+#include "dinosaurs/Dinosaur.h"
+#include "economy/ResourceUI.h"
+#include "gyms/ExperienceUI.h"
+#include "gyms/GymManager.h"
+#include "services/AnalyticsManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan {
+
+namespace {
+
+constexpr float kReviewDelay = 3.5f;
+
+// The third, sixth and ninth roster entries are moments of success worth a review prompt.
+bool AsksForReview(std::size_t rosterIndex) { return rosterIndex == 2 || rosterIndex == 5 || rosterIndex == 8; }
+
+}  // namespace
+
+DinoManager::DinoManager(engine::SceneObject& owner, Scene& scene)
+    : Component(owner),
+      keyCodes{engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4, engine::Key::Num5,
+               engine::Key::Num6, engine::Key::Num7, engine::Key::Num8, engine::Key::Num9},
+      scene_(scene) {}
+
+void DinoManager::ESave() { scene_.store.SetInt("numEggsHatched", numEggsHatched); }
+
+void DinoManager::ELoad() { numEggsHatched = scene_.store.GetInt("numEggsHatched", 0); }
+
+void DinoManager::SetupDinoManager(double passedOfflineTicks) {
+    ELoad();
+    UIManager& ui = *scene_.uiManager;
+    if (ui.dinoUI != nullptr) ui.dinoUI->SetupDinoUI(availableDinosaurs);
+
+    const GymManager& gyms = *scene_.gymManager;
+    const double xpPerTick = gyms.GetCurrentExperienceReward();
+    const double healPerTick = gyms.GetHealAmount();
+    const StatGroup gymStats = gyms.GetGymStats();
+    const bool tutorialComplete = scene_.tutorialManager->IsTutorialComplete();
+    for (Dinosaur* dinosaur : availableDinosaurs) {
+        dinosaur->SetInitialValues();
+        dinosaur->ELoad();
+        if (!dinosaur->isUnlocked) continue;
+        if (tutorialComplete) {
+            dinosaur->CalculateOfflineProduction(passedOfflineTicks, xpPerTick, healPerTick, gymStats);
+        } else {
+            dinosaur->LoadTutorialValues();
+        }
+    }
+
+    GameplayManager& gameplay = *scene_.gameplayManager;
+    if (AreDinosSpawned()) {
+        ReturnToGym();
+        scene_.tutorialManager->EnterGym();
+    } else if (!availableDinosaurs.empty()) {
+        const DinoType starter = availableDinosaurs.front()->dinoInfo.dinoType;
+        if (gameplay.isSkippingEgg) {
+            ReturnToGym();
+            SpawnDinosaur(starter);
+        } else {
+            SpawnEgg(starter, true);
+        }
+    }
+
+    CalculateCurrentIncome();
+    CheckDinosaurHatchStatuses(UnlockType::BattlesWon, scene_.battleManager->battlesWon);
+    CheckDinosaurHatchStatuses(UnlockType::PlayTime, gameplay.numMinutesPlayed);
+    CheckDinosaurHatchStatuses(UnlockType::GymLevel, gyms.totalGymLevel);
+}
+
+void DinoManager::ReturnToGym() {
+    scene_.uiManager->ToggleGymCanvases(true, true);
+    scene_.gameplayManager->ToggleMainCam(true);
+    scene_.gameplayManager->isEggActive = false;
+}
+
+bool DinoManager::AreDinosSpawned() const {
+    return !availableDinosaurs.empty() && availableDinosaurs.front()->isUnlocked;
+}
+
+void DinoManager::CheckDinosaurHatchStatuses(UnlockType passedUnlockType, int passedValue) {
+    for (Dinosaur* dinosaur : availableDinosaurs) {
+        if (dinosaur->dinoInfo.unlockType == passedUnlockType) dinosaur->CheckHatchStatus(passedValue);
+    }
+}
+
+bool DinoManager::CheckEggHatchStatus() const {
+    for (const Dinosaur* dinosaur : availableDinosaurs) {
+        if (dinosaur->isReadyToHatch) return true;
+    }
+    return false;
+}
+
+void DinoManager::SpawnEgg(DinoType passedDinoType, bool isTutorialEgg) {
+    (void)isTutorialEgg;
+    for (Dinosaur* dinosaur : availableDinosaurs) {
+        if (dinosaur->isUnlocked || dinosaur->dinoInfo.dinoType != passedDinoType) continue;
+        // Until the egg scene exists the dinosaur hatches at once and the game stays in the gym.
+        SpawnDinosaur(passedDinoType);
+        ReturnToGym();
+        return;
+    }
+}
+
+void DinoManager::SpawnDinosaur(DinoType passedDinoType) {
+    for (std::size_t i = 0; i < availableDinosaurs.size(); ++i) {
+        Dinosaur& dinosaur = *availableDinosaurs[i];
+        if (dinosaur.dinoInfo.dinoType != passedDinoType || dinosaur.isUnlocked) continue;
+        dinosaur.SpawnDinosaur();
+        ++numEggsHatched;
+        ESave();
+        scene_.analyticsManager->EggHatched(passedDinoType, numEggsHatched);
+        if (AsksForReview(i)) scene_.gameplayManager->RequestReview(kReviewDelay);
+        DinoUI* menu = scene_.uiManager->dinoUI;
+        if (menu != nullptr && menu->eggReadyGO != nullptr) menu->eggReadyGO->SetActive(CheckEggHatchStatus());
+    }
+}
+
+void DinoManager::CalculateCurrentIncome() {
+    currentIncome = 0.0;
+    for (const Dinosaur* dinosaur : availableDinosaurs) {
+        if (dinosaur->isUnlocked) currentIncome += dinosaur->currentStats.incomeStat;
+    }
+    UIManager& ui = *scene_.uiManager;
+    if (ui.resourceUI != nullptr) ui.resourceUI->RefreshCurrentIncomeUI(currentIncome);
+    if (ui.experienceUI != nullptr) ui.experienceUI->RefreshIncomeLevel(currentIncome);
+}
+
+void DinoManager::RefreshDinoUI() {
+    const engine::Canvas* canvas = scene_.uiManager->dinoCanvas;
+    if (canvas == nullptr || !canvas->enabled) return;
+    for (Dinosaur* dinosaur : availableDinosaurs) dinosaur->RefreshDinoUI();
+}
+
+bool DinoManager::CanPrestige() const {
+    for (const Dinosaur* dinosaur : availableDinosaurs) {
+        if (dinosaur->isUnlocked && dinosaur->currentLevel >= dinosaur->maxLevel) return true;
+    }
+    return false;
+}
+
+void DinoManager::PrestigeAllDinosaurs() {
+    for (Dinosaur* dinosaur : availableDinosaurs) {
+        if (dinosaur->isUnlocked) dinosaur->PrestigeDinosaur();
+    }
+}
+
+void DinoManager::Update() {
+    if (!allowEggCheat) return;
+    for (std::size_t k = 0; k < keyCodes.size(); ++k) {
+        if (!scene_.input.GetKeyDown(keyCodes[k]) || k >= availableDinosaurs.size()) continue;
+        const Dinosaur& dinosaur = *availableDinosaurs[k];
+        if (!dinosaur.isUnlocked) SpawnEgg(dinosaur.dinoInfo.dinoType, false);
+    }
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,440 @@
+#include "dinosaurs/Dinosaur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "battles/HealthBar.h"
+#include "core/GameplayManager.h"
+#include "core/SaveLoadManager.h"
+#include "core/Scene.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/DinoSelectUI.h"
+#include "dinosaurs/DinoUI.h"
+#include "dinosaurs/LevelUpPopup.h"
+#include "dinosaurs/XPPopup.h"
+#include "economy/ResourceManager.h"
+#include "gyms/Gym.h"
+#include "gyms/GymManager.h"
+#include "services/AnalyticsManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan {
+
+namespace {
+
+enum KeyIndex { kIsUnlocked, kMissingHealth, kCurrentXP, kCurrentLevel, kNumPrestiges, kCampaignBattles };
+constexpr const char* kKeySuffixes[6] = {"isUnlocked",   "missingHealth", "currentXP",
+                                         "currentLevel", "numPrestiges",  "campaignBattlesCompleted"};
+
+constexpr float kPrestigeTier = 5.0f;
+constexpr float kPrestigeGainPerLevel = 0.2f;
+constexpr float kXPTier = 10.0f;
+constexpr float kXPScale = 0.35f;
+constexpr int kXPBase = 10;
+constexpr float kCanvasWidth = 1080.0f;
+constexpr float kCanvasHeight = 1920.0f;
+
+struct ActivityByName {
+    std::string_view dinoName;
+    std::string_view activity;
+};
+constexpr ActivityByName kInitialActivities[] = {
+    {"Iguanodon", "idle"},   {"Pteranodon", "run"},          {"Tyrannosaurus Rex", "sleep"},
+    {"Triceratops", "run"},  {"Brachiosaurus", "punchingBag"},
+};
+
+int MaxLevelFor(int numPrestiges) { return 10 * numPrestiges + 9; }
+
+}  // namespace
+
+Dinosaur::Dinosaur(engine::SceneObject& owner, Scene& scene, const DinoInfo& info, bool enemy)
+    : Component(owner), dinoInfo(info), isEnemy(enemy), scene_(scene) {
+    const std::string prefix(DinoTypeName(info.dinoType));
+    for (std::size_t i = 0; i < keys_.size(); ++i) keys_[i] = prefix + kKeySuffixes[i];
+}
+
+void Dinosaur::OnEnable() {
+    if (isEnemy) return;
+    GymManager& gyms = *scene_.gymManager;
+    experienceSubscription_ = gyms.OnExperienceGained.Subscribe([this](double xp) { GainExperience(xp); });
+    healSubscription_ = gyms.OnHeal.Subscribe([this](double amount) { Heal(amount); });
+    const std::array<Gym*, 4> allGyms = {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym};
+    for (std::size_t i = 0; i < allGyms.size(); ++i) {
+        if (allGyms[i] != nullptr) {
+            gymSubscriptions_[i] = allGyms[i]->OnGymUpgraded.Subscribe([this](Gym& gym) { GymUpgraded(gym); });
+        }
+    }
+    saveSubscription_ = scene_.saveLoadManager->OnGameSaved.Subscribe([this] { ESave(); });
+}
+
+void Dinosaur::OnDisable() {
+    experienceSubscription_.Reset();
+    healSubscription_.Reset();
+    for (engine::Subscription& subscription : gymSubscriptions_) subscription.Reset();
+    saveSubscription_.Reset();
+}
+
+void Dinosaur::SetStatScaling(StatScaling& passedStatScaling, int additionalLevels) const {
+    const int n = numPrestiges + additionalLevels;
+    const auto factor = [&](float base) {
+        // With scale 0 the formula gives n x base; the float steps keep the authored rounding.
+        const float v = GameplayManager::GetScaledValue(numPrestiges, additionalLevels - 1, kPrestigeTier, 0.0f, base);
+        return base + (v * kPrestigeGainPerLevel) * static_cast<float>(n);
+    };
+    const StatScaling& base = dinoInfo.baseStatScaling;
+    passedStatScaling.healthScaling = factor(base.healthScaling);
+    passedStatScaling.attackScaling = factor(base.attackScaling);
+    passedStatScaling.specialScaling = factor(base.specialScaling);
+    passedStatScaling.incomeScaling = factor(base.incomeScaling);
+}
+
+StatScaling Dinosaur::GetNextStatScalingDiff() const {
+    StatScaling next(0.0f, 0.0f, 0.0f, 0.0f);
+    SetStatScaling(next, 1);
+    next.SubtractStatScaling(currentStatScaling);
+    return next;
+}
+
+float Dinosaur::GetXPScaling() const {
+    switch (dinoInfo.dinoRarity) {
+    case 0: return 0.8f;
+    case 1: return 1.0f;
+    case 2: return 1.2f;
+    case 3: return 1.4f;
+    default: return 1.0f;
+    }
+}
+
+void Dinosaur::SetRequiredXP() {
+    const double scaled = GameplayManager::GetScaledValue(currentLevel, 0, kXPTier, kXPScale, kXPBase);
+    requiredXP = std::ceil(scaled * static_cast<double>(GetXPScaling()));
+}
+
+StatGroup Dinosaur::FreshStats() const {
+    StatGroup stats = scene_.gymManager->GetGymStats();
+    stats.ScaleStatGroup(currentStatScaling);
+    return stats;
+}
+
+void Dinosaur::GainExperience(double xpGained) {
+    if (currentLevel >= maxLevel || isBattling) return;
+    currentXP += xpGained;
+    if (currentXP < requiredXP) {
+        SpawnXPPopup(xpGained, false);
+        return;
+    }
+    SpawnXPPopup(xpGained, true);
+    StatGroup added(0.0, 0.0, 0.0, 0.0);
+    do {
+        ++currentLevel;
+        scene_.tutorialManager->DinoLeveledUp(currentLevel);
+        currentXP -= requiredXP;
+        SetRequiredXP();
+        added.AddStatGroup(scene_.gymManager->GetGymStats());
+        RefreshInWorldLevel();
+    } while (currentLevel < maxLevel && currentXP >= requiredXP);
+    added.ScaleStatGroup(currentStatScaling);
+    SpawnLevelUpPopup(added);
+    currentStats.AddStatGroup(added);
+    Heal(added.healthStat);
+    if (currentLevel < maxLevel) {
+        if (dinoSelectUI != nullptr) dinoSelectUI->LevelUpDinosaur(currentLevel, false);
+    } else {
+        ShowReadyToPrestige();
+    }
+    ESave();
+}
+
+void Dinosaur::GymUpgraded(Gym& passedGym) {
+    switch (passedGym.gymInfo.gymType) {
+    case GymType::Health:
+        ImproveStat(passedGym, currentStats.healthStat, currentStatScaling.healthScaling, currentStats.healthStat, 0);
+        break;
+    case GymType::Attack:
+        ImproveStat(passedGym, currentStats.attackStat, currentStatScaling.attackScaling, currentStats.attackStat, 1);
+        break;
+    case GymType::Special:
+        ImproveStat(passedGym, currentStats.specialStat, currentStatScaling.specialScaling, currentStats.specialStat, 2);
+        break;
+    case GymType::Income:
+        ImproveStat(passedGym, currentStats.incomeStat, currentStatScaling.incomeScaling, currentStats.incomeStat, 3);
+        break;
+    }
+}
+
+void Dinosaur::ImproveStat(Gym& passedGym, double passedPrevStat, float passedStatScaling, double& currentStat,
+                           int passedStatType) {
+    const double scaled = std::ceil(passedGym.GetCurrentGymValue() * static_cast<double>(currentLevel + 1) *
+                                    static_cast<double>(passedStatScaling));
+    // Every upgrade is worth at least one point, even where the recomputed stat lags the grown one.
+    const double improved = std::max(scaled, passedPrevStat + 1.0);
+    currentStat = improved;
+    if (isBattling) return;
+    const double gain = improved - passedPrevStat;
+    SpawnGymLevelPopup(gain, passedStatType);
+    if (passedStatType == 0) {
+        Heal(gain);
+        RefreshInWorldHealthValue();
+    }
+}
+
+void Dinosaur::Heal(double amountToHeal) {
+    if (isBattling) return;
+    if (currentHealth < currentStats.healthStat) {
+        currentHealth = std::min(currentHealth + amountToHeal, currentStats.healthStat);
+        RefreshInWorldHealthValue();
+    } else {
+        ToggleInWorldHealthBar(false);
+    }
+}
+
+void Dinosaur::RefreshInWorldHealthValue() {
+    if (inWorldHealthBar == nullptr) return;
+    inWorldHealthBar->SetHealth(static_cast<float>(currentHealth / currentStats.healthStat));
+}
+
+void Dinosaur::ToggleInWorldHealthBar(bool isShown) {
+    if (inWorldHealthBar != nullptr) inWorldHealthBar->Owner().SetActive(isShown);
+}
+
+void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick, double healthPerTick,
+                                          StatGroup gymStats) {
+    // A clock set back since the last save gives a negative count: it counts as no time away, so
+    // nothing already earned is taken back.
+    double ticks = std::max(passedOfflineTicks, 0.0);
+    double missing = scene_.store.GetDouble(keys_[kMissingHealth], 0.0) - ticks * healthPerTick;
+    if (missing < 0.0) missing = 0.0;
+    double gold = 0.0;
+
+    if (currentLevel >= maxLevel) {
+        gold = ticks * currentStats.incomeStat;
+        ShowReadyToPrestige();
+    } else {
+        double offlineXP = ticks * xpPerTick;
+        if (offlineXP <= requiredXP - currentXP) {
+            currentXP += offlineXP;
+            gold = currentStats.incomeStat * ticks;
+        } else {
+            StatGroup perLevel = gymStats;
+            perLevel.ScaleStatGroup(currentStatScaling);
+            StatGroup added(0.0, 0.0, 0.0, 0.0);
+            // One pass per level gained, however long the absence.
+            do {
+                const double ticksForLevel = std::ceil((requiredXP - currentXP) / xpPerTick);
+                ++currentLevel;
+                currentXP = ticksForLevel * xpPerTick + currentXP - requiredXP;
+                SetRequiredXP();
+                gold += ticksForLevel * currentStats.incomeStat;
+                currentStats.AddStatGroup(perLevel);
+                added.AddStatGroup(perLevel);
+                ticks -= ticksForLevel;
+                offlineXP -= ticksForLevel * xpPerTick;
+            } while (currentLevel < maxLevel && offlineXP >= requiredXP);
+            SpawnLevelUpPopup(added);
+            RefreshInWorldLevel();
+            if (currentLevel < maxLevel) {
+                currentXP += offlineXP;
+                if (dinoSelectUI != nullptr) dinoSelectUI->LevelUpDinosaur(currentLevel, false);
+            } else {
+                ShowReadyToPrestige();
+            }
+            gold += ticks * currentStats.incomeStat;
+        }
+    }
+
+    currentHealth = currentStats.healthStat - missing;
+    if (missing > 0.0) {
+        ToggleInWorldHealthBar(true);
+        RefreshInWorldHealthValue();
+    } else {
+        ToggleInWorldHealthBar(false);
+    }
+    scene_.resourceManager->AddOfflineGold(gold);
+}
+
+void Dinosaur::ShowReadyToPrestige() {
+    if (dinoSelectUI != nullptr) dinoSelectUI->LevelUpDinosaur(currentLevel, true);
+    if (DinoUI* menu = scene_.uiManager->dinoUI) menu->AddPrestige();
+}
+
+void Dinosaur::PrestigeDinosaur() {
+    if (currentLevel < maxLevel) return;
+    ++numPrestiges;
+    scene_.analyticsManager->DinosaurPrestiged(dinoInfo.dinoType, numPrestiges);
+    currentXP = 0.0;
+    currentLevel = 0;
+    maxLevel = MaxLevelFor(numPrestiges);
+    SetStatScaling(currentStatScaling, 0);
+    currentStats = FreshStats();
+    currentHealth = currentStats.healthStat;
+    SetRequiredXP();
+    if (dinoSelectUI != nullptr) {
+        dinoSelectUI->ResetDinosaurLevel(currentLevel);
+        dinoSelectUI->RefreshDinoSelectUI(currentStats, currentXP, requiredXP, currentHealth);
+    }
+    if (DinoUI* menu = scene_.uiManager->dinoUI) menu->RemovePrestige();
+    RefreshInWorldLevel();
+    scene_.dinoManager->CalculateCurrentIncome();
+    ESave();
+}
+
+void Dinosaur::SpawnDinosaur() {
+    isReadyToHatch = false;
+    Owner().SetActive(true);
+    SetupInitialDinosaurActivity();
+    isUnlocked = true;
+    SetStatScaling(currentStatScaling, 0);
+    currentStats = FreshStats();
+    currentHealth = currentStats.healthStat;
+    SetRequiredXP();
+    maxLevel = MaxLevelFor(numPrestiges);
+    RefreshInWorldLevel();
+    if (dinoSelectUI != nullptr) dinoSelectUI->UnlockDinosaur(currentLevel);
+    scene_.dinoManager->CalculateCurrentIncome();
+    ToggleInWorldHealthBar(false);
+    ESave();
+}
+
+void Dinosaur::SetInitialValues() {
+    initialPosition = Owner().WorldPosition();
+    if (dinoAnim != nullptr) {
+        // The roster's nodes are not rotated, so the model's own angles are its world angles.
+        initialRotation = dinoAnim->localEulerAngles;
+        initialScale = dinoAnim->localScale;
+    }
+}
+
+void Dinosaur::ELoad() {
+    const engine::SaveStore& store = scene_.store;
+    isUnlocked = store.GetBool(keys_[kIsUnlocked], false);
+    currentXP = store.GetDouble(keys_[kCurrentXP], 0.0);
+    currentLevel = store.GetInt(keys_[kCurrentLevel], 0);
+    numPrestiges = store.GetInt(keys_[kNumPrestiges], 0);
+    campaignBattlesCompleted = store.GetInt(keys_[kCampaignBattles], 0);
+    if (!isUnlocked) {
+        Owner().SetActive(false);
+        return;
+    }
+    Owner().SetActive(true);
+    SetupInitialDinosaurActivity();
+    SetStatScaling(currentStatScaling, 0);
+    currentStats = FreshStats();
+    currentStats.MultiplyStatGroup(currentLevel + 1);
+    SetRequiredXP();
+    maxLevel = MaxLevelFor(numPrestiges);
+    RefreshInWorldLevel();
+    if (dinoSelectUI != nullptr) dinoSelectUI->UnlockDinosaur(currentLevel);
+}
+
+void Dinosaur::LoadTutorialValues() {
+    currentHealth = currentStats.healthStat;
+    if (currentLevel >= maxLevel) ShowReadyToPrestige();
+}
+
+void Dinosaur::CheckHatchStatus(int passedValue) {
+    if (isUnlocked || isReadyToHatch || passedValue < dinoInfo.unlockValue) return;
+    isReadyToHatch = true;
+    DinoUI* menu = scene_.uiManager->dinoUI;
+    if (menu != nullptr && menu->eggReadyGO != nullptr) menu->eggReadyGO->SetActive(true);
+}
+
+void Dinosaur::RefreshDinoUI() {
+    if (dinoSelectUI == nullptr) return;
+    if (isUnlocked) {
+        dinoSelectUI->RefreshDinoSelectUI(currentStats, currentXP, requiredXP, currentHealth);
+    } else {
+        dinoSelectUI->RefreshDinoSelectUI();
+    }
+}
+
+void Dinosaur::RefreshInWorldLevel() {
+    if (inWorldLevelTMP == nullptr) return;
+    const int written = std::snprintf(labelBuffer_.data(), labelBuffer_.size(), "Lvl. %d", currentLevel + 1);
+    inWorldLevelTMP->SetText(std::string_view(labelBuffer_.data(), static_cast<std::size_t>(std::max(written, 0))));
+    inWorldLevelTMP->color = currentLevel == maxLevel ? kMaxLevelColor : kLevelColor;
+}
+
+void Dinosaur::SetupInitialDinosaurActivity() {
+    if (scene_.dinoManager != nullptr) {
+        engine::SceneObject& roster = scene_.dinoManager->Owner();
+        if (Owner().Parent() != &roster) Owner().SetParent(roster);
+    }
+    Owner().SetWorldPosition(initialPosition);
+    Owner().localEulerAngles = glm::vec3(0.0f);
+    currentActivity = {};
+    for (const ActivityByName& entry : kInitialActivities) {
+        if (entry.dinoName == dinoInfo.dinoName) currentActivity = entry.activity;
+    }
+    if (dinoAnim != nullptr) {
+        dinoAnim->localEulerAngles = initialRotation;
+        dinoAnim->localScale = initialScale;
+    }
+}
+
+void Dinosaur::TriggerInteractableAnimEvent() {
+    // The gym equipment a dinosaur uses is not part of the game yet, so no interactable is ever set.
+    (void)currentInteractable;
+}
+
+bool Dinosaur::IsModelOnScreen() const {
+    const engine::Camera* camera = scene_.gameplayManager->mainCam;
+    if (camera == nullptr || !camera->enabled || !Owner().ActiveInHierarchy()) return false;
+    const glm::vec3 position = Owner().WorldPosition();
+    const glm::vec3 toModel = position - camera->Owner().WorldPosition();
+    if (toModel.x * camera->Forward().x + toModel.y * camera->Forward().y + toModel.z * camera->Forward().z <= 0.0f) {
+        return false;
+    }
+    const glm::vec2 screen = camera->WorldToScreen(position);
+    return screen.x >= 0.0f && screen.x <= kCanvasWidth && screen.y >= 0.0f && screen.y <= kCanvasHeight;
+}
+
+void Dinosaur::SpawnXPPopup(double xpGained, bool isLevelUp) {
+    if (!IsModelOnScreen()) return;
+    engine::SceneObject* item = scene_.pool.Spawn("XPPopup", Owner().WorldPosition(), glm::vec3(0.0f), nullptr);
+    if (item == nullptr) return;
+    if (auto* popup = item->GetComponent<XPPopup>()) popup->UpdateAndLaunch(xpGained, isLevelUp);
+}
+
+LevelUpPopup* Dinosaur::SpawnLevelPopupItem() {
+    const glm::vec2 screen = scene_.gameplayManager->mainCam->WorldToScreen(Owner().WorldPosition());
+    engine::SceneObject* item =
+        scene_.pool.Spawn("LevelPopup", glm::vec3(screen, 0.0f), glm::vec3(0.0f), scene_.uiManager->InWorldHealthCanvas);
+    if (item == nullptr) return nullptr;
+    return item->GetComponent<LevelUpPopup>();
+}
+
+void Dinosaur::SpawnLevelUpPopup(const StatGroup& addedStatGroup) {
+    if (!IsModelOnScreen() || scene_.gameplayManager->disableOption4) return;
+    if (scene_.uiManager->battleCanvas != nullptr && scene_.uiManager->battleCanvas->enabled) return;
+    if (activeLevelPopup != nullptr) {
+        activeLevelPopup->UpdateDinoLevelUP(addedStatGroup);
+        return;
+    }
+    activeLevelPopup = SpawnLevelPopupItem();
+    if (activeLevelPopup != nullptr) activeLevelPopup->DinoLevelUp(addedStatGroup, *this);
+}
+
+void Dinosaur::SpawnGymLevelPopup(double value, int statInt) {
+    if (!IsModelOnScreen() || scene_.gameplayManager->disableOption4) return;
+    if (activeLevelPopup != nullptr) {
+        activeLevelPopup->UpdateGymLevelUP(value, statInt);
+        return;
+    }
+    activeLevelPopup = SpawnLevelPopupItem();
+    if (activeLevelPopup != nullptr) activeLevelPopup->GymLevelUp(value, statInt, *this);
+}
+
+void Dinosaur::ESave() {
+    if (isEnemy) return;
+    engine::SaveStore& store = scene_.store;
+    store.SetBool(keys_[kIsUnlocked], isUnlocked);
+    store.SetDouble(keys_[kMissingHealth], currentStats.healthStat - currentHealth);
+    store.SetDouble(keys_[kCurrentXP], currentXP);
+    store.SetInt(keys_[kCurrentLevel], currentLevel);
+    store.SetInt(keys_[kNumPrestiges], numPrestiges);
+    store.SetInt(keys_[kCampaignBattles], campaignBattlesCompleted);
+}
+
+}  // namespace tarvokan

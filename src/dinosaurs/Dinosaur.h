@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "dinosaurs/DinoInfo.h"
+#include "dinosaurs/StatGroup.h"
+#include "dinosaurs/StatScaling.h"
+#include "engine/Color.h"
+#include "engine/Event.h"
+#include "engine/SceneObject.h"
+#include "engine/Widget.h"
+
+namespace tarvokan {
+
+class Scene;
+class Gym;
+class DinoSelectUI;
+class HealthBar;
+class LevelUpPopup;
+class GymInteractable;
+
+// One dinosaur: ownership, level and experience, four stats grown from the gyms' values, offline
+// production, prestige, its home place and activity in the gym, the level label above it and its
+// saved keys. Opponents in battle are dinosaurs too, marked isEnemy: they take part in no gym event.
+class Dinosaur final : public engine::Component {
+public:
+    static constexpr engine::Color kMaxLevelColor{1.0f, 0.92f, 0.016f, 1.0f};
+    static constexpr engine::Color kLevelColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+    Dinosaur(engine::SceneObject& owner, Scene& scene, const DinoInfo& info, bool enemy = false);
+
+    const DinoInfo& dinoInfo;
+    const bool isEnemy;
+    bool isUnlocked = false;
+    StatGroup currentStats;
+    StatScaling currentStatScaling;
+    double currentHealth = 0.0;
+    double currentXP = 0.0;
+    double requiredXP = 0.0;
+    int currentLevel = 0;
+    int maxLevel = 0;
+    int numPrestiges = 0;
+    DinoSelectUI* dinoSelectUI = nullptr;
+    HealthBar* inWorldHealthBar = nullptr;
+    engine::Text* inWorldLevelTMP = nullptr;
+    // The model node: rotated and scaled for battles and the egg, drawn from dinoInfo.figure.
+    engine::SceneObject* dinoAnim = nullptr;
+    engine::SceneObject* mouthParticleSpawn = nullptr;
+    engine::SceneObject* itemSpawnSlot = nullptr;
+    LevelUpPopup* activeLevelPopup = nullptr;
+    StatGroup battleStats;
+    glm::vec3 initialPosition{0.0f};
+    glm::vec3 initialRotation{0.0f};
+    glm::vec3 initialScale{1.0f};
+    GymInteractable* currentInteractable = nullptr;
+    engine::SceneObject* damageFollowTransform = nullptr;
+    bool isBattling = false;
+    bool isAutoAttacking = false;
+    float attackTimer = 0.0f;
+    int campaignBattlesCompleted = 0;
+    int numAutoAttacksRemaining = 0;
+    int nextSpecialNum = -1;
+    bool isReadyToHatch = false;
+
+    // What the model is doing in the gym, read by the drawer: "idle", "run", "sleep", "punchingBag" or empty.
+    std::string_view currentActivity;
+    // The animation flag the model's authored events last switched on; every other flag is off.
+    std::string activeAnimationBool;
+    // Height of the level label over the dinosaur's position, in world units; its health bar sits just below.
+    float labelHeight = 2.0f;
+
+    void SetInitialValues();
+    void ELoad();
+    void CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick, double healthPerTick,
+                                    StatGroup gymStats);
+    void LoadTutorialValues();
+    void SpawnDinosaur();
+    void CheckHatchStatus(int passedValue);
+
+    bool GetIsReadyToHatch() const { return isReadyToHatch; }
+    bool GetIsUnlocked() const { return isUnlocked; }
+    int GetCurrentLevel() const { return currentLevel; }
+    int GetCampaignBattlesCompleted() const { return campaignBattlesCompleted; }
+    void SetCurrentLevel(int passedLevel) { currentLevel = passedLevel; }
+
+    void GainExperience(double xpGained);
+    void Heal(double amountToHeal);
+    bool CanPrestige() const { return currentLevel >= maxLevel && isUnlocked; }
+    void PrestigeDinosaur();
+    StatScaling GetNextStatScalingDiff() const;
+    double GetCurrentIncome() const { return currentStats.incomeStat; }
+    void RefreshDinoUI();
+    void SetDinoSelectUI(DinoSelectUI& passedDinoSelectUI) { dinoSelectUI = &passedDinoSelectUI; }
+    void SetTutorialXP() { currentXP = requiredXP - 3.0; }
+    void RefreshInWorldLevel();
+    void SetupInitialDinosaurActivity();
+    void ChangeAnimationBool(std::string_view passedParameter) { activeAnimationBool.assign(passedParameter); }
+    void TriggerInteractableAnimEvent();
+
+    // The model is drawn by the gym camera and its position falls inside the canvas.
+    bool IsModelOnScreen() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SetStatScaling(StatScaling& passedStatScaling, int additionalLevels) const;
+    void SetRequiredXP();
+    float GetXPScaling() const;
+    StatGroup FreshStats() const;
+    void GymUpgraded(Gym& passedGym);
+    void ImproveStat(Gym& passedGym, double passedPrevStat, float passedStatScaling, double& currentStat,
+                     int passedStatType);
+    void RefreshInWorldHealthValue();
+    void ToggleInWorldHealthBar(bool isShown);
+    void SpawnXPPopup(double xpGained, bool isLevelUp);
+    void SpawnLevelUpPopup(const StatGroup& addedStatGroup);
+    void SpawnGymLevelPopup(double value, int statInt);
+    LevelUpPopup* SpawnLevelPopupItem();
+    void ShowReadyToPrestige();
+    void ESave();
+
+    Scene& scene_;
+    // The six save keys, built once: "<DinoType>isUnlocked" and so on.
+    std::array<std::string, 6> keys_;
+    engine::Subscription experienceSubscription_;
+    engine::Subscription healSubscription_;
+    std::array<engine::Subscription, 4> gymSubscriptions_;
+    engine::Subscription saveSubscription_;
+    std::array<char, 24> labelBuffer_{};
+};
+
+}  // namespace tarvokan

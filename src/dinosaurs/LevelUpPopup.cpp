@@ -1,0 +1,232 @@
+#include "dinosaurs/LevelUpPopup.h"
+
+#include <algorithm>
+
+#include "core/GameplayManager.h"
+#include "core/Scene.h"
+#include "dinosaurs/Dinosaur.h"
+#include "engine/Ease.h"
+#include "ui/ShortScale.h"
+
+namespace tarvokan {
+
+namespace {
+
+// The row's pop: up past full size, then settling. The restart of an addition starts 0.143 s in,
+// near the top of the swell, so the row bumps rather than starting over.
+constexpr float kPopRise = 0.15f;
+constexpr float kPopDuration = 0.45f;
+constexpr float kPopStartScale = 0.6f;
+constexpr float kPopPeakScale = 1.25f;
+constexpr float kRestartOffset = 0.143f;
+constexpr float kRestartFade = 0.25f;
+constexpr float kRestartAge = 0.5f;
+// The panel drifts up while it appears and fades out over its last half second.
+constexpr float kRiseDistance = 36.0f;
+constexpr float kRiseTime = 0.6f;
+constexpr float kFadeTime = 0.5f;
+
+constexpr float kPanelScale = 0.75f;
+
+double StatAt(const StatGroup& stats, int row) {
+    switch (row) {
+    case 0: return stats.healthStat;
+    case 1: return stats.attackStat;
+    case 2: return stats.specialStat;
+    default: return stats.incomeStat;
+    }
+}
+
+}  // namespace
+
+float LevelUpPopup::RowPopScale(float seconds) {
+    if (seconds <= 0.0f) return kPopStartScale;
+    if (seconds < kPopRise) {
+        return kPopStartScale + (kPopPeakScale - kPopStartScale) * engine::EaseValue(engine::Ease::OutQuad, seconds / kPopRise);
+    }
+    if (seconds < kPopDuration) {
+        const float t = (seconds - kPopRise) / (kPopDuration - kPopRise);
+        return kPopPeakScale + (1.0f - kPopPeakScale) * engine::EaseValue(engine::Ease::InOutSine, t);
+    }
+    return 1.0f;
+}
+
+bool LevelUpPopup::IsRowShown(int row) const {
+    return row >= 0 && row < kRowCount && slots[static_cast<std::size_t>(row)] != nullptr &&
+           slots[static_cast<std::size_t>(row)]->ActiveSelf();
+}
+
+void LevelUpPopup::Clear() {
+    aliveTimer = 0.0f;
+    tempStats.fill(0.0);
+}
+
+void LevelUpPopup::Attach(Dinosaur& dino) {
+    activeDino = &dino;
+    dino.activeLevelPopup = this;
+    Owner().localScale = glm::vec3(kPanelScale);
+    target_ = &dino.Owner();
+    targetId_ = dino.Owner().Id();
+}
+
+void LevelUpPopup::HideAllRows() {
+    for (engine::Widget* row : slots) {
+        if (row != nullptr) row->SetActive(false);
+    }
+}
+
+void LevelUpPopup::ShowRow(int row) {
+    engine::Widget* slot = slots[static_cast<std::size_t>(row)];
+    if (slot == nullptr || slot->ActiveSelf()) return;
+    slot->SetActive(true);
+    // A row that appears plays its pop from the start.
+    rowAnimations_[static_cast<std::size_t>(row)] = RowAnimation{};
+    slot->localScale = glm::vec3(RowPopScale(0.0f));
+}
+
+void LevelUpPopup::WriteRow(int row) {
+    engine::Text* text = textMeshes[static_cast<std::size_t>(row)];
+    if (text == nullptr) return;
+    ShortScale::WriteDouble(scratch_, tempStats[static_cast<std::size_t>(row)], 1, 1000.0, true);
+    text->text.clear();
+    text->text.push_back('+');
+    text->text.append(scratch_);
+}
+
+void LevelUpPopup::DinoLevelUp(const StatGroup& stats, Dinosaur& dino) {
+    Clear();
+    Attach(dino);
+    HideAllRows();
+    for (int row = 0; row < kRowCount; ++row) tempStats[static_cast<std::size_t>(row)] = StatAt(stats, row);
+    for (int row = 0; row < kRowCount; ++row) {
+        if (tempStats[static_cast<std::size_t>(row)] <= 0.0) continue;
+        ShowRow(row);
+        WriteRow(row);
+    }
+    LayoutRows();
+    FollowTarget();
+    ApplyFade();
+}
+
+void LevelUpPopup::UpdateDinoLevelUP(const StatGroup& valueToAdd) {
+    for (int row = 0; row < kRowCount; ++row) tempStats[static_cast<std::size_t>(row)] += StatAt(valueToAdd, row);
+    for (int row = 0; row < kRowCount; ++row) {
+        if (tempStats[static_cast<std::size_t>(row)] <= 0.0) continue;
+        ShowRow(row);
+        WriteRow(row);
+    }
+    RestartAnimation();
+    LayoutRows();
+}
+
+void LevelUpPopup::GymLevelUp(double stat, int statInt, Dinosaur& dino) {
+    if (statInt < 0 || statInt >= kRowCount) return;
+    Clear();
+    tempStats[static_cast<std::size_t>(statInt)] = stat;
+    Attach(dino);
+    HideAllRows();
+    ShowRow(statInt);
+    WriteRow(statInt);
+    LayoutRows();
+    FollowTarget();
+    ApplyFade();
+}
+
+void LevelUpPopup::UpdateGymLevelUP(double valueToAdd, int statInt) {
+    if (statInt < 0 || statInt >= kRowCount) return;
+    if (valueToAdd > 0.0 && !IsRowShown(statInt)) ShowRow(statInt);
+    RestartAnimation();
+    tempStats[static_cast<std::size_t>(statInt)] += valueToAdd;
+    WriteRow(statInt);
+    LayoutRows();
+}
+
+void LevelUpPopup::RestartAnimation() {
+    aliveTimer = kRestartAge;
+    for (int row = 0; row < kRowCount; ++row) {
+        engine::Widget* slot = slots[static_cast<std::size_t>(row)];
+        if (slot == nullptr || !slot->ActiveInHierarchy()) continue;
+        RowAnimation& animation = rowAnimations_[static_cast<std::size_t>(row)];
+        animation.blendFrom = slot->localScale.x;
+        animation.time = kRestartOffset;
+        animation.blendTime = 0.0f;
+        animation.blendDuration = kRestartFade;
+    }
+}
+
+void LevelUpPopup::AnimateRows(float delta) {
+    for (int row = 0; row < kRowCount; ++row) {
+        engine::Widget* slot = slots[static_cast<std::size_t>(row)];
+        if (slot == nullptr || !slot->ActiveSelf()) continue;
+        RowAnimation& animation = rowAnimations_[static_cast<std::size_t>(row)];
+        animation.time += delta;
+        float scale = RowPopScale(animation.time);
+        if (animation.blendDuration > 0.0f) {
+            animation.blendTime += delta;
+            const float weight = std::min(animation.blendTime / animation.blendDuration, 1.0f);
+            scale = animation.blendFrom + (scale - animation.blendFrom) * weight;
+            if (weight >= 1.0f) animation.blendDuration = 0.0f;
+        }
+        slot->localScale = glm::vec3(scale);
+    }
+}
+
+// Shown rows stack upwards from the panel's anchor in stat order, so the panel grows above the head.
+void LevelUpPopup::LayoutRows() {
+    int shown = 0;
+    for (int row = 0; row < kRowCount; ++row) shown += IsRowShown(row) ? 1 : 0;
+    int place = 0;
+    for (int row = 0; row < kRowCount; ++row) {
+        if (!IsRowShown(row)) continue;
+        engine::Widget* slot = slots[static_cast<std::size_t>(row)];
+        slot->localPosition.y = -rowSpacing * static_cast<float>(shown - 1 - place);
+        ++place;
+    }
+}
+
+bool LevelUpPopup::TargetExists() const {
+    return target_ != nullptr && Owner().Registry().Find(targetId_) == target_;
+}
+
+void LevelUpPopup::FollowTarget() {
+    if (!TargetExists()) return;
+    const engine::Camera* camera = scene_.gameplayManager != nullptr ? scene_.gameplayManager->mainCam : nullptr;
+    if (camera == nullptr) return;
+    const glm::vec3 over = target_->WorldPosition() + glm::vec3(0.0f, heightOffset, 0.0f);
+    glm::vec2 screen = camera->WorldToScreen(over);
+    const float rise = engine::EaseValue(engine::Ease::OutCubic, std::min(aliveTimer / kRiseTime, 1.0f));
+    screen.y -= kRiseDistance * rise;
+    Owner().SetWorldPosition(glm::vec3(screen, 0.0f));
+}
+
+void LevelUpPopup::ApplyFade() {
+    const float alpha = std::clamp((despawnTime - aliveTimer) / kFadeTime, 0.0f, 1.0f);
+    for (std::size_t row = 0; row < slots.size(); ++row) {
+        // The outline follows the text's alpha by itself.
+        if (textMeshes[row] != nullptr) textMeshes[row]->color.a = alpha;
+        if (icons[row] != nullptr) icons[row]->color.a = alpha;
+    }
+}
+
+void LevelUpPopup::LateUpdate(float delta) {
+    aliveTimer += delta;
+    if (aliveTimer >= despawnTime) {
+        scene_.pool.Despawn(Owner());
+        return;
+    }
+    AnimateRows(delta);
+    FollowTarget();
+    ApplyFade();
+}
+
+void LevelUpPopup::OnDespawned() {
+    // The dinosaur is the target's object: when that is gone, so is the dinosaur.
+    if (activeDino != nullptr && TargetExists() && activeDino->activeLevelPopup == this) {
+        activeDino->activeLevelPopup = nullptr;
+    }
+    activeDino = nullptr;
+    target_ = nullptr;
+    targetId_ = engine::ObjectId{};
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,125 @@
+#include "dinosaurs/PrestigeUI.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/GameplayManager.h"
+#include "core/Scene.h"
+#include "dinosaurs/DinoInfo.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/DinoSelectUI.h"
+#include "dinosaurs/Dinosaur.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/ShortScale.h"
+
+namespace tarvokan {
+
+namespace {
+
+void WriteInt(std::string& out, int value) {
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.assign(digits, written.ptr);
+}
+
+}  // namespace
+
+PrestigeUI::PrestigeUI(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
+
+void PrestigeUI::OnEnable() {
+    if (cancelButton != nullptr)
+        cancelSubscription_ = cancelButton->onClick.Subscribe([this] { OnCancelButtonPressed(); });
+    if (confirmOneButton != nullptr) {
+        confirmOneSubscription_ = confirmOneButton->onClick.Subscribe([this] { OnConfirmPrestigeOneButtonPressed(); });
+    }
+    if (confirmAllButton != nullptr) {
+        confirmAllSubscription_ = confirmAllButton->onClick.Subscribe([this] { OnConfirmPrestigeAllButtonPressed(); });
+    }
+}
+
+void PrestigeUI::OnDisable() {
+    cancelSubscription_.Reset();
+    confirmOneSubscription_.Reset();
+    confirmAllSubscription_.Reset();
+}
+
+void PrestigeUI::SetupPrestigeOneMenu(Dinosaur& passedDinosaur) {
+    activeDinosaur = &passedDinosaur;
+    const int level = passedDinosaur.currentLevel;
+    const StatScaling gains = passedDinosaur.GetNextStatScalingDiff();
+
+    DinoSelectUI::ShowPortrait(*dinoImage, passedDinosaur.dinoInfo);
+    if (dinoNameTMP != nullptr) dinoNameTMP->SetText(passedDinosaur.dinoInfo.dinoName);
+    WriteInt(currentLevelTMP->text, level + 1);
+    // The screen opens only at the maximum level, so the present maximum is the level itself.
+    WriteInt(currentMaxLevelTMP->text, level + 1);
+    WriteInt(nextMaxLevelTMP->text, level + 11);
+    WriteGain(*healthValueDiffTMP, gains.healthScaling);
+    WriteGain(*attackValueDiffTMP, gains.attackScaling);
+    WriteGain(*specialValueDiffTMP, gains.specialScaling);
+    WriteGain(*incomeValueDiffTMP, gains.incomeScaling);
+
+    prestigeOneGO->SetActive(true);
+    prestigeAllGO->SetActive(false);
+    prestigeContentGO->SetActive(true);
+    if (isTutorialActive) {
+        cancelButton->interactable = false;
+        scene_.tutorialManager->PrestigeAttempted();
+    }
+}
+
+void PrestigeUI::OnPrestigeAllButtonPressed() {
+    scene_.audio.PlaySound("MiscUI", "Popup", 1.0f);
+    prestigeAllGO->SetActive(true);
+    prestigeOneGO->SetActive(false);
+    prestigeContentGO->SetActive(true);
+    scene_.gameplayManager->Vibrate(0);
+}
+
+void PrestigeUI::OnConfirmPrestigeOneButtonPressed() {
+    scene_.audio.PlaySound("MiscUI", "Prestige", 1.0f);
+    if (activeDinosaur != nullptr) activeDinosaur->PrestigeDinosaur();
+    activeDinosaur = nullptr;
+    prestigeContentGO->SetActive(false);
+    scene_.gameplayManager->Vibrate(0);
+    if (isTutorialActive) scene_.tutorialManager->ConfirmPrestige();
+}
+
+void PrestigeUI::OnConfirmPrestigeAllButtonPressed() {
+    scene_.audio.PlaySound("MiscUI", "Prestige", 1.0f);
+    scene_.dinoManager->PrestigeAllDinosaurs();
+    prestigeContentGO->SetActive(false);
+    scene_.gameplayManager->Vibrate(0);
+}
+
+void PrestigeUI::OnCancelButtonPressed() {
+    activeDinosaur = nullptr;
+    prestigeContentGO->SetActive(false);
+    scene_.gameplayManager->Vibrate(0);
+}
+
+void PrestigeUI::SetPrestigeAllButtonText(int numToPrestige) {
+    std::string& label = prestigeAllButtonTMP->text;
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, numToPrestige);
+    label.assign("Prestige ");
+    label.append(digits, written.ptr);
+}
+
+void PrestigeUI::ToggleTutorialActive(bool isEnabled) {
+    isTutorialActive = isEnabled;
+    if (!isEnabled) cancelButton->interactable = true;
+}
+
+void PrestigeUI::ShowPrestigeMenuAfterTutorial() { prestigeContentGO->SetActive(true); }
+
+void PrestigeUI::WriteGain(engine::Text& text, float gain) {
+    // Rounded to a whole percent, ties to even, so a gain of 0.2 reads +20%.
+    const float percent = std::nearbyint(gain * 100.0f);
+    text.text.assign("+");
+    ShortScale::WriteFloat(scratch_, percent, 1, 1000.0f, true);
+    text.text.append(scratch_);
+    text.text.push_back('%');
+}
+
+}  // namespace tarvokan

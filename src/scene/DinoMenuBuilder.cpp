@@ -1,0 +1,565 @@
+#include "scene/DinoMenuBuilder.h"
+
+#include <string>
+#include <tuple>
+
+#include "dinosaurs/DinoSelectUI.h"
+#include "dinosaurs/DinoUI.h"
+#include "dinosaurs/InfoScreen.h"
+#include "dinosaurs/PrestigeUI.h"
+#include "scene/Palette.h"
+
+namespace tarvokan {
+
+namespace {
+
+using engine::Color;
+using engine::Shape;
+using engine::TextAlign;
+using glm::vec2;
+
+constexpr float kCanvasWidth = 1080.0f;
+constexpr float kCanvasHeight = 1920.0f;
+
+// The menu button sits under the gym buttons, at the bottom of the gym screen.
+constexpr vec2 kMenuButtonCenter{kCanvasWidth / 2.0f, 1846.0f};
+constexpr vec2 kMenuButtonSize{600.0f, 124.0f};
+
+// The panel: a header with the title and two buttons, then the list.
+constexpr float kHeaderHeight = 176.0f;
+constexpr float kListTop = 188.0f;
+constexpr float kListBottom = 1908.0f;
+constexpr vec2 kCardSize{1016.0f, 344.0f};
+constexpr float kCardGap = 24.0f;
+constexpr float kListPadding = 16.0f;
+constexpr float kRim = 6.0f;
+
+// Inside a card, measured from its centre.
+constexpr vec2 kPortraitCenter{-kCardSize.x / 2.0f + 24.0f + 130.0f, -4.0f};
+constexpr float kPortraitTile = 270.0f;
+constexpr float kInfoLeft = -194.0f;
+constexpr float kInfoRight = kCardSize.x / 2.0f - 26.0f;
+constexpr float kInfoWidth = kInfoRight - kInfoLeft;
+constexpr float kNameRow = -126.0f;
+constexpr float kStatRow = -56.0f;
+constexpr float kXpRow = 6.0f;
+constexpr float kHealthRow = 60.0f;
+constexpr float kButtonRow = 124.0f;
+constexpr vec2 kEntryButtonSize{214.0f, 80.0f};
+// The not-owned face: its one unlock row, or the hatch button in its place.
+constexpr float kLockedRow = 10.0f;
+
+constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
+constexpr Color kMenuBackground = Color::FromHex(0x173126);
+constexpr Color kCard = Color::FromHex(0x264653);
+constexpr Color kLockedCard = Color::FromHex(0x1c3530);
+constexpr Color kLockedRim = Color::FromHex(0x2f4f47);
+constexpr Color kEggTile = Color::FromHex(0x0e1f19);
+constexpr Color kMuted = Color::FromHex(0xa9c2b6);
+constexpr Color kStrip = Color::FromHex(0x10201a, 0.36f);
+constexpr Color kGain = Color::FromHex(0x95e6a8);
+constexpr Color kXpFill = Color::FromHex(0x80ed99);
+constexpr Color kTeal = Color::FromHex(0x2a9d8f);
+constexpr Color kBattle = Color::FromHex(0xe76f51);
+constexpr Color kPrestige = Color::FromHex(0xe0a100);
+constexpr Color kHatch = Color::FromHex(0x52b788);
+constexpr Color kGrey = Color::FromHex(0x6c757d);
+constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Color kBadgeRed = Color::FromHex(0xe63946);
+
+constexpr const char* kStatNames[4] = {"Health", "Attack", "Special", "Income"};
+
+// An image that only decorates: the press passes through it to whatever lies below.
+engine::Image& AddDecoration(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
+                             Shape shape, Color color, float cornerRadius = 0.0f) {
+    engine::Image& image = ui.AddImage(parent, path, position, size, shape, color);
+    image.blocksPointer = false;
+    image.cornerRadius = cornerRadius;
+    return image;
+}
+
+// An invisible holder for widgets shown and hidden together.
+engine::Image& AddGroup(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size) {
+    return AddDecoration(ui, parent, path, position, size, Shape::Rectangle, kClear);
+}
+
+engine::Text& AddLeftText(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
+                          float fontSize) {
+    engine::Text& text = ui.AddText(parent, path, position, size, fontSize, TextAlign::Left);
+    text.pivot = vec2(0.0f, 0.5f);
+    return text;
+}
+
+engine::Text& AddRightText(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
+                           float fontSize) {
+    engine::Text& text = ui.AddText(parent, path, position, size, fontSize, TextAlign::Right);
+    text.pivot = vec2(1.0f, 0.5f);
+    return text;
+}
+
+engine::Text& AddLabel(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
+                       float fontSize, const char* text) {
+    engine::Text& label = AddLeftText(ui, parent, path, position, size, fontSize);
+    label.face = engine::FontFace::Condensed;
+    label.color = kMuted;
+    label.text = text;
+    return label;
+}
+
+engine::Button& AddLabelledButton(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position,
+                                  vec2 size, Color color, const char* label, float fontSize) {
+    engine::Button& button = ui.AddButton(parent, path, position, size, color, size.y / 2.0f);
+    ui.AddText(button, path + ".label", vec2(0.0f), size, fontSize).text = label;
+    return button;
+}
+
+// The holder a figure is drawn into: first the outline of every part, then every part's fill.
+engine::Image& AddPortrait(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, float side) {
+    engine::Image& portrait = AddGroup(ui, parent, path, position, vec2(side));
+    for (const char* layer : {".outline", ".part"}) {
+        for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
+            engine::Image& part = AddDecoration(ui, portrait, path + layer + std::to_string(i), vec2(0.0f), vec2(1.0f),
+                                                Shape::Circle, kClear);
+            part.SetActive(false);
+        }
+    }
+    return portrait;
+}
+
+void AddStatIcon(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, float side,
+                 const GymInfo& gym) {
+    AddDecoration(ui, parent, path, position, vec2(side), gym.gymSprite, gym.gymColor);
+}
+
+void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std::string& prefix, DinoSelectUI& entry) {
+    engine::Image& face = AddGroup(ui, card, prefix + ".unlockedGO", vec2(0.0f), kCardSize);
+    entry.unlockedGO = &face;
+    entry.backgroundGlow = &AddDecoration(ui, face, prefix + ".backgroundGlow", vec2(0.0f),
+                                          kCardSize + vec2(2.0f * kRim), Shape::RoundedRectangle, kClear, 32.0f);
+    AddDecoration(ui, face, prefix + ".card", vec2(0.0f), kCardSize, Shape::RoundedRectangle, kCard, 28.0f);
+    // Two bands of the rarity colour: a strong one under the name, a faint one under the buttons.
+    entry.fadeGlow1 = &AddDecoration(ui, face, prefix + ".fadeGlow1", vec2(0.0f, -kCardSize.y / 2.0f + 42.0f),
+                                     vec2(kCardSize.x - 12.0f, 72.0f), Shape::RoundedRectangle,
+                                     Color{1.0f, 1.0f, 1.0f, 0.42f}, 24.0f);
+    entry.fadeGlow2 =
+        &AddDecoration(ui, face, prefix + ".fadeGlow2", vec2(0.0f, kButtonRow), vec2(kCardSize.x - 12.0f, 96.0f),
+                       Shape::RoundedRectangle, Color{1.0f, 1.0f, 1.0f, 0.16f}, 24.0f);
+    entry.background = &AddDecoration(ui, face, prefix + ".background", kPortraitCenter, vec2(kPortraitTile),
+                                      Shape::RoundedRectangle, kClear, 30.0f);
+    AddDecoration(ui, face, prefix + ".portraitShade", kPortraitCenter + vec2(0.0f, 92.0f), vec2(210.0f, 40.0f),
+                  Shape::Circle, Color::FromHex(0x10201a, 0.3f));
+    entry.dinoImage = &AddPortrait(ui, face, prefix + ".dinoImage", kPortraitCenter, kPortraitTile - 24.0f);
+
+    engine::Text& name =
+        AddLeftText(ui, face, prefix + ".nameTMP", vec2(kInfoLeft, kNameRow), vec2(470.0f, 64.0f), 46.0f);
+    entry.nameTMP = &name;
+    engine::Text& level =
+        AddRightText(ui, face, prefix + ".levelTMP", vec2(kInfoRight, kNameRow), vec2(200.0f, 64.0f), 44.0f);
+    level.text = "Lvl 1";
+    entry.levelTMP = &level;
+
+    const float column = kInfoWidth / 4.0f;
+    engine::Text** const targets[4] = {&entry.healthStatTMP, &entry.attackStatTMP, &entry.specialStatTMP,
+                                       &entry.incomeStatTMP};
+    const char* const fields[4] = {".healthStatTMP", ".attackStatTMP", ".specialStatTMP", ".incomeStatTMP"};
+    for (int stat = 0; stat < 4; ++stat) {
+        const float left = kInfoLeft + column * static_cast<float>(stat);
+        const GymInfo& gym = scene.content.gyms.gyms[static_cast<std::size_t>(stat)];
+        AddStatIcon(ui, face, prefix + ".statIcon" + std::to_string(stat), vec2(left + 24.0f, kStatRow), 46.0f, gym);
+        engine::Text& value = AddLeftText(ui, face, prefix + fields[stat], vec2(left + 56.0f, kStatRow),
+                                          vec2(column - 60.0f, 56.0f), 38.0f);
+        value.text = "0";
+        *targets[stat] = &value;
+    }
+
+    engine::Slider& xp = ui.Add<engine::Slider>(face, prefix + ".levelProgressSlider",
+                                                vec2(kInfoLeft + kInfoWidth / 2.0f, kXpRow), vec2(kInfoWidth, 46.0f));
+    xp.fillColor = kXpFill;
+    xp.backgroundColor = Color::FromHex(0x10201a, 0.7f);
+    entry.levelProgressSlider = &xp;
+    engine::Text& xpText = ui.AddText(face, prefix + ".levelProgressTMP", vec2(kInfoLeft + kInfoWidth / 2.0f, kXpRow),
+                                      vec2(kInfoWidth, 46.0f), 32.0f);
+    xpText.text = "0 / 0";
+    entry.levelProgressTMP = &xpText;
+
+    engine::Image& health = AddGroup(ui, face, prefix + ".currentHealthGO",
+                                     vec2(kInfoLeft + kInfoWidth / 2.0f, kHealthRow), vec2(kInfoWidth, 40.0f));
+    entry.currentHealthGO = &health;
+    const GymInfo& healthGym = scene.content.gyms.gyms[0];
+    AddStatIcon(ui, health, prefix + ".currentHealthIcon", vec2(-kInfoWidth / 2.0f + 18.0f, 0.0f), 34.0f, healthGym);
+    engine::Slider& healthSlider = ui.Add<engine::Slider>(health, prefix + ".currentHealthSlider", vec2(22.0f, 0.0f),
+                                                          vec2(kInfoWidth - 44.0f, 30.0f));
+    healthSlider.fillColor = palette::kHealth;
+    healthSlider.backgroundColor = Color::FromHex(0x10201a, 0.7f);
+    entry.currentHealthSlider = &healthSlider;
+    engine::Text& healthText =
+        ui.AddText(health, prefix + ".currentHealthTMP", vec2(22.0f, 0.0f), vec2(kInfoWidth - 44.0f, 34.0f), 26.0f);
+    entry.currentHealthTMP = &healthText;
+    health.SetActive(false);
+
+    const float step = kEntryButtonSize.x + (kInfoWidth - 3.0f * kEntryButtonSize.x) / 2.0f;
+    const float first = kInfoLeft + kEntryButtonSize.x / 2.0f;
+    entry.battleButton = &AddLabelledButton(ui, face, prefix + ".battleButton", vec2(first, kButtonRow),
+                                            kEntryButtonSize, kBattle, "Battle", 40.0f);
+    entry.battleButton->interactable = false;
+    entry.infoButton = &AddLabelledButton(ui, face, prefix + ".infoButton", vec2(first + step, kButtonRow),
+                                          kEntryButtonSize, kTeal, "Info", 40.0f);
+    entry.prestigeButton =
+        &AddLabelledButton(ui, face, prefix + ".prestigeButton", vec2(first + 2.0f * step, kButtonRow),
+                           kEntryButtonSize, kPrestige, "Prestige", 38.0f);
+    entry.prestigeButton->SetActive(false);
+    face.SetActive(false);
+}
+
+// One unlock row: an icon, what to do, and what remains in large figures.
+engine::Image& BuildUnlockRow(UiBuilder& ui, engine::Widget& face, const std::string& path, const char* label,
+                              Shape icon, Color iconColor, const std::string& valuePath, engine::Text** value) {
+    engine::Image& row =
+        AddGroup(ui, face, path, vec2(kInfoLeft + kInfoWidth / 2.0f, kLockedRow), vec2(kInfoWidth, 96.0f));
+    AddDecoration(ui, row, path + ".strip", vec2(0.0f), vec2(kInfoWidth, 96.0f), Shape::RoundedRectangle, kStrip,
+                  24.0f);
+    AddDecoration(ui, row, path + ".icon", vec2(-kInfoWidth / 2.0f + 48.0f, 0.0f), vec2(52.0f), icon, iconColor);
+    AddLabel(ui, row, path + ".label", vec2(-kInfoWidth / 2.0f + 92.0f, 0.0f), vec2(300.0f, 56.0f), 38.0f, label)
+        .color = palette::kText;
+    if (value != nullptr) {
+        engine::Text& text =
+            AddRightText(ui, row, valuePath, vec2(kInfoWidth / 2.0f - 28.0f, 0.0f), vec2(270.0f, 76.0f), 56.0f);
+        text.color = palette::kIncome;
+        *value = &text;
+    }
+    row.SetActive(false);
+    return row;
+}
+
+void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& prefix, DinoSelectUI& entry) {
+    engine::Image& face = AddGroup(ui, card, prefix + ".lockedGO", vec2(0.0f), kCardSize);
+    entry.lockedGO = &face;
+    AddDecoration(ui, face, prefix + ".lockedRim", vec2(0.0f), kCardSize + vec2(2.0f * kRim), Shape::RoundedRectangle,
+                  kLockedRim, 32.0f);
+    AddDecoration(ui, face, prefix + ".lockedCard", vec2(0.0f), kCardSize, Shape::RoundedRectangle, kLockedCard, 28.0f);
+    AddDecoration(ui, face, prefix + ".eggTile", kPortraitCenter, vec2(kPortraitTile), Shape::RoundedRectangle,
+                  kEggTile, 30.0f);
+    AddDecoration(ui, face, prefix + ".eggShadow", kPortraitCenter + vec2(0.0f, 104.0f), vec2(150.0f, 30.0f),
+                  Shape::Circle, Color{0.0f, 0.0f, 0.0f, 0.45f});
+    engine::Image& egg = AddDecoration(ui, face, prefix + ".eggImage", kPortraitCenter + vec2(0.0f, 4.0f),
+                                       vec2(160.0f, 206.0f), Shape::Egg, Color{0.0f, 0.0f, 0.0f, 1.0f});
+    // The egg rocks about its base.
+    egg.pivot = vec2(0.5f, 0.92f);
+    egg.localPosition.y += 206.0f * 0.42f;
+    entry.eggImage = &egg;
+    entry.eggAnim.target = &egg;
+    engine::Text& mark =
+        ui.AddText(face, prefix + ".questionMark", kPortraitCenter + vec2(0.0f, 8.0f), vec2(120.0f), 104.0f);
+    mark.text = "?";
+    mark.color = Color::FromHex(0x7f9c8f);
+    mark.outlineWidth = 0.0f;
+    entry.questionMark = &mark;
+
+    engine::Text& title =
+        AddLeftText(ui, face, prefix + ".lockedTitle", vec2(kInfoLeft, kNameRow), vec2(kInfoWidth, 64.0f), 46.0f);
+    title.text = "Mystery egg";
+    title.color = Color::FromHex(0xc9d6cf);
+
+    entry.gymLevelUnlockGO =
+        &BuildUnlockRow(ui, face, prefix + ".gymLevelUnlockGO", "Reach gym level", Shape::Star, palette::kIncome,
+                        prefix + ".gymLevelsRemainingTMP", &entry.gymLevelsRemainingTMP);
+    entry.gymLevelsRemainingTMP->text = "1";
+    entry.playTimeUnlockGO =
+        &BuildUnlockRow(ui, face, prefix + ".playTimeUnlockGO", "Play for", Shape::Ring, Color::FromHex(0x80ed99),
+                        prefix + ".playTimeRemainingTMP", &entry.playTimeRemainingTMP);
+    entry.playTimeRemainingTMP->text = "00h00m";
+    entry.battlesUnlockGO =
+        &BuildUnlockRow(ui, face, prefix + ".battlesUnlockGO", "Win battles", Shape::Star, palette::kHealth,
+                        prefix + ".battlesRemainingTMP", &entry.battlesRemainingTMP);
+    entry.battlesRemainingTMP->text = "0";
+    entry.unknownUnlockGO =
+        &BuildUnlockRow(ui, face, prefix + ".unknownUnlockGO", "Keep training...", Shape::Circle, kMuted, "", nullptr);
+    engine::Text& unknown = AddRightText(ui, *entry.unknownUnlockGO, prefix + ".unknownUnlockGO.value",
+                                         vec2(kInfoWidth / 2.0f - 28.0f, 0.0f), vec2(200.0f, 76.0f), 56.0f);
+    unknown.text = "???";
+    unknown.color = kMuted;
+
+    engine::Button& hatch =
+        AddLabelledButton(ui, face, prefix + ".hatchButton", vec2(kInfoLeft + kInfoWidth / 2.0f, kLockedRow + 20.0f),
+                          vec2(440.0f, 120.0f), kHatch, "Hatch!", 60.0f);
+    hatch.SetActive(false);
+    entry.hatchButton = &hatch;
+}
+
+DinoSelectUI& BuildEntry(Scene& scene, UiBuilder& ui, engine::Widget& content, int index, float centerY) {
+    const std::string prefix = "dinoUI.dinoSelectUIs." + std::to_string(index);
+    engine::Image& card = AddGroup(ui, content, prefix, vec2(0.0f, centerY), kCardSize);
+    DinoSelectUI& entry = card.AddComponent<DinoSelectUI>(scene);
+    const auto& rarities = scene.content.dinosaurs.rarityColours;
+    for (std::size_t r = 0; r < entry.raritySettings.size() && r < rarities.size(); ++r) {
+        entry.raritySettings[r] = RaritySettings{rarities[r].glow, rarities[r].background};
+    }
+    BuildOwnedFace(scene, ui, card, prefix, entry);
+    BuildLockedFace(ui, card, prefix, entry);
+    return entry;
+}
+
+void BuildMenuButton(UiBuilder& ui, UIManager& manager, DinoUI& view) {
+    engine::Button& button = ui.AddButton(*manager.gymCanvas, "dinoUI.dinoButton", kMenuButtonCenter, kMenuButtonSize,
+                                          kTeal, kMenuButtonSize.y / 2.0f);
+    view.dinoButton = &button;
+    AddDecoration(ui, button, "dinoUI.dinoButton.egg", vec2(-kMenuButtonSize.x / 2.0f + 70.0f, 0.0f),
+                  vec2(60.0f, 78.0f), Shape::Egg, palette::kSand);
+    ui.AddText(button, "dinoUI.dinoButton.label", vec2(18.0f, 0.0f), vec2(440.0f, 100.0f), 52.0f).text = "DINOSAURS";
+
+    // The badges sit on the button's upper edge: an egg to hatch on the left, a prestige on the right.
+    engine::Image& eggBadge = AddDecoration(ui, button, "dinoUI.eggReadyGO",
+                                            vec2(kMenuButtonSize.x / 2.0f - 118.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
+                                            vec2(64.0f), Shape::Circle, palette::kIncome);
+    AddDecoration(ui, eggBadge, "dinoUI.eggReadyGO.egg", vec2(0.0f, 2.0f), vec2(32.0f, 42.0f), Shape::Egg,
+                  palette::kText);
+    eggBadge.SetActive(false);
+    view.eggReadyGO = &eggBadge;
+    engine::Image& prestigeBadge = AddDecoration(
+        ui, button, "dinoUI.prestigeReadyGO", vec2(kMenuButtonSize.x / 2.0f - 40.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
+        vec2(64.0f), Shape::Circle, kBadgeRed);
+    ui.AddText(prestigeBadge, "dinoUI.prestigeReadyGO.mark", vec2(0.0f), vec2(64.0f), 46.0f).text = "!";
+    prestigeBadge.SetActive(false);
+    view.prestigeReadyGO = &prestigeBadge;
+}
+
+void BuildPanelHeader(UiBuilder& ui, engine::Widget& panel, DinoUI& view) {
+    engine::Image& header =
+        AddDecoration(ui, panel, "dinoUI.header", vec2(kCanvasWidth / 2.0f, kHeaderHeight / 2.0f - 14.0f),
+                      vec2(kCanvasWidth, kHeaderHeight + 28.0f), Shape::RoundedRectangle,
+                      palette::kPanel.WithAlpha(1.0f), palette::kPanelCorner);
+    (void)header;
+    AddDecoration(ui, panel, "dinoUI.titleEgg", vec2(70.0f, 84.0f), vec2(62.0f, 80.0f), Shape::Egg, palette::kSand);
+    AddLeftText(ui, panel, "dinoUI.title", vec2(122.0f, 84.0f), vec2(420.0f, 90.0f), 64.0f).text = "Dinosaurs";
+
+    engine::Button& prestigeAll =
+        ui.AddButton(panel, "dinoUI.prestigeAllGO", vec2(660.0f, 84.0f), vec2(300.0f, 104.0f), kPrestige, 52.0f);
+    prestigeAll.SetActive(false);
+    view.prestigeAllGO = &prestigeAll;
+
+    view.backButton = &AddLabelledButton(ui, panel, "dinoUI.backButton", vec2(956.0f, 84.0f), vec2(196.0f, 104.0f),
+                                         kGrey, "Back", 44.0f);
+}
+
+// A row of a details table: the stat's icon and name on a strip, with up to two figures on the right.
+struct RowFigure {
+    std::string path;
+    engine::Text** field = nullptr;
+};
+
+void BuildStatRow(Scene& scene, UiBuilder& ui, engine::Widget& parent, const std::string& path, int stat, float y,
+                  float width, const RowFigure& middle, const RowFigure& right) {
+    const GymInfo& gym = scene.content.gyms.gyms[static_cast<std::size_t>(stat)];
+    engine::Image& row =
+        AddDecoration(ui, parent, path, vec2(0.0f, y), vec2(width, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+    AddStatIcon(ui, row, path + ".icon", vec2(-width / 2.0f + 52.0f, 0.0f), 56.0f, gym);
+    engine::Text& name =
+        AddLeftText(ui, row, path + ".name", vec2(-width / 2.0f + 100.0f, 0.0f), vec2(260.0f, 60.0f), 40.0f);
+    name.text = kStatNames[stat];
+    name.face = engine::FontFace::Condensed;
+    if (middle.field != nullptr) {
+        engine::Text& text =
+            AddRightText(ui, row, middle.path, vec2(width / 2.0f - 250.0f, 0.0f), vec2(220.0f, 60.0f), 42.0f);
+        text.color = kGain;
+        *middle.field = &text;
+    }
+    if (right.field != nullptr) {
+        engine::Text& text =
+            AddRightText(ui, row, right.path, vec2(width / 2.0f - 30.0f, 0.0f), vec2(200.0f, 60.0f), 44.0f);
+        *right.field = &text;
+    }
+}
+
+// A dimmed full-screen overlay that swallows presses, holding a panel card; returns the card.
+engine::Image& BuildOverlayCard(UiBuilder& ui, engine::Canvas& canvas, const std::string& overlayPath,
+                                const std::string& cardPath, vec2 cardSize, engine::Widget*& overlayField) {
+    engine::Image& overlay = ui.AddImage(canvas, overlayPath, vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
+                                         vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, kOverlay);
+    engine::Image& card =
+        ui.AddImage(overlay, cardPath, vec2(0.0f), cardSize, Shape::RoundedRectangle, palette::kPanel.WithAlpha(1.0f));
+    card.cornerRadius = palette::kPanelCorner;
+    overlayField = &overlay;
+    return card;
+}
+
+void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI& menu) {
+    engine::SceneObject& holder = canvas.AddChild<engine::SceneObject>("infoScreen");
+    InfoScreen& view = holder.AddComponent<InfoScreen>(scene);
+    menu.infoScreen = &view;
+    view.moods = scene.content.dinosaurs.moods;
+
+    const std::string prefix = "dinoUI.infoScreen";
+    constexpr vec2 kSize{920.0f, 1260.0f};
+    engine::Image& card =
+        BuildOverlayCard(ui, canvas, prefix + ".infoContent", prefix + ".card", kSize, view.infoContent);
+
+    AddDecoration(ui, card, prefix + ".portraitTile", vec2(0.0f, -430.0f), vec2(300.0f), Shape::RoundedRectangle,
+                  Color::FromHex(0x1b3540), 36.0f);
+    view.dinoImage = &AddPortrait(ui, card, prefix + ".dinoImage", vec2(0.0f, -430.0f), 276.0f);
+    view.dinoName = &ui.AddText(card, prefix + ".dinoName", vec2(0.0f, -236.0f), vec2(840.0f, 80.0f), 60.0f);
+    engine::Text& level =
+        ui.AddText(card, prefix + ".currentLevelTMP", vec2(0.0f, -170.0f), vec2(400.0f, 60.0f), 44.0f);
+    level.color = palette::kIncome;
+    view.currentLevelTMP = &level;
+
+    constexpr float kRowWidth = 840.0f;
+    // Headers right-aligned over their columns of figures.
+    for (const auto& [field, label, right] : {std::tuple{".factorHeader", "Factor", kRowWidth / 2.0f - 250.0f},
+                                              std::tuple{".statHeader", "Stat", kRowWidth / 2.0f - 30.0f}}) {
+        engine::Text& header = AddRightText(ui, card, prefix + field, vec2(right, -96.0f), vec2(200.0f, 50.0f), 34.0f);
+        header.face = engine::FontFace::Condensed;
+        header.color = kMuted;
+        header.text = label;
+    }
+    engine::Text** const factors[4] = {&view.healthScalingTMP, &view.attackScalingTMP, &view.specialScalingTMP,
+                                       &view.incomeScalingTMP};
+    engine::Text** const values[4] = {&view.healthValueTMP, &view.attackValueTMP, &view.specialValueTMP,
+                                      &view.incomeValueTMP};
+    const char* const factorFields[4] = {".healthScalingTMP", ".attackScalingTMP", ".specialScalingTMP",
+                                         ".incomeScalingTMP"};
+    const char* const valueFields[4] = {".healthValueTMP", ".attackValueTMP", ".specialValueTMP", ".incomeValueTMP"};
+    for (int stat = 0; stat < 4; ++stat) {
+        BuildStatRow(scene, ui, card, prefix + ".row" + std::to_string(stat), stat,
+                     -30.0f + 104.0f * static_cast<float>(stat), kRowWidth,
+                     RowFigure{prefix + factorFields[stat], factors[stat]},
+                     RowFigure{prefix + valueFields[stat], values[stat]});
+    }
+    AddDecoration(ui, card, prefix + ".moodStrip", vec2(0.0f, 420.0f), vec2(kRowWidth, 120.0f), Shape::RoundedRectangle,
+                  Color::FromHex(0xe9d8a6, 0.14f), 30.0f);
+    engine::Text& mood =
+        ui.AddText(card, prefix + ".currentMoodTMP", vec2(0.0f, 420.0f), vec2(kRowWidth - 40.0f, 110.0f), 42.0f);
+    mood.face = engine::FontFace::Condensed;
+    mood.color = palette::kSand;
+    view.currentMoodTMP = &mood;
+    view.cancelButton = &AddLabelledButton(ui, card, prefix + ".cancelButton", vec2(0.0f, 550.0f), vec2(380.0f, 104.0f),
+                                           kGrey, "Close", 46.0f);
+    view.infoContent->SetActive(false);
+}
+
+void BuildPrestigeOneView(Scene& scene, UiBuilder& ui, engine::Widget& card, const std::string& prefix, vec2 size,
+                          PrestigeUI& view) {
+    engine::Image& group = AddGroup(ui, card, prefix + ".prestigeOneGO", vec2(0.0f), size);
+    view.prestigeOneGO = &group;
+    ui.AddText(group, prefix + ".prestigeOneGO.title", vec2(0.0f, -540.0f), vec2(840.0f, 90.0f), 64.0f).text =
+        "Prestige";
+    AddDecoration(ui, group, prefix + ".portraitTile", vec2(0.0f, -370.0f), vec2(240.0f), Shape::RoundedRectangle,
+                  Color::FromHex(0x1b3540), 32.0f);
+    view.dinoImage = &AddPortrait(ui, group, prefix + ".dinoImage", vec2(0.0f, -370.0f), 220.0f);
+    view.dinoNameTMP = &ui.AddText(group, prefix + ".dinoNameTMP", vec2(0.0f, -216.0f), vec2(840.0f, 70.0f), 50.0f);
+
+    constexpr float kRowWidth = 840.0f;
+    engine::Image& levelRow = AddDecoration(ui, group, prefix + ".levelRow", vec2(0.0f, -120.0f),
+                                            vec2(kRowWidth, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+    AddLabel(ui, levelRow, prefix + ".levelRow.label", vec2(-kRowWidth / 2.0f + 30.0f, 0.0f), vec2(300.0f, 60.0f),
+             40.0f, "Level");
+    view.currentLevelTMP = &AddRightText(ui, levelRow, prefix + ".currentLevelTMP",
+                                         vec2(kRowWidth / 2.0f - 30.0f, 0.0f), vec2(200.0f, 60.0f), 46.0f);
+    engine::Image& maxRow = AddDecoration(ui, group, prefix + ".maxLevelRow", vec2(0.0f, -20.0f),
+                                          vec2(kRowWidth, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+    AddLabel(ui, maxRow, prefix + ".maxLevelRow.label", vec2(-kRowWidth / 2.0f + 30.0f, 0.0f), vec2(300.0f, 60.0f),
+             40.0f, "Max level");
+    view.currentMaxLevelTMP = &AddRightText(ui, maxRow, prefix + ".currentMaxLevelTMP",
+                                            vec2(kRowWidth / 2.0f - 200.0f, 0.0f), vec2(140.0f, 60.0f), 46.0f);
+    ui.AddText(maxRow, prefix + ".maxLevelRow.arrow", vec2(kRowWidth / 2.0f - 165.0f, 0.0f), vec2(60.0f, 60.0f), 46.0f)
+        .text = ">";
+    engine::Text& next = AddRightText(ui, maxRow, prefix + ".nextMaxLevelTMP", vec2(kRowWidth / 2.0f - 30.0f, 0.0f),
+                                      vec2(110.0f, 60.0f), 46.0f);
+    next.color = kGain;
+    view.nextMaxLevelTMP = &next;
+
+    AddLabel(ui, group, prefix + ".gainsHeader", vec2(-kRowWidth / 2.0f, 76.0f), vec2(kRowWidth, 50.0f), 36.0f,
+             "Every factor grows by");
+    engine::Text** const gains[4] = {&view.healthValueDiffTMP, &view.attackValueDiffTMP, &view.specialValueDiffTMP,
+                                     &view.incomeValueDiffTMP};
+    const char* const gainFields[4] = {".healthValueDiffTMP", ".attackValueDiffTMP", ".specialValueDiffTMP",
+                                       ".incomeValueDiffTMP"};
+    for (int stat = 0; stat < 4; ++stat) {
+        BuildStatRow(scene, ui, group, prefix + ".gainRow" + std::to_string(stat), stat,
+                     150.0f + 92.0f * static_cast<float>(stat), kRowWidth, RowFigure{},
+                     RowFigure{prefix + gainFields[stat], gains[stat]});
+        (*gains[stat])->color = kGain;
+    }
+    view.confirmOneButton = &AddLabelledButton(ui, group, prefix + ".confirmOneButton", vec2(210.0f, 540.0f),
+                                               vec2(380.0f, 104.0f), kPrestige, "Prestige!", 46.0f);
+}
+
+void BuildPrestigeAllView(UiBuilder& ui, engine::Widget& card, const std::string& prefix, vec2 size, PrestigeUI& view) {
+    engine::Image& group = AddGroup(ui, card, prefix + ".prestigeAllGO", vec2(0.0f), size);
+    view.prestigeAllGO = &group;
+    ui.AddText(group, prefix + ".prestigeAllGO.title", vec2(0.0f, -540.0f), vec2(840.0f, 90.0f), 64.0f).text =
+        "Prestige all";
+    AddDecoration(ui, group, prefix + ".prestigeAllGO.star", vec2(0.0f, -280.0f), vec2(300.0f), Shape::Star,
+                  palette::kIncome);
+    engine::Text& body =
+        ui.AddText(group, prefix + ".prestigeAllGO.body", vec2(0.0f, 40.0f), vec2(800.0f, 260.0f), 44.0f);
+    body.face = engine::FontFace::Condensed;
+    body.text =
+        "Every dinosaur at its maximum level starts again at level 1, with bigger factors and a higher maximum.";
+    view.confirmAllButton = &AddLabelledButton(ui, group, prefix + ".confirmAllButton", vec2(210.0f, 540.0f),
+                                               vec2(380.0f, 104.0f), kPrestige, "Prestige!", 46.0f);
+    group.SetActive(false);
+}
+
+void BuildPrestigeScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI& menu) {
+    engine::SceneObject& holder = canvas.AddChild<engine::SceneObject>("prestigeUI");
+    PrestigeUI& view = holder.AddComponent<PrestigeUI>(scene);
+    menu.prestigeUI = &view;
+
+    const std::string prefix = "dinoUI.prestigeUI";
+    constexpr vec2 kSize{920.0f, 1260.0f};
+    engine::Image& card =
+        BuildOverlayCard(ui, canvas, prefix + ".prestigeContentGO", prefix + ".card", kSize, view.prestigeContentGO);
+    BuildPrestigeOneView(scene, ui, card, prefix, kSize, view);
+    BuildPrestigeAllView(ui, card, prefix, kSize, view);
+    view.cancelButton = &AddLabelledButton(ui, card, prefix + ".cancelButton", vec2(-210.0f, 540.0f),
+                                           vec2(380.0f, 104.0f), kGrey, "Cancel", 46.0f);
+    view.prestigeContentGO->SetActive(false);
+
+    // The label of the menu's prestige-all button belongs to this screen.
+    engine::Text& label =
+        ui.AddText(*menu.prestigeAllGO, prefix + ".prestigeAllButtonTMP", vec2(0.0f), menu.prestigeAllGO->size, 44.0f);
+    label.text = "Prestige 0";
+    view.prestigeAllButtonTMP = &label;
+}
+
+}  // namespace
+
+void BuildDinoMenu(Scene& scene, UiBuilder& ui, UIManager& manager) {
+    engine::Canvas& canvas = *manager.dinoCanvas;
+    engine::SceneObject& startPoint = canvas.AddChild<engine::SceneObject>("dinoUIStartPoint");
+    startPoint.localPosition = glm::vec3(0.0f, kCanvasHeight, 0.0f);
+
+    // The panel is the node that slides; it blocks every press meant for the gym below.
+    engine::Image& panel = ui.AddImage(canvas, "dinoUI", vec2(0.0f, kCanvasHeight), vec2(kCanvasWidth, kCanvasHeight),
+                                       Shape::Rectangle, kMenuBackground);
+    panel.pivot = vec2(0.0f);
+    DinoUI& view = panel.AddComponent<DinoUI>(scene);
+    manager.dinoUI = &view;
+    view.dinoCanvas = &canvas;
+    view.dinoUIStartPoint = &startPoint;
+    BuildMenuButton(ui, manager, view);
+    BuildPanelHeader(ui, panel, view);
+
+    engine::ScrollView& scroll =
+        ui.Add<engine::ScrollView>(panel, "dinoUI.dinoScrollRect", vec2(kCanvasWidth / 2.0f, kListTop),
+                                   vec2(kCanvasWidth, kListBottom - kListTop), vec2(0.5f, 0.0f));
+    view.dinoScrollRect = &scroll;
+    const std::size_t count = scene.content.dinosaurs.dinosaurs.size();
+    const float pitch = kCardSize.y + kCardGap;
+    const float contentHeight = 2.0f * kListPadding + pitch * static_cast<float>(count) - kCardGap;
+    scroll.contentHeight = contentHeight;
+    engine::Image& content =
+        AddGroup(ui, scroll, "dinoUI.scrollRectContentTrans", vec2(0.0f), vec2(kCanvasWidth, contentHeight));
+    content.pivot = vec2(0.5f, 0.0f);
+    view.scrollRectContentTrans = &content;
+    view.contentTop = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float centerY = kListPadding + kCardSize.y / 2.0f + pitch * static_cast<float>(i);
+        view.dinoSelectUIs.push_back(&BuildEntry(scene, ui, content, static_cast<int>(i), centerY));
+    }
+
+    BuildInfoScreen(scene, ui, canvas, view);
+    BuildPrestigeScreen(scene, ui, canvas, view);
+}
+
+}  // namespace tarvokan

@@ -1,0 +1,88 @@
+#include "scene/RosterBuilder.h"
+
+#include <string>
+
+#include "battles/HealthBar.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/Dinosaur.h"
+#include "scene/GymRoomBuilder.h"
+#include "scene/Palette.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+// Home places in roster order. The four equipment areas fill the room's corners (|x| > 1.2 and
+// |z| > 1.75), so the dinosaurs stand in two rows across the open middle and in the aisle between the
+// areas, at least 2.4 apart along x: the longest figure is 2 units long.
+constexpr vec3 kHomePlaces[] = {
+    {-1.2f, 0.0f, -0.9f}, {1.2f, 0.0f, -0.9f}, {-3.6f, 0.0f, -0.9f}, {3.6f, 0.0f, -0.9f}, {-1.2f, 0.0f, 1.2f},
+    {1.2f, 0.0f, 1.2f},   {-3.6f, 0.0f, 1.2f}, {3.6f, 0.0f, 1.2f},   {0.0f, 0.0f, 3.6f},  {0.0f, 0.0f, -3.7f},
+};
+static_assert(std::size(kHomePlaces) == DinoContent::kRosterSize);
+
+// The label floats this far above the figure's highest point.
+constexpr float kLabelClearance = 0.35f;
+constexpr vec2 kLabelSize{220.0f, 56.0f};
+constexpr float kLabelFontSize = 40.0f;
+// World units between the label's anchor and the bar under it.
+constexpr float kHealthBarBelowLabel = 0.3f;
+
+Dinosaur& BuildDinosaur(Scene& scene, engine::SceneObject& roster, const DinoInfo& info, vec3 home) {
+    engine::SceneObject& object = roster.AddChild<engine::SceneObject>(std::string(DinoTypeName(info.dinoType)));
+    object.localPosition = home;
+    Dinosaur& dinosaur = object.AddComponent<Dinosaur>(scene, info);
+    engine::SceneObject& model = object.AddChild<engine::SceneObject>("model");
+    // Figures face +x; those on the right half turn to face the middle of the room.
+    if (home.x > 0.0f) model.localEulerAngles = vec3(0.0f, 180.0f, 0.0f);
+    const DinoFigure& figure = info.figure;
+    engine::SceneObject& mouth = model.AddChild<engine::SceneObject>("mouthParticleSpawn");
+    mouth.localPosition = vec3(0.7f * figure.worldLength, figure.Top() * figure.worldLength * 0.8f, 0.0f);
+    engine::SceneObject& slot = model.AddChild<engine::SceneObject>("itemSpawnSlot");
+    slot.localPosition = vec3(0.0f, 0.5f * figure.worldLength, 0.0f);
+    engine::SceneObject& damageFollow = object.AddChild<engine::SceneObject>("damageFollowTransform");
+    damageFollow.localPosition = vec3(0.0f, figure.Top() * figure.worldLength, 0.0f);
+    dinosaur.dinoAnim = &model;
+    dinosaur.mouthParticleSpawn = &mouth;
+    dinosaur.itemSpawnSlot = &slot;
+    dinosaur.damageFollowTransform = &damageFollow;
+    dinosaur.labelHeight = figure.Top() * figure.worldLength + kLabelClearance;
+    // The health-bar overlay draws each bar at its object's world position plus the bar's offset, so the
+    // bar is a world object riding with the dinosaur, hidden until the dinosaur is hurt.
+    engine::SceneObject& barObject = object.AddChild<engine::SceneObject>("inWorldHealthBar");
+    HealthBar& bar = barObject.AddComponent<HealthBar>(scene);
+    bar.yOffset = dinosaur.labelHeight - kHealthBarBelowLabel;
+    dinosaur.inWorldHealthBar = &bar;
+    barObject.SetActive(false);
+    return dinosaur;
+}
+
+}  // namespace
+
+void BuildRoster(Scene& scene) {
+    engine::SceneObject& roster = scene.world->AddChild<engine::SceneObject>("Dinosaurs");
+    DinoManager& manager = roster.AddComponent<DinoManager>(scene);
+    scene.dinoManager = &manager;
+    const DinoContent& content = scene.content.dinosaurs;
+    manager.allowEggCheat = content.startup.allowEggCheat;
+    const std::size_t count = std::min(content.dinosaurs.size(), std::size(kHomePlaces));
+    for (std::size_t i = 0; i < count; ++i) {
+        manager.availableDinosaurs.push_back(&BuildDinosaur(scene, roster, content.dinosaurs[i], kHomePlaces[i]));
+    }
+}
+
+void BuildRosterWidgets(Scene& scene, UiBuilder& ui) {
+    engine::Canvas& canvas = *scene.uiManager->InWorldHealthCanvas;
+    for (Dinosaur* dinosaur : scene.dinoManager->availableDinosaurs) {
+        const std::string path = "dinosaurs." + std::string(DinoTypeName(dinosaur->dinoInfo.dinoType));
+        engine::Text& label = ui.AddText(canvas, path + ".inWorldLevelTMP", vec2(0.0f), kLabelSize, kLabelFontSize);
+        label.text.reserve(16);
+        dinosaur->inWorldLevelTMP = &label;
+    }
+}
+
+}  // namespace tarvokan

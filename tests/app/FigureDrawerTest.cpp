@@ -1,0 +1,217 @@
+#include "app/FigureDrawer.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "HeadlessCanvas.h"
+#include "battles/HealthBar.h"
+#include "battles/UIHealthBars.h"
+#include "core/GameplayManager.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/DinoType.h"
+#include "dinosaurs/Dinosaur.h"
+#include "engine/AllocationCounter.h"
+#include "harness/TestGame.h"
+#include "scene/Palette.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan::app {
+namespace {
+
+using testing::HeadlessCanvas;
+using testing::Near;
+using testing::Rgb;
+using testing::ToRgb;
+
+const engine::Color kClear = engine::Color::FromHex(0x000000);
+
+// The largest part of a kind, which any pose still covers at its centre.
+const FigurePart& LargestPart(const DinoFigure& figure, FigurePartKind kind) {
+    const FigurePart* best = nullptr;
+    for (const FigurePart& part : figure.parts) {
+        if (part.kind != kind) continue;
+        if (best == nullptr || part.size.x * part.size.y > best->size.x * best->size.y) best = &part;
+    }
+    return best != nullptr ? *best : figure.parts.front();
+}
+
+class FigureDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(canvas_.Ready()) << canvas_.Error();
+        drawer_ = std::make_unique<FigureDrawer>(canvas_.Paint());
+        game_.Start();
+        game_.RunFrame();
+        dino_ = game_.scene().dinoManager->availableDinosaurs[0];
+        ASSERT_TRUE(dino_->isUnlocked);
+        // Standing still, so the test knows where each part is.
+        dino_->currentActivity = "";
+    }
+    const engine::Camera& Camera() const { return *game_.scene().gameplayManager->mainCam; }
+    void DrawOnly(const Dinosaur& dino) {
+        canvas_.Paint().Clear(kClear);
+        drawer_->DrawFigure(Camera(), dino, 0.0);
+        canvas_.ReadBack();
+    }
+    // Where a part's centre lands: the figure is upright to the view, a body length measured along the
+    // camera's right at the feet.
+    glm::vec2 PartCentre(const Dinosaur& dino, const FigurePart& part, float facing) const {
+        const glm::vec3 feet = dino.Owner().WorldPosition();
+        const glm::vec2 ground = Camera().WorldToScreen(feet);
+        const float unit =
+            glm::length(Camera().WorldToScreen(feet + Camera().Right() * dino.dinoInfo.figure.worldLength) - ground);
+        return ground + glm::vec2{part.offset.x * facing, -part.offset.y} * unit;
+    }
+    int CountColour(engine::Color colour) const {
+        const Rgb want = ToRgb(colour);
+        return canvas_.Count(0, 0, 1080, 1920, [&](Rgb pixel) { return Near(pixel, want, 6); });
+    }
+
+    HeadlessCanvas canvas_;
+    std::unique_ptr<FigureDrawer> drawer_;
+    harness::TestGame game_;
+    Dinosaur* dino_ = nullptr;
+};
+
+TEST_F(FigureDrawerTest, EachPartIsDrawnInItsColourAtTheProjectedPointWithADarkerOutline) {
+    DrawOnly(*dino_);
+    const DinoFigure& figure = dino_->dinoInfo.figure;
+    const FigurePart& body = LargestPart(figure, FigurePartKind::Body);
+    // High on the body, clear of a belly patch drawn over its middle.
+    FigurePart upper = body;
+    upper.offset.y += 0.35f * body.size.y;
+    const glm::vec2 centre = PartCentre(*dino_, upper, 1.0f);
+    EXPECT_TRUE(Near(canvas_.At(static_cast<int>(centre.x), static_cast<int>(centre.y)), ToRgb(body.color), 8))
+        << canvas_.At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(CountColour(figure.outlineColor), 50);
+}
+
+TEST_F(FigureDrawerTest, AFigureTurnedRoundFacesTheOtherWay) {
+    const FigurePart& head = LargestPart(dino_->dinoInfo.figure, FigurePartKind::Head);
+    ASSERT_NE(dino_->dinoAnim, nullptr);
+    for (const float yaw : {0.0f, 180.0f}) {
+        dino_->dinoAnim->localEulerAngles.y = yaw;
+        DrawOnly(*dino_);
+        const float facing = yaw == 0.0f ? 1.0f : -1.0f;
+        const glm::vec2 at = PartCentre(*dino_, head, facing);
+        const glm::vec2 mirrored = PartCentre(*dino_, head, -facing);
+        EXPECT_TRUE(Near(canvas_.At(static_cast<int>(at.x), static_cast<int>(at.y)), ToRgb(head.color), 8)) << yaw;
+        EXPECT_FALSE(Near(canvas_.At(static_cast<int>(mirrored.x), static_cast<int>(mirrored.y)), ToRgb(head.color), 8))
+            << yaw;
+    }
+}
+
+TEST_F(FigureDrawerTest, AFartherFigureIsDrawnSmaller) {
+    const engine::Color body = LargestPart(dino_->dinoInfo.figure, FigurePartKind::Body).color;
+    DrawOnly(*dino_);
+    const int near = CountColour(body);
+    dino_->Owner().localPosition += glm::vec3(0.0f, 0.0f, 8.0f);
+    DrawOnly(*dino_);
+    const int far = CountColour(body);
+    EXPECT_GT(near, 0);
+    EXPECT_LT(far, near * 0.8f);
+}
+
+TEST_F(FigureDrawerTest, ARunningFigurePacesAwayFromHomeAndBack) {
+    dino_->currentActivity = "run";
+    const engine::Color body = LargestPart(dino_->dinoInfo.figure, FigurePartKind::Body).color;
+    float leftmost = 1e9f;
+    float rightmost = -1e9f;
+    for (double time = 0.0; time < 6.0; time += 0.5) {
+        canvas_.Paint().Clear(kClear);
+        drawer_->DrawFigure(Camera(), *dino_, time);
+        canvas_.ReadBack();
+        long sum = 0;
+        long count = 0;
+        for (int y = 0; y < 1920; y += 4) {
+            for (int x = 0; x < 1080; x += 4) {
+                if (Near(canvas_.At(x, y), ToRgb(body), 6)) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 0);
+        const float middle = static_cast<float>(sum) / static_cast<float>(count);
+        leftmost = std::min(leftmost, middle);
+        rightmost = std::max(rightmost, middle);
+    }
+    EXPECT_GT(rightmost - leftmost, 60.0f);
+}
+
+TEST_F(FigureDrawerTest, TheHealthBarMeshIsDrawnWhereItsQuadsAreOnlyWhileTheLayerShows) {
+    UIHealthBars& overlay = *game_.scene().uiManager->InWorldHealthCanvas->GetComponent<UIHealthBars>();
+    HealthBar& bar = *dino_->inWorldHealthBar;
+    bar.Owner().SetActive(true);
+    bar.SetHealth(1.0f);
+    game_.RunFrame();
+    ASSERT_GE(overlay.Mesh().size(), 2u);
+    const HealthBarQuad& fill = overlay.Mesh().back();
+    const glm::vec2 middle{0.5f * (fill.vertices[0].position.x + fill.vertices[2].position.x),
+                           1920.0f - 0.5f * (fill.vertices[0].position.y + fill.vertices[2].position.y)};
+    const Rgb want{fill.vertices[0].r, fill.vertices[0].g, fill.vertices[0].b};
+    for (const bool shown : {true, false}) {
+        game_.scene().uiManager->InWorldHealthCanvas->enabled = shown;
+        canvas_.Paint().Clear(kClear);
+        drawer_->DrawHealthBars(overlay);
+        canvas_.ReadBack();
+        EXPECT_EQ(Near(canvas_.At(static_cast<int>(middle.x), static_cast<int>(middle.y)), want, 8), shown);
+    }
+}
+
+// Ten owned dinosaurs, drawn as the front end draws them: a frame with no popup showing allocates nothing.
+TEST(FigureDrawerSteadyFrame, TenOwnedDinosaursAllocateNothingOnAFrameWithoutPopups) {
+    HeadlessCanvas canvas;
+    ASSERT_TRUE(canvas.Ready()) << canvas.Error();
+    harness::TestGame game;
+    for (const char* kind : {"Brachiosaurus", "Iguanodon", "Parasaurolophus", "Pachycephalosaurus", "Pteranodon",
+                             "Stegosaurus", "TRex", "Triceratops", "Velociraptor", "TRexTwo"}) {
+        game.store.SetBool(std::string(kind) + "isUnlocked", true);
+    }
+    game.Start();
+    Scene& scene = game.scene();
+    int owned = 0;
+    for (const Dinosaur* dino : scene.dinoManager->availableDinosaurs) owned += dino->isUnlocked ? 1 : 0;
+    ASSERT_EQ(owned, 10);
+    FigureDrawer figures(canvas.Paint());
+    const UIHealthBars& overlay = *scene.uiManager->InWorldHealthCanvas->GetComponent<UIHealthBars>();
+    auto frame = [&] {
+        game.RunFrame();
+        canvas.Paint().Clear(kClear);
+        figures.Draw(scene);
+        figures.DrawHealthBars(overlay);
+        canvas.Paint().Flush();
+    };
+    // Past the first fills, level-ups and their popups; then a few drawn frames warm the painter.
+    for (int i = 0; i < 900; ++i) game.RunFrame();
+    for (int i = 0; i < 5; ++i) frame();
+    // One dinosaur badly hurt, so a health bar is drawn too.
+    Dinosaur& hurt = *scene.dinoManager->availableDinosaurs[3];
+    hurt.currentHealth = 1.0;
+    hurt.inWorldHealthBar->Owner().SetActive(true);
+    hurt.Heal(0.0);
+    int measured = 0;
+    int withBar = 0;
+    for (int i = 0; i < 400; ++i) {
+        const bool quiet = scene.pool.ActiveCount("LevelPopup") == 0 && scene.pool.ActiveCount("XPPopup") == 0;
+        const tarvokan::testing::AllocationScope scope;
+        game.RunFrame();
+        const long inFrame = scope.Allocations();
+        canvas.Paint().Clear(kClear);
+        figures.Draw(scene);
+        figures.DrawHealthBars(overlay);
+        canvas.Paint().Flush();
+        const bool stillQuiet = scene.pool.ActiveCount("LevelPopup") == 0 && scene.pool.ActiveCount("XPPopup") == 0;
+        if (!quiet || !stillQuiet) continue;
+        ++measured;
+        withBar += overlay.Mesh().empty() ? 0 : 1;
+        EXPECT_EQ(inFrame, 0) << "frame " << i;
+        EXPECT_EQ(scope.Allocations() - inFrame, 0) << "drawing, frame " << i;
+    }
+    EXPECT_GT(measured, 60);
+    EXPECT_GT(withBar, 30);
+}
+
+}  // namespace
+}  // namespace tarvokan::app

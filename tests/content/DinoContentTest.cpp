@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "content/DinoContent.h"
+#include "content/GameContent.h"
+
+namespace tarvokan {
+namespace {
+
+constexpr const char* kFileName = "small.json";
+
+TEST(DinoContentShipped, HoldsTheTenKindsWithTheStartAndTheTutorialInMind) {
+    auto loaded = LoadGameContent(TARVOKAN_ASSET_DIR);
+    ASSERT_TRUE(std::holds_alternative<GameContent>(loaded)) << std::get<ContentError>(loaded).message;
+    const DinoContent& content = std::get<GameContent>(loaded).dinosaurs;
+    ASSERT_EQ(content.dinosaurs.size(), 10u);
+    std::set<DinoType> types;
+    std::set<DinoFeature> features;
+    for (const DinoInfo& info : content.dinosaurs) {
+        types.insert(info.dinoType);
+        features.insert(info.figure.feature);
+        EXPECT_GE(info.unlockValue, 1) << info.dinoName;
+        EXPECT_GE(info.figure.parts.size(), 6u) << info.dinoName;
+    }
+    EXPECT_EQ(types.size(), 10u);
+    // Every kind can be told apart; the two tyrants share a jaw but not their colours.
+    EXPECT_GE(features.size(), 9u);
+    EXPECT_EQ(content.dinosaurs[0].abilities[0].unlockLevel, 0);
+    EXPECT_TRUE(content.startup.isSkippingEgg);
+    EXPECT_TRUE(content.startup.skipTutorial);
+    EXPECT_FALSE(content.startup.allowEggCheat);
+    EXPECT_FALSE(content.moods.empty());
+}
+
+struct Kind {
+    const char* type;
+    const char* name;
+    int rarity;
+    const char* unlockType;
+    int unlockValue;
+};
+
+constexpr Kind kKinds[] = {
+    {"Iguanodon", "Iguanodon", 0, "GymLevel", 1},
+    {"Pteranodon", "Pteranodon", 0, "GymLevel", 2},
+    {"Triceratops", "Triceratops", 1, "BattlesWon", 3},
+    {"Parasaurolophus", "Parasaurolophus", 1, "PlayTime", 30},
+    {"Stegosaurus", "Stegosaurus", 1, "GymLevel", 5},
+    {"Velociraptor", "Velociraptor", 2, "BattlesWon", 10},
+    {"Pachycephalosaurus", "Pachycephalosaurus", 2, "PlayTime", 120},
+    {"Brachiosaurus", "Brachiosaurus", 2, "GymLevel", 10},
+    {"TRex", "Tyrannosaurus Rex", 3, "BattlesWon", 25},
+    {"TRexTwo", "Ember Rex", 3, "PlayTime", 480},
+};
+
+// Each ability names its kind and slot, so that every edit below matches exactly once.
+std::string Ability(const std::string& type, int slot) {
+    return R"({"abilityHitParticle": ")" + type + "-hit-" + std::to_string(slot) + R"(", "energyRequired": )" +
+           std::to_string(10 * slot) + R"(, "unlockLevel": )" + std::to_string(3 * (slot - 1)) +
+           R"(, "sprite": "Star", "scalingValue": 1.5, "backgroundColor": "#112233", "borderColor": "#445566", "abilityUseParticle": "", "abilitySoundName": "s"})";
+}
+
+std::string Entry(const Kind& kind, std::size_t index) {
+    const std::string type = kind.type;
+    return R"({"objectName": ")" + type + R"(", "dinoType": ")" + type + R"(", "dinoName": ")" + kind.name +
+           R"(", "dinoRarity": )" + std::to_string(kind.rarity) + R"(, "unlockType": ")" + kind.unlockType +
+           R"(", "unlockValue": )" + std::to_string(kind.unlockValue) + R"(, "attackDelay": 1.)" +
+           std::to_string(index) + R"(, "abilities": [)" + Ability(type, 1) + ", " + Ability(type, 2) + ", " +
+           Ability(type, 3) + R"(],
+ "dinoSprite": {"primary": "#7fb069", "secondary": "#c5dca0"},
+ "baseStatScaling": {"healthScaling": 1, "attackScaling": 1, "specialScaling": 1, "incomeScaling": 1},
+ "animationSettings": {"eggHatchScale": 1, "roarWaitTime": 0.5, "dinoEggMaterial": "#ffffff"},
+ "posOffset": [0, 0, 0], "rotOffset": [0, 90, 0], "battleScale": 1, "basicAttackParticle": "Hit", "basicAttackSoundGroup": "",
+ "eggSprite": {"shell": "#eeeeee", "spots": "#333333"},
+ "figure": {"feature": "BigJaw", "worldLength": 1.5, "outlineColor": "#000000", "parts": [
+   {"kind": "Body", "shape": "Ellipse", "offset": [0, 0.6], "size": [1, 0.5], "rotationDegrees": 0, "color": "#7fb069"},
+   {"kind": "Head", "shape": "Ellipse", "offset": [0.6, 0.9], "size": [0.3, 0.2], "rotationDegrees": 0, "color": "#)" +
+           std::string(6, static_cast<char>('0' + index)) + R"("}]}})";
+}
+
+std::string SmallValidJson() {
+    std::string text = R"({"notes": "ignored", "startup": {"isSkippingEgg": true, "skipTutorial": false, "allowEggCheat": true},
+"rarityColours": [{"background": "#6b8f71", "glow": "#8fb596"}, {"background": "#3a86ff", "glow": "#6fa6ff"}, {"background": "#8338ec", "glow": "#a56ef2"}, {"background": "#ffbe0b", "glow": "#ffd257"}],
+"moods": ["Happy.", "Sleepy."],
+"dinosaurs": [
+)";
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) text += (i == 0 ? "" : ",\n") + Entry(kKinds[i], i);
+    return text + "]}";
+}
+
+std::optional<std::string> Edited(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) return std::nullopt;
+    text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(DinoContentParse, ReadsTheRecordsInRosterOrder) {
+    auto parsed = ParseDinoContent(SmallValidJson(), kFileName);
+    ASSERT_TRUE(std::holds_alternative<DinoContent>(parsed)) << std::get<ContentError>(parsed).message;
+    const DinoContent& content = std::get<DinoContent>(parsed);
+    ASSERT_EQ(content.dinosaurs.size(), 10u);
+    const DinoInfo& rex = content.dinosaurs[8];
+    EXPECT_EQ(rex.dinoType, DinoType::TRex);
+    EXPECT_EQ(rex.dinoName, "Tyrannosaurus Rex");
+    EXPECT_EQ(rex.dinoRarity, 3);
+    EXPECT_EQ(rex.unlockType, UnlockType::BattlesWon);
+    EXPECT_EQ(rex.unlockValue, 25);
+    EXPECT_FLOAT_EQ(rex.attackDelay, 1.8f);
+    ASSERT_EQ(rex.abilities.size(), 3u);
+    EXPECT_EQ(rex.abilities[2].abilityHitParticle, "TRex-hit-3");
+    EXPECT_FLOAT_EQ(rex.abilities[2].energyRequired, 30.0f);
+    EXPECT_EQ(rex.abilities[1].unlockLevel, 3);
+    EXPECT_EQ(rex.rotOffset.y, 90.0f);
+    ASSERT_EQ(rex.figure.parts.size(), 2u);
+    EXPECT_EQ(rex.figure.parts[1].kind, FigurePartKind::Head);
+    EXPECT_EQ(rex.figure.parts[1].color, engine::Color::FromHex(0x888888));
+    EXPECT_EQ(rex.figure.parts[0].size, glm::vec2(1.0f, 0.5f));
+    EXPECT_EQ(content.moods.size(), 2u);
+    EXPECT_EQ(content.rarityColours[2].background, engine::Color::FromHex(0x8338ec));
+    EXPECT_TRUE(content.startup.allowEggCheat);
+    EXPECT_FALSE(content.startup.skipTutorial);
+}
+
+struct BrokenCase {
+    const char* name;
+    std::string from;
+    std::string to;
+    std::string field;
+};
+
+TEST(DinoContentParse, EachBrokenTextNamesTheFileAndTheField) {
+    const std::string lastEntry = ",\n" + Entry(kKinds[9], 9);
+    const BrokenCase cases[] = {
+        {"nine dinosaurs", lastEntry, "", "dinosaurs"},
+        {"duplicate type", R"("dinoType": "TRexTwo")", R"("dinoType": "TRex")", "dinosaurs[9].dinoType"},
+        {"unknown type", R"("dinoType": "Stegosaurus")", R"("dinoType": "Ankylosaurus")", "dinosaurs[4].dinoType"},
+        {"object not named after its type", R"("objectName": "Stegosaurus")", R"("objectName": "Stego")",
+         "dinosaurs[4].objectName"},
+        {"misspelt activity name", R"("dinoName": "Tyrannosaurus Rex")", R"("dinoName": "T. Rex")",
+         "dinosaurs[8].dinoName"},
+        {"empty name", R"("dinoName": "Ember Rex")", R"("dinoName": " ")", "dinosaurs[9].dinoName"},
+        {"rarity 4", R"("dinoName": "Ember Rex", "dinoRarity": 3)", R"("dinoName": "Ember Rex", "dinoRarity": 4)",
+         "dinosaurs[9].dinoRarity"},
+        {"negative rarity", R"("dinoName": "Velociraptor", "dinoRarity": 2)",
+         R"("dinoName": "Velociraptor", "dinoRarity": -1)", "dinosaurs[5].dinoRarity"},
+        {"attack delay 0", R"("attackDelay": 1.3)", R"("attackDelay": 0)", "dinosaurs[3].attackDelay"},
+        {"two abilities", ", " + Ability("Brachiosaurus", 3), "", "dinosaurs[7].abilities"},
+        {"no hit effect", R"("abilityHitParticle": "Pteranodon-hit-2")", R"("abilityHitParticle": "")",
+         "dinosaurs[1].abilities[1].abilityHitParticle"},
+        {"third ability needs no energy", R"("Velociraptor-hit-3", "energyRequired": 30)",
+         R"("Velociraptor-hit-3", "energyRequired": 0)", "dinosaurs[5].abilities[2].energyRequired"},
+        {"unknown ability icon", R"("TRex-hit-1", "energyRequired": 10, "unlockLevel": 0, "sprite": "Star")",
+         R"("TRex-hit-1", "energyRequired": 10, "unlockLevel": 0, "sprite": "Skull")", "dinosaurs[8].abilities[0].sprite"},
+        {"no mood lines", R"("moods": ["Happy.", "Sleepy."])", R"("moods": [])", "moods"},
+        {"empty mood line", R"("Sleepy.")", R"("")", "moods[1]"},
+        {"starter rarity 2", R"("dinoName": "Iguanodon", "dinoRarity": 0)", R"("dinoName": "Iguanodon", "dinoRarity": 2)",
+         "dinosaurs[0].dinoRarity"},
+        {"starter special locked", R"("Iguanodon-hit-1", "energyRequired": 10, "unlockLevel": 0)",
+         R"("Iguanodon-hit-1", "energyRequired": 10, "unlockLevel": 1)", "dinosaurs[0].abilities[0].unlockLevel"},
+        {"ready at a first start", R"("unlockType": "BattlesWon", "unlockValue": 3)",
+         R"("unlockType": "BattlesWon", "unlockValue": 0)", "dinosaurs[2].unlockValue"},
+        {"entries 1 to 3 lack a play-time egg", R"("unlockType": "PlayTime", "unlockValue": 30)",
+         R"("unlockType": "GymLevel", "unlockValue": 30)", "dinosaurs[3].unlockType"},
+        {"unknown unlock type", R"("unlockType": "PlayTime", "unlockValue": 120)",
+         R"("unlockType": "Eggs", "unlockValue": 120)", "dinosaurs[6].unlockType"},
+        {"bad part colour", R"("color": "#999999")", R"("color": "#99999")", "dinosaurs[9].figure.parts[1].color"},
+        {"unknown part kind", R"("kind": "Head", "shape": "Ellipse", "offset": [0.6, 0.9], "size": [0.3, 0.2], "rotationDegrees": 0, "color": "#000000")",
+         R"("kind": "Hat", "shape": "Ellipse", "offset": [0.6, 0.9], "size": [0.3, 0.2], "rotationDegrees": 0, "color": "#000000")",
+         "dinosaurs[0].figure.parts[1].kind"},
+        {"three rarity colours", R"(, {"background": "#ffbe0b", "glow": "#ffd257"})", "", "rarityColours"},
+        {"startup switch missing", R"(, "allowEggCheat": true)", "", "startup.allowEggCheat"},
+        {"startup switch not a bool", R"("skipTutorial": false)", R"("skipTutorial": 0)", "startup.skipTutorial"},
+        {"syntax error", R"("notes": "ignored",)", R"("notes": "ignored")", "line 1, column 29"},
+    };
+    for (const BrokenCase& broken : cases) {
+        SCOPED_TRACE(broken.name);
+        std::optional<std::string> text = Edited(SmallValidJson(), broken.from, broken.to);
+        ASSERT_TRUE(text) << "the edit does not match the valid text exactly once";
+        auto parsed = ParseDinoContent(*text, kFileName);
+        ASSERT_TRUE(std::holds_alternative<ContentError>(parsed)) << "accepted";
+        const std::string& message = std::get<ContentError>(parsed).message;
+        const std::string expectedStart = std::string(kFileName) + ": " + broken.field + ": ";
+        EXPECT_EQ(message.rfind(expectedStart, 0), 0u) << message;
+        EXPECT_GT(message.size(), expectedStart.size()) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(DinoContentLoad, AMissingFileIsNamed) {
+    const std::filesystem::path missing = std::filesystem::path(TARVOKAN_ASSET_DIR) / "content" / "no-such-dinosaurs.json";
+    auto loaded = LoadDinoContent(missing);
+    ASSERT_TRUE(std::holds_alternative<ContentError>(loaded));
+    EXPECT_EQ(std::get<ContentError>(loaded).message.rfind(missing.string() + ": ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tarvokan

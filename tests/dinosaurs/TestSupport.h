@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "content/GameContent.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/Dinosaur.h"
+#include "harness/TestGame.h"
+
+namespace tarvokan::testing {
+
+// Gym values of (health, attack, special, income) at level 0 that grow in proportion to the level
+// (value = (level + 1) x base), so stats are plain products of these and the factors.
+inline void SetFlatGymValues(GameContent& content, int health, int attack, int special, int income) {
+    const int values[4] = {health, attack, special, income};
+    for (int i = 0; i < 4; ++i) {
+        content.gyms.gyms[static_cast<std::size_t>(i)].baseGymStat = values[i];
+        content.gyms.gyms[static_cast<std::size_t>(i)].statScalingValue = 0.0f;
+    }
+}
+
+// Makes roster entry `index` of the shipped roster a plain rarity-1 dinosaur with factors 1.
+inline void SetPlainKind(GameContent& content, std::size_t index, int rarity = 1) {
+    DinoInfo& info = content.dinosaurs.dinosaurs[index];
+    info.dinoRarity = rarity;
+    info.baseStatScaling = StatScaling(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// Writes the saved keys of an owned dinosaur.
+inline void StoreOwned(engine::SaveStore& store, DinoType type, int level, double xp = 0.0, int prestiges = 0,
+                       double missingHealth = 0.0) {
+    const std::string prefix(DinoTypeName(type));
+    store.SetBool(prefix + "isUnlocked", true);
+    store.SetInt(prefix + "currentLevel", level);
+    store.SetDouble(prefix + "currentXP", xp);
+    store.SetInt(prefix + "numPrestiges", prestiges);
+    store.SetDouble(prefix + "missingHealth", missingHealth);
+}
+
+inline Dinosaur& Roster(harness::TestGame& game, std::size_t index) {
+    return *game.scene().dinoManager->availableDinosaurs.at(index);
+}
+
+}  // namespace tarvokan::testing
