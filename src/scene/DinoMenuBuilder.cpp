@@ -69,37 +69,9 @@ constexpr Color kBadgeRed = Color::FromHex(0xe63946);
 
 constexpr const char* kStatNames[4] = {"Health", "Attack", "Special", "Income"};
 
-// An image that only decorates: the press passes through it to whatever lies below.
-engine::Image& AddDecoration(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
-                             Shape shape, Color color, float cornerRadius = 0.0f) {
-    engine::Image& image = ui.AddImage(parent, path, position, size, shape, color);
-    image.blocksPointer = false;
-    image.cornerRadius = cornerRadius;
-    return image;
-}
-
-// An invisible holder for widgets shown and hidden together.
-engine::Image& AddGroup(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size) {
-    return AddDecoration(ui, parent, path, position, size, Shape::Rectangle, kClear);
-}
-
-engine::Text& AddLeftText(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
-                          float fontSize) {
-    engine::Text& text = ui.AddText(parent, path, position, size, fontSize, TextAlign::Left);
-    text.pivot = vec2(0.0f, 0.5f);
-    return text;
-}
-
-engine::Text& AddRightText(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
-                           float fontSize) {
-    engine::Text& text = ui.AddText(parent, path, position, size, fontSize, TextAlign::Right);
-    text.pivot = vec2(1.0f, 0.5f);
-    return text;
-}
-
 engine::Text& AddLabel(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
                        float fontSize, const char* text) {
-    engine::Text& label = AddLeftText(ui, parent, path, position, size, fontSize);
+    engine::Text& label = ui.AddLeftText(parent, path, position, size, fontSize);
     label.face = engine::FontFace::Condensed;
     label.color = kMuted;
     label.text = text;
@@ -115,11 +87,11 @@ engine::Button& AddLabelledButton(UiBuilder& ui, engine::Widget& parent, const s
 
 // The holder a figure is drawn into: first the outline of every part, then every part's fill.
 engine::Image& AddPortrait(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, float side) {
-    engine::Image& portrait = AddGroup(ui, parent, path, position, vec2(side));
+    engine::Image& portrait = ui.AddGroup(parent, path, position, vec2(side));
     for (const char* layer : {".outline", ".part"}) {
         for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
-            engine::Image& part = AddDecoration(ui, portrait, path + layer + std::to_string(i), vec2(0.0f), vec2(1.0f),
-                                                Shape::Circle, kClear);
+            engine::Image& part = ui.AddDecoration(portrait, path + layer + std::to_string(i), vec2(0.0f), vec2(1.0f),
+                                                   Shape::Circle, kClear);
             part.SetActive(false);
         }
     }
@@ -128,33 +100,33 @@ engine::Image& AddPortrait(UiBuilder& ui, engine::Widget& parent, const std::str
 
 void AddStatIcon(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, float side,
                  const GymInfo& gym) {
-    AddDecoration(ui, parent, path, position, vec2(side), gym.gymSprite, gym.gymColor);
+    ui.AddDecoration(parent, path, position, vec2(side), gym.gymSprite, gym.gymColor);
 }
 
 void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std::string& prefix, DinoSelectUI& entry) {
-    engine::Image& face = AddGroup(ui, card, prefix + ".unlockedGO", vec2(0.0f), kCardSize);
+    engine::Image& face = ui.AddGroup(card, prefix + ".unlockedGO", vec2(0.0f), kCardSize);
     entry.unlockedGO = &face;
-    entry.backgroundGlow = &AddDecoration(ui, face, prefix + ".backgroundGlow", vec2(0.0f),
-                                          kCardSize + vec2(2.0f * kRim), Shape::RoundedRectangle, kClear, 32.0f);
-    AddDecoration(ui, face, prefix + ".card", vec2(0.0f), kCardSize, Shape::RoundedRectangle, kCard, 28.0f);
+    entry.backgroundGlow = &ui.AddDecoration(face, prefix + ".backgroundGlow", vec2(0.0f),
+                                             kCardSize + vec2(2.0f * kRim), Shape::RoundedRectangle, kClear, 32.0f);
+    ui.AddDecoration(face, prefix + ".card", vec2(0.0f), kCardSize, Shape::RoundedRectangle, kCard, 28.0f);
     // Two bands of the rarity colour: a strong one under the name, a faint one under the buttons.
-    entry.fadeGlow1 = &AddDecoration(ui, face, prefix + ".fadeGlow1", vec2(0.0f, -kCardSize.y / 2.0f + 42.0f),
-                                     vec2(kCardSize.x - 12.0f, 72.0f), Shape::RoundedRectangle,
-                                     Color{1.0f, 1.0f, 1.0f, 0.42f}, 24.0f);
+    entry.fadeGlow1 = &ui.AddDecoration(face, prefix + ".fadeGlow1", vec2(0.0f, -kCardSize.y / 2.0f + 42.0f),
+                                        vec2(kCardSize.x - 12.0f, 72.0f), Shape::RoundedRectangle,
+                                        Color{1.0f, 1.0f, 1.0f, 0.42f}, 24.0f);
     entry.fadeGlow2 =
-        &AddDecoration(ui, face, prefix + ".fadeGlow2", vec2(0.0f, kButtonRow), vec2(kCardSize.x - 12.0f, 96.0f),
-                       Shape::RoundedRectangle, Color{1.0f, 1.0f, 1.0f, 0.16f}, 24.0f);
-    entry.background = &AddDecoration(ui, face, prefix + ".background", kPortraitCenter, vec2(kPortraitTile),
-                                      Shape::RoundedRectangle, kClear, 30.0f);
-    AddDecoration(ui, face, prefix + ".portraitShade", kPortraitCenter + vec2(0.0f, 92.0f), vec2(210.0f, 40.0f),
-                  Shape::Circle, Color::FromHex(0x10201a, 0.3f));
+        &ui.AddDecoration(face, prefix + ".fadeGlow2", vec2(0.0f, kButtonRow), vec2(kCardSize.x - 12.0f, 96.0f),
+                          Shape::RoundedRectangle, Color{1.0f, 1.0f, 1.0f, 0.16f}, 24.0f);
+    entry.background = &ui.AddDecoration(face, prefix + ".background", kPortraitCenter, vec2(kPortraitTile),
+                                         Shape::RoundedRectangle, kClear, 30.0f);
+    ui.AddDecoration(face, prefix + ".portraitShade", kPortraitCenter + vec2(0.0f, 92.0f), vec2(210.0f, 40.0f),
+                     Shape::Circle, Color::FromHex(0x10201a, 0.3f));
     entry.dinoImage = &AddPortrait(ui, face, prefix + ".dinoImage", kPortraitCenter, kPortraitTile - 24.0f);
 
     engine::Text& name =
-        AddLeftText(ui, face, prefix + ".nameTMP", vec2(kInfoLeft, kNameRow), vec2(470.0f, 64.0f), 46.0f);
+        ui.AddLeftText(face, prefix + ".nameTMP", vec2(kInfoLeft, kNameRow), vec2(470.0f, 64.0f), 46.0f);
     entry.nameTMP = &name;
     engine::Text& level =
-        AddRightText(ui, face, prefix + ".levelTMP", vec2(kInfoRight, kNameRow), vec2(200.0f, 64.0f), 44.0f);
+        ui.AddRightText(face, prefix + ".levelTMP", vec2(kInfoRight, kNameRow), vec2(200.0f, 64.0f), 44.0f);
     level.text = "Lvl 1";
     entry.levelTMP = &level;
 
@@ -166,8 +138,8 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
         const float left = kInfoLeft + column * static_cast<float>(stat);
         const GymInfo& gym = scene.content.gyms.gyms[static_cast<std::size_t>(stat)];
         AddStatIcon(ui, face, prefix + ".statIcon" + std::to_string(stat), vec2(left + 24.0f, kStatRow), 46.0f, gym);
-        engine::Text& value = AddLeftText(ui, face, prefix + fields[stat], vec2(left + 56.0f, kStatRow),
-                                          vec2(column - 60.0f, 56.0f), 38.0f);
+        engine::Text& value = ui.AddLeftText(face, prefix + fields[stat], vec2(left + 56.0f, kStatRow),
+                                             vec2(column - 60.0f, 56.0f), 38.0f);
         value.text = "0";
         *targets[stat] = &value;
     }
@@ -182,8 +154,8 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
     xpText.text = "0 / 0";
     entry.levelProgressTMP = &xpText;
 
-    engine::Image& health = AddGroup(ui, face, prefix + ".currentHealthGO",
-                                     vec2(kInfoLeft + kInfoWidth / 2.0f, kHealthRow), vec2(kInfoWidth, 40.0f));
+    engine::Image& health = ui.AddGroup(face, prefix + ".currentHealthGO",
+                                        vec2(kInfoLeft + kInfoWidth / 2.0f, kHealthRow), vec2(kInfoWidth, 40.0f));
     entry.currentHealthGO = &health;
     const GymInfo& healthGym = scene.content.gyms.gyms[0];
     AddStatIcon(ui, health, prefix + ".currentHealthIcon", vec2(-kInfoWidth / 2.0f + 18.0f, 0.0f), 34.0f, healthGym);
@@ -215,15 +187,14 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
 engine::Image& BuildUnlockRow(UiBuilder& ui, engine::Widget& face, const std::string& path, const char* label,
                               Shape icon, Color iconColor, const std::string& valuePath, engine::Text** value) {
     engine::Image& row =
-        AddGroup(ui, face, path, vec2(kInfoLeft + kInfoWidth / 2.0f, kLockedRow), vec2(kInfoWidth, 96.0f));
-    AddDecoration(ui, row, path + ".strip", vec2(0.0f), vec2(kInfoWidth, 96.0f), Shape::RoundedRectangle, kStrip,
-                  24.0f);
-    AddDecoration(ui, row, path + ".icon", vec2(-kInfoWidth / 2.0f + 48.0f, 0.0f), vec2(52.0f), icon, iconColor);
+        ui.AddGroup(face, path, vec2(kInfoLeft + kInfoWidth / 2.0f, kLockedRow), vec2(kInfoWidth, 96.0f));
+    ui.AddDecoration(row, path + ".strip", vec2(0.0f), vec2(kInfoWidth, 96.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+    ui.AddDecoration(row, path + ".icon", vec2(-kInfoWidth / 2.0f + 48.0f, 0.0f), vec2(52.0f), icon, iconColor);
     AddLabel(ui, row, path + ".label", vec2(-kInfoWidth / 2.0f + 92.0f, 0.0f), vec2(300.0f, 56.0f), 38.0f, label)
         .color = palette::kText;
     if (value != nullptr) {
         engine::Text& text =
-            AddRightText(ui, row, valuePath, vec2(kInfoWidth / 2.0f - 28.0f, 0.0f), vec2(270.0f, 76.0f), 56.0f);
+            ui.AddRightText(row, valuePath, vec2(kInfoWidth / 2.0f - 28.0f, 0.0f), vec2(270.0f, 76.0f), 56.0f);
         text.color = palette::kIncome;
         *value = &text;
     }
@@ -232,17 +203,17 @@ engine::Image& BuildUnlockRow(UiBuilder& ui, engine::Widget& face, const std::st
 }
 
 void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& prefix, DinoSelectUI& entry) {
-    engine::Image& face = AddGroup(ui, card, prefix + ".lockedGO", vec2(0.0f), kCardSize);
+    engine::Image& face = ui.AddGroup(card, prefix + ".lockedGO", vec2(0.0f), kCardSize);
     entry.lockedGO = &face;
-    AddDecoration(ui, face, prefix + ".lockedRim", vec2(0.0f), kCardSize + vec2(2.0f * kRim), Shape::RoundedRectangle,
-                  kLockedRim, 32.0f);
-    AddDecoration(ui, face, prefix + ".lockedCard", vec2(0.0f), kCardSize, Shape::RoundedRectangle, kLockedCard, 28.0f);
-    AddDecoration(ui, face, prefix + ".eggTile", kPortraitCenter, vec2(kPortraitTile), Shape::RoundedRectangle,
-                  kEggTile, 30.0f);
-    AddDecoration(ui, face, prefix + ".eggShadow", kPortraitCenter + vec2(0.0f, 104.0f), vec2(150.0f, 30.0f),
-                  Shape::Circle, Color{0.0f, 0.0f, 0.0f, 0.45f});
-    engine::Image& egg = AddDecoration(ui, face, prefix + ".eggImage", kPortraitCenter + vec2(0.0f, 4.0f),
-                                       vec2(160.0f, 206.0f), Shape::Egg, Color{0.0f, 0.0f, 0.0f, 1.0f});
+    ui.AddDecoration(face, prefix + ".lockedRim", vec2(0.0f), kCardSize + vec2(2.0f * kRim), Shape::RoundedRectangle,
+                     kLockedRim, 32.0f);
+    ui.AddDecoration(face, prefix + ".lockedCard", vec2(0.0f), kCardSize, Shape::RoundedRectangle, kLockedCard, 28.0f);
+    ui.AddDecoration(face, prefix + ".eggTile", kPortraitCenter, vec2(kPortraitTile), Shape::RoundedRectangle, kEggTile,
+                     30.0f);
+    ui.AddDecoration(face, prefix + ".eggShadow", kPortraitCenter + vec2(0.0f, 104.0f), vec2(150.0f, 30.0f),
+                     Shape::Circle, Color{0.0f, 0.0f, 0.0f, 0.45f});
+    engine::Image& egg = ui.AddDecoration(face, prefix + ".eggImage", kPortraitCenter + vec2(0.0f, 4.0f),
+                                          vec2(160.0f, 206.0f), Shape::Egg, Color{0.0f, 0.0f, 0.0f, 1.0f});
     // The egg rocks about its base.
     egg.pivot = vec2(0.5f, 0.92f);
     egg.localPosition.y += 206.0f * 0.42f;
@@ -256,7 +227,7 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     entry.questionMark = &mark;
 
     engine::Text& title =
-        AddLeftText(ui, face, prefix + ".lockedTitle", vec2(kInfoLeft, kNameRow), vec2(kInfoWidth, 64.0f), 46.0f);
+        ui.AddLeftText(face, prefix + ".lockedTitle", vec2(kInfoLeft, kNameRow), vec2(kInfoWidth, 64.0f), 46.0f);
     title.text = "Mystery egg";
     title.color = Color::FromHex(0xc9d6cf);
 
@@ -274,8 +245,8 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     entry.battlesRemainingTMP->text = "0";
     entry.unknownUnlockGO =
         &BuildUnlockRow(ui, face, prefix + ".unknownUnlockGO", "Keep training...", Shape::Circle, kMuted, "", nullptr);
-    engine::Text& unknown = AddRightText(ui, *entry.unknownUnlockGO, prefix + ".unknownUnlockGO.value",
-                                         vec2(kInfoWidth / 2.0f - 28.0f, 0.0f), vec2(200.0f, 76.0f), 56.0f);
+    engine::Text& unknown = ui.AddRightText(*entry.unknownUnlockGO, prefix + ".unknownUnlockGO.value",
+                                            vec2(kInfoWidth / 2.0f - 28.0f, 0.0f), vec2(200.0f, 76.0f), 56.0f);
     unknown.text = "???";
     unknown.color = kMuted;
 
@@ -288,7 +259,7 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
 
 DinoSelectUI& BuildEntry(Scene& scene, UiBuilder& ui, engine::Widget& content, int index, float centerY) {
     const std::string prefix = "dinoUI.dinoSelectUIs." + std::to_string(index);
-    engine::Image& card = AddGroup(ui, content, prefix, vec2(0.0f, centerY), kCardSize);
+    engine::Image& card = ui.AddGroup(content, prefix, vec2(0.0f, centerY), kCardSize);
     DinoSelectUI& entry = card.AddComponent<DinoSelectUI>(scene);
     const auto& rarities = scene.content.dinosaurs.rarityColours;
     for (std::size_t r = 0; r < entry.raritySettings.size() && r < rarities.size(); ++r) {
@@ -303,20 +274,20 @@ void BuildMenuButton(UiBuilder& ui, UIManager& manager, DinoUI& view) {
     engine::Button& button = ui.AddButton(*manager.gymCanvas, "dinoUI.dinoButton", kMenuButtonCenter, kMenuButtonSize,
                                           kTeal, kMenuButtonSize.y / 2.0f);
     view.dinoButton = &button;
-    AddDecoration(ui, button, "dinoUI.dinoButton.egg", vec2(-kMenuButtonSize.x / 2.0f + 70.0f, 0.0f),
-                  vec2(60.0f, 78.0f), Shape::Egg, palette::kSand);
+    ui.AddDecoration(button, "dinoUI.dinoButton.egg", vec2(-kMenuButtonSize.x / 2.0f + 70.0f, 0.0f), vec2(60.0f, 78.0f),
+                     Shape::Egg, palette::kSand);
     ui.AddText(button, "dinoUI.dinoButton.label", vec2(18.0f, 0.0f), vec2(440.0f, 100.0f), 52.0f).text = "DINOSAURS";
 
     // The badges sit on the button's upper edge: an egg to hatch on the left, a prestige on the right.
-    engine::Image& eggBadge = AddDecoration(ui, button, "dinoUI.eggReadyGO",
-                                            vec2(kMenuButtonSize.x / 2.0f - 118.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
-                                            vec2(64.0f), Shape::Circle, palette::kIncome);
-    AddDecoration(ui, eggBadge, "dinoUI.eggReadyGO.egg", vec2(0.0f, 2.0f), vec2(32.0f, 42.0f), Shape::Egg,
-                  palette::kText);
+    engine::Image& eggBadge = ui.AddDecoration(
+        button, "dinoUI.eggReadyGO", vec2(kMenuButtonSize.x / 2.0f - 118.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
+        vec2(64.0f), Shape::Circle, palette::kIncome);
+    ui.AddDecoration(eggBadge, "dinoUI.eggReadyGO.egg", vec2(0.0f, 2.0f), vec2(32.0f, 42.0f), Shape::Egg,
+                     palette::kText);
     eggBadge.SetActive(false);
     view.eggReadyGO = &eggBadge;
-    engine::Image& prestigeBadge = AddDecoration(
-        ui, button, "dinoUI.prestigeReadyGO", vec2(kMenuButtonSize.x / 2.0f - 40.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
+    engine::Image& prestigeBadge = ui.AddDecoration(
+        button, "dinoUI.prestigeReadyGO", vec2(kMenuButtonSize.x / 2.0f - 40.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
         vec2(64.0f), Shape::Circle, kBadgeRed);
     ui.AddText(prestigeBadge, "dinoUI.prestigeReadyGO.mark", vec2(0.0f), vec2(64.0f), 46.0f).text = "!";
     prestigeBadge.SetActive(false);
@@ -325,12 +296,12 @@ void BuildMenuButton(UiBuilder& ui, UIManager& manager, DinoUI& view) {
 
 void BuildPanelHeader(UiBuilder& ui, engine::Widget& panel, DinoUI& view) {
     engine::Image& header =
-        AddDecoration(ui, panel, "dinoUI.header", vec2(kCanvasWidth / 2.0f, kHeaderHeight / 2.0f - 14.0f),
-                      vec2(kCanvasWidth, kHeaderHeight + 28.0f), Shape::RoundedRectangle,
-                      palette::kPanel.WithAlpha(1.0f), palette::kPanelCorner);
+        ui.AddDecoration(panel, "dinoUI.header", vec2(kCanvasWidth / 2.0f, kHeaderHeight / 2.0f - 14.0f),
+                         vec2(kCanvasWidth, kHeaderHeight + 28.0f), Shape::RoundedRectangle,
+                         palette::kPanel.WithAlpha(1.0f), palette::kPanelCorner);
     (void)header;
-    AddDecoration(ui, panel, "dinoUI.titleEgg", vec2(70.0f, 84.0f), vec2(62.0f, 80.0f), Shape::Egg, palette::kSand);
-    AddLeftText(ui, panel, "dinoUI.title", vec2(122.0f, 84.0f), vec2(420.0f, 90.0f), 64.0f).text = "Dinosaurs";
+    ui.AddDecoration(panel, "dinoUI.titleEgg", vec2(70.0f, 84.0f), vec2(62.0f, 80.0f), Shape::Egg, palette::kSand);
+    ui.AddLeftText(panel, "dinoUI.title", vec2(122.0f, 84.0f), vec2(420.0f, 90.0f), 64.0f).text = "Dinosaurs";
 
     engine::Button& prestigeAll =
         ui.AddButton(panel, "dinoUI.prestigeAllGO", vec2(660.0f, 84.0f), vec2(300.0f, 104.0f), kPrestige, 52.0f);
@@ -351,21 +322,21 @@ void BuildStatRow(Scene& scene, UiBuilder& ui, engine::Widget& parent, const std
                   float width, const RowFigure& middle, const RowFigure& right) {
     const GymInfo& gym = scene.content.gyms.gyms[static_cast<std::size_t>(stat)];
     engine::Image& row =
-        AddDecoration(ui, parent, path, vec2(0.0f, y), vec2(width, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+        ui.AddDecoration(parent, path, vec2(0.0f, y), vec2(width, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
     AddStatIcon(ui, row, path + ".icon", vec2(-width / 2.0f + 52.0f, 0.0f), 56.0f, gym);
     engine::Text& name =
-        AddLeftText(ui, row, path + ".name", vec2(-width / 2.0f + 100.0f, 0.0f), vec2(260.0f, 60.0f), 40.0f);
+        ui.AddLeftText(row, path + ".name", vec2(-width / 2.0f + 100.0f, 0.0f), vec2(260.0f, 60.0f), 40.0f);
     name.text = kStatNames[stat];
     name.face = engine::FontFace::Condensed;
     if (middle.field != nullptr) {
         engine::Text& text =
-            AddRightText(ui, row, middle.path, vec2(width / 2.0f - 250.0f, 0.0f), vec2(220.0f, 60.0f), 42.0f);
+            ui.AddRightText(row, middle.path, vec2(width / 2.0f - 250.0f, 0.0f), vec2(220.0f, 60.0f), 42.0f);
         text.color = kGain;
         *middle.field = &text;
     }
     if (right.field != nullptr) {
         engine::Text& text =
-            AddRightText(ui, row, right.path, vec2(width / 2.0f - 30.0f, 0.0f), vec2(200.0f, 60.0f), 44.0f);
+            ui.AddRightText(row, right.path, vec2(width / 2.0f - 30.0f, 0.0f), vec2(200.0f, 60.0f), 44.0f);
         *right.field = &text;
     }
 }
@@ -393,8 +364,8 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
     engine::Image& card =
         BuildOverlayCard(ui, canvas, prefix + ".infoContent", prefix + ".card", kSize, view.infoContent);
 
-    AddDecoration(ui, card, prefix + ".portraitTile", vec2(0.0f, -430.0f), vec2(300.0f), Shape::RoundedRectangle,
-                  Color::FromHex(0x1b3540), 36.0f);
+    ui.AddDecoration(card, prefix + ".portraitTile", vec2(0.0f, -430.0f), vec2(300.0f), Shape::RoundedRectangle,
+                     Color::FromHex(0x1b3540), 36.0f);
     view.dinoImage = &AddPortrait(ui, card, prefix + ".dinoImage", vec2(0.0f, -430.0f), 276.0f);
     view.dinoName = &ui.AddText(card, prefix + ".dinoName", vec2(0.0f, -236.0f), vec2(840.0f, 80.0f), 60.0f);
     engine::Text& level =
@@ -406,7 +377,7 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
     // Headers right-aligned over their columns of figures.
     for (const auto& [field, label, right] : {std::tuple{".factorHeader", "Factor", kRowWidth / 2.0f - 250.0f},
                                               std::tuple{".statHeader", "Stat", kRowWidth / 2.0f - 30.0f}}) {
-        engine::Text& header = AddRightText(ui, card, prefix + field, vec2(right, -96.0f), vec2(200.0f, 50.0f), 34.0f);
+        engine::Text& header = ui.AddRightText(card, prefix + field, vec2(right, -96.0f), vec2(200.0f, 50.0f), 34.0f);
         header.face = engine::FontFace::Condensed;
         header.color = kMuted;
         header.text = label;
@@ -424,8 +395,8 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
                      RowFigure{prefix + factorFields[stat], factors[stat]},
                      RowFigure{prefix + valueFields[stat], values[stat]});
     }
-    AddDecoration(ui, card, prefix + ".moodStrip", vec2(0.0f, 420.0f), vec2(kRowWidth, 120.0f), Shape::RoundedRectangle,
-                  Color::FromHex(0xe9d8a6, 0.14f), 30.0f);
+    ui.AddDecoration(card, prefix + ".moodStrip", vec2(0.0f, 420.0f), vec2(kRowWidth, 120.0f), Shape::RoundedRectangle,
+                     Color::FromHex(0xe9d8a6, 0.14f), 30.0f);
     engine::Text& mood =
         ui.AddText(card, prefix + ".currentMoodTMP", vec2(0.0f, 420.0f), vec2(kRowWidth - 40.0f, 110.0f), 42.0f);
     mood.face = engine::FontFace::Condensed;
@@ -438,32 +409,32 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
 
 void BuildPrestigeOneView(Scene& scene, UiBuilder& ui, engine::Widget& card, const std::string& prefix, vec2 size,
                           PrestigeUI& view) {
-    engine::Image& group = AddGroup(ui, card, prefix + ".prestigeOneGO", vec2(0.0f), size);
+    engine::Image& group = ui.AddGroup(card, prefix + ".prestigeOneGO", vec2(0.0f), size);
     view.prestigeOneGO = &group;
     ui.AddText(group, prefix + ".prestigeOneGO.title", vec2(0.0f, -540.0f), vec2(840.0f, 90.0f), 64.0f).text =
         "Prestige";
-    AddDecoration(ui, group, prefix + ".portraitTile", vec2(0.0f, -370.0f), vec2(240.0f), Shape::RoundedRectangle,
-                  Color::FromHex(0x1b3540), 32.0f);
+    ui.AddDecoration(group, prefix + ".portraitTile", vec2(0.0f, -370.0f), vec2(240.0f), Shape::RoundedRectangle,
+                     Color::FromHex(0x1b3540), 32.0f);
     view.dinoImage = &AddPortrait(ui, group, prefix + ".dinoImage", vec2(0.0f, -370.0f), 220.0f);
     view.dinoNameTMP = &ui.AddText(group, prefix + ".dinoNameTMP", vec2(0.0f, -216.0f), vec2(840.0f, 70.0f), 50.0f);
 
     constexpr float kRowWidth = 840.0f;
-    engine::Image& levelRow = AddDecoration(ui, group, prefix + ".levelRow", vec2(0.0f, -120.0f),
-                                            vec2(kRowWidth, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+    engine::Image& levelRow = ui.AddDecoration(group, prefix + ".levelRow", vec2(0.0f, -120.0f), vec2(kRowWidth, 88.0f),
+                                               Shape::RoundedRectangle, kStrip, 24.0f);
     AddLabel(ui, levelRow, prefix + ".levelRow.label", vec2(-kRowWidth / 2.0f + 30.0f, 0.0f), vec2(300.0f, 60.0f),
              40.0f, "Level");
-    view.currentLevelTMP = &AddRightText(ui, levelRow, prefix + ".currentLevelTMP",
-                                         vec2(kRowWidth / 2.0f - 30.0f, 0.0f), vec2(200.0f, 60.0f), 46.0f);
-    engine::Image& maxRow = AddDecoration(ui, group, prefix + ".maxLevelRow", vec2(0.0f, -20.0f),
-                                          vec2(kRowWidth, 88.0f), Shape::RoundedRectangle, kStrip, 24.0f);
+    view.currentLevelTMP = &ui.AddRightText(levelRow, prefix + ".currentLevelTMP", vec2(kRowWidth / 2.0f - 30.0f, 0.0f),
+                                            vec2(200.0f, 60.0f), 46.0f);
+    engine::Image& maxRow = ui.AddDecoration(group, prefix + ".maxLevelRow", vec2(0.0f, -20.0f), vec2(kRowWidth, 88.0f),
+                                             Shape::RoundedRectangle, kStrip, 24.0f);
     AddLabel(ui, maxRow, prefix + ".maxLevelRow.label", vec2(-kRowWidth / 2.0f + 30.0f, 0.0f), vec2(300.0f, 60.0f),
              40.0f, "Max level");
-    view.currentMaxLevelTMP = &AddRightText(ui, maxRow, prefix + ".currentMaxLevelTMP",
-                                            vec2(kRowWidth / 2.0f - 200.0f, 0.0f), vec2(140.0f, 60.0f), 46.0f);
+    view.currentMaxLevelTMP = &ui.AddRightText(maxRow, prefix + ".currentMaxLevelTMP",
+                                               vec2(kRowWidth / 2.0f - 200.0f, 0.0f), vec2(140.0f, 60.0f), 46.0f);
     ui.AddText(maxRow, prefix + ".maxLevelRow.arrow", vec2(kRowWidth / 2.0f - 165.0f, 0.0f), vec2(60.0f, 60.0f), 46.0f)
         .text = ">";
-    engine::Text& next = AddRightText(ui, maxRow, prefix + ".nextMaxLevelTMP", vec2(kRowWidth / 2.0f - 30.0f, 0.0f),
-                                      vec2(110.0f, 60.0f), 46.0f);
+    engine::Text& next = ui.AddRightText(maxRow, prefix + ".nextMaxLevelTMP", vec2(kRowWidth / 2.0f - 30.0f, 0.0f),
+                                         vec2(110.0f, 60.0f), 46.0f);
     next.color = kGain;
     view.nextMaxLevelTMP = &next;
 
@@ -484,12 +455,12 @@ void BuildPrestigeOneView(Scene& scene, UiBuilder& ui, engine::Widget& card, con
 }
 
 void BuildPrestigeAllView(UiBuilder& ui, engine::Widget& card, const std::string& prefix, vec2 size, PrestigeUI& view) {
-    engine::Image& group = AddGroup(ui, card, prefix + ".prestigeAllGO", vec2(0.0f), size);
+    engine::Image& group = ui.AddGroup(card, prefix + ".prestigeAllGO", vec2(0.0f), size);
     view.prestigeAllGO = &group;
     ui.AddText(group, prefix + ".prestigeAllGO.title", vec2(0.0f, -540.0f), vec2(840.0f, 90.0f), 64.0f).text =
         "Prestige all";
-    AddDecoration(ui, group, prefix + ".prestigeAllGO.star", vec2(0.0f, -280.0f), vec2(300.0f), Shape::Star,
-                  palette::kIncome);
+    ui.AddDecoration(group, prefix + ".prestigeAllGO.star", vec2(0.0f, -280.0f), vec2(300.0f), Shape::Star,
+                     palette::kIncome);
     engine::Text& body =
         ui.AddText(group, prefix + ".prestigeAllGO.body", vec2(0.0f, 40.0f), vec2(800.0f, 260.0f), 44.0f);
     body.face = engine::FontFace::Condensed;
@@ -549,7 +520,7 @@ void BuildDinoMenu(Scene& scene, UiBuilder& ui, UIManager& manager) {
     const float contentHeight = 2.0f * kListPadding + pitch * static_cast<float>(count) - kCardGap;
     scroll.contentHeight = contentHeight;
     engine::Image& content =
-        AddGroup(ui, scroll, "dinoUI.scrollRectContentTrans", vec2(0.0f), vec2(kCanvasWidth, contentHeight));
+        ui.AddGroup(scroll, "dinoUI.scrollRectContentTrans", vec2(0.0f), vec2(kCanvasWidth, contentHeight));
     content.pivot = vec2(0.5f, 0.0f);
     view.scrollRectContentTrans = &content;
     view.contentTop = 0.0f;

@@ -36,7 +36,6 @@ constexpr float kCardMargin = (kCanvasWidth - 2.0f * kCardSize.x - kCardGap) / 2
 constexpr vec2 kExplanationCenter{kCanvasWidth / 2.0f, 1138.0f};
 constexpr vec2 kExplanationSize{1010.0f, 260.0f};
 
-constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr Color kTrack = Color::FromHex(0x10201a, 0.6f);
 // Opaque, so that the double-speed halo behind it shows only round its edge.
 constexpr Color kBarTrack = Color::FromHex(0x18302f);
@@ -75,43 +74,16 @@ GymUI*& ManagerField(UIManager& manager, GymType type) {
     return manager.healthGymUI;
 }
 
-// An image that only decorates: the press passes through it to whatever lies below.
-engine::Image& AddDecoration(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
-                             Shape shape, Color color) {
-    engine::Image& image = ui.AddImage(parent, path, position, size, shape, color);
-    image.blocksPointer = false;
-    return image;
-}
-
-// An invisible holder for widgets shown and hidden together.
-engine::Image& AddGroup(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size) {
-    return AddDecoration(ui, parent, path, position, size, Shape::Rectangle, kClear);
-}
-
-engine::Text& AddLeftText(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
-                          float fontSize) {
-    engine::Text& text = ui.AddText(parent, path, position, size, fontSize, TextAlign::Left);
-    text.pivot = vec2(0.0f, 0.5f);
-    return text;
-}
-
-engine::Text& AddRightText(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
-                           float fontSize) {
-    engine::Text& text = ui.AddText(parent, path, position, size, fontSize, TextAlign::Right);
-    text.pivot = vec2(1.0f, 0.5f);
-    return text;
-}
-
 void BuildLevelBlock(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     // Positions inside the bar group are measured from its centre.
     const vec2 center = kRingCenter - vec2(kCanvasWidth / 2.0f, kExpRowY);
-    AddDecoration(ui, bar, "experienceUI.levelDisc", center, vec2(kRingSize), Shape::Circle,
-                  palette::kPanel.WithAlpha(1.0f));
+    ui.AddDecoration(bar, "experienceUI.levelDisc", center, vec2(kRingSize), Shape::Circle,
+                     palette::kPanel.WithAlpha(1.0f));
     engine::Image& track =
-        AddDecoration(ui, bar, "experienceUI.levelRingTrack", center, vec2(kRingSize), Shape::Ring, kTrack);
+        ui.AddDecoration(bar, "experienceUI.levelRingTrack", center, vec2(kRingSize), Shape::Ring, kTrack);
     track.thickness = kRingThickness;
-    engine::Image& ring = AddDecoration(ui, bar, "experienceUI.levelProgresOutlineImage", center, vec2(kRingSize),
-                                        Shape::Ring, kRingColor);
+    engine::Image& ring = ui.AddDecoration(bar, "experienceUI.levelProgresOutlineImage", center, vec2(kRingSize),
+                                           Shape::Ring, kRingColor);
     ring.thickness = kRingThickness;
     ring.fillMethod = engine::FillMethod::Radial;
     ring.fillAmount = 0.0f;
@@ -127,20 +99,20 @@ void BuildBar(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     // Two soft halos, the inner one stronger, read as light spilling off the bar.
     constexpr vec2 kOuterGlow{34.0f, 34.0f};
     constexpr vec2 kInnerGlow{14.0f, 14.0f};
-    engine::Image& glow = AddDecoration(ui, bar, "experienceUI.speedUpGlow", center, kBarSize + kOuterGlow,
-                                        Shape::RoundedRectangle, kDoubleSpeedGlow.WithAlpha(0.22f));
+    engine::Image& glow = ui.AddDecoration(bar, "experienceUI.speedUpGlow", center, kBarSize + kOuterGlow,
+                                           Shape::RoundedRectangle, kDoubleSpeedGlow.WithAlpha(0.22f));
     glow.cornerRadius = (kBarSize.y + kOuterGlow.y) / 2.0f;
-    engine::Image& innerGlow = AddDecoration(ui, glow, "experienceUI.speedUpGlow.inner", vec2(0.0f),
-                                             kBarSize + kInnerGlow, Shape::RoundedRectangle, kDoubleSpeedGlow);
+    engine::Image& innerGlow = ui.AddDecoration(glow, "experienceUI.speedUpGlow.inner", vec2(0.0f),
+                                                kBarSize + kInnerGlow, Shape::RoundedRectangle, kDoubleSpeedGlow);
     innerGlow.cornerRadius = (kBarSize.y + kInnerGlow.y) / 2.0f;
     glow.SetActive(false);
     view.speedUpGlow = &glow;
 
     engine::Image& track =
-        AddDecoration(ui, bar, "experienceUI.barTrack", center, kBarSize, Shape::RoundedRectangle, kBarTrack);
+        ui.AddDecoration(bar, "experienceUI.barTrack", center, kBarSize, Shape::RoundedRectangle, kBarTrack);
     track.cornerRadius = kBarSize.y / 2.0f;
-    engine::Image& fill = AddDecoration(ui, bar, "experienceUI.experienceFillImage", center, kBarSize - vec2(8.0f),
-                                        Shape::RoundedRectangle, palette::kIncome);
+    engine::Image& fill = ui.AddDecoration(bar, "experienceUI.experienceFillImage", center, kBarSize - vec2(8.0f),
+                                           Shape::RoundedRectangle, palette::kIncome);
     fill.cornerRadius = (kBarSize.y - 8.0f) / 2.0f;
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
@@ -148,12 +120,13 @@ void BuildBar(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     view.regularSpeedBar = ExperienceUI::BarArt{palette::kIncome, Shape::RoundedRectangle};
     view.doubleSpeedBar = ExperienceUI::BarArt{kDoubleSpeedBar, Shape::RoundedRectangle};
 
-    engine::Image& sparkles = AddGroup(ui, bar, "experienceUI.speedUpParticle", center, kBarSize);
+    engine::Image& sparkles = ui.AddGroup(bar, "experienceUI.speedUpParticle", center, kBarSize);
     for (int i = 0; i < ExperienceUI::kSparkleCount; ++i) {
         const float x = -kBarSize.x / 2.0f + kBarSize.x * (static_cast<float>(i) + 0.5f) / ExperienceUI::kSparkleCount;
         const float size = i % 2 == 0 ? 30.0f : 22.0f;
-        engine::Image& sparkle = AddDecoration(ui, sparkles, "experienceUI.speedUpParticle.sparkle" + std::to_string(i),
-                                               vec2(x, i % 2 == 0 ? -6.0f : 8.0f), vec2(size), Shape::Star, kSparkle);
+        engine::Image& sparkle =
+            ui.AddDecoration(sparkles, "experienceUI.speedUpParticle.sparkle" + std::to_string(i),
+                             vec2(x, i % 2 == 0 ? -6.0f : 8.0f), vec2(size), Shape::Star, kSparkle);
         view.speedUpSparkles[static_cast<std::size_t>(i)] = &sparkle;
     }
     sparkles.SetActive(false);
@@ -163,16 +136,16 @@ void BuildBar(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
 void BuildRewards(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     const float left = -kCanvasWidth / 2.0f;
     engine::Text& experience =
-        AddLeftText(ui, bar, "experienceUI.experienceTMP", vec2(left + kBarCenter.x + kBarSize.x / 2.0f + 22.0f, 0.0f),
-                    vec2(190.0f, 64.0f), 40.0f);
+        ui.AddLeftText(bar, "experienceUI.experienceTMP", vec2(left + kBarCenter.x + kBarSize.x / 2.0f + 22.0f, 0.0f),
+                       vec2(190.0f, 64.0f), 40.0f);
     experience.text = "+1 xp";
     experience.color = kRingColor;
     view.experienceTMP = &experience;
 
-    AddDecoration(ui, bar, "experienceUI.incomeCoin", vec2(left + 868.0f, 0.0f), vec2(54.0f), Shape::Coin,
-                  palette::kIncome);
+    ui.AddDecoration(bar, "experienceUI.incomeCoin", vec2(left + 868.0f, 0.0f), vec2(54.0f), Shape::Coin,
+                     palette::kIncome);
     engine::Text& income =
-        AddLeftText(ui, bar, "experienceUI.incomeTMP", vec2(left + 904.0f, 0.0f), vec2(160.0f, 70.0f), 48.0f);
+        ui.AddLeftText(bar, "experienceUI.incomeTMP", vec2(left + 904.0f, 0.0f), vec2(160.0f, 70.0f), 48.0f);
     income.text = "+0";
     view.incomeTMP = &income;
 }
@@ -183,8 +156,8 @@ void BuildExperienceBar(Scene& scene, UiBuilder& ui, UIManager& manager) {
     ExperienceUI& view = holder.AddComponent<ExperienceUI>(scene);
     manager.experienceUI = &view;
 
-    engine::Image& bar = AddGroup(ui, canvas, "experienceUI.experienceBarGO", vec2(kCanvasWidth / 2.0f, kExpRowY),
-                                  vec2(kCanvasWidth, 130.0f));
+    engine::Image& bar = ui.AddGroup(canvas, "experienceUI.experienceBarGO", vec2(kCanvasWidth / 2.0f, kExpRowY),
+                                     vec2(kCanvasWidth, 130.0f));
     view.experienceBarGO = &bar;
     // The strip starts under the level disc, which overhangs it on the left.
     constexpr float kStripLeft = kRingCenter.x + 8.0f;
@@ -201,15 +174,15 @@ void BuildExperienceBar(Scene& scene, UiBuilder& ui, UIManager& manager) {
 void BuildCostRow(UiBuilder& ui, engine::Widget& card, const std::string& prefix, bool isGold, vec2 position,
                   GymUI& view) {
     const std::string row = prefix + (isGold ? ".goldCostGO" : ".fossilCostGO");
-    engine::Image& group = AddGroup(ui, card, row, position, vec2(220.0f, 60.0f));
+    engine::Image& group = ui.AddGroup(card, row, position, vec2(220.0f, 60.0f));
     if (isGold) {
-        AddDecoration(ui, group, prefix + ".goldIcon", vec2(-82.0f, 0.0f), vec2(46.0f), Shape::Coin, palette::kIncome);
+        ui.AddDecoration(group, prefix + ".goldIcon", vec2(-82.0f, 0.0f), vec2(46.0f), Shape::Coin, palette::kIncome);
     } else {
-        AddDecoration(ui, group, prefix + ".fossilIcon", vec2(-82.0f, 0.0f), vec2(54.0f, 44.0f), Shape::Fossil,
-                      palette::kFossil);
+        ui.AddDecoration(group, prefix + ".fossilIcon", vec2(-82.0f, 0.0f), vec2(54.0f, 44.0f), Shape::Fossil,
+                         palette::kFossil);
     }
-    engine::Text& cost = AddLeftText(ui, group, prefix + (isGold ? ".goldCostTMP" : ".fossilCostTMP"),
-                                     vec2(-50.0f, 0.0f), vec2(170.0f, 56.0f), 40.0f);
+    engine::Text& cost = ui.AddLeftText(group, prefix + (isGold ? ".goldCostTMP" : ".fossilCostTMP"),
+                                        vec2(-50.0f, 0.0f), vec2(170.0f, 56.0f), 40.0f);
     cost.text = "0";
     if (isGold) {
         view.goldCostGO = &group;
@@ -233,38 +206,38 @@ GymUI& BuildGymCard(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, const G
 
     const float left = -kCardSize.x / 2.0f;
     const vec2 tileCenter{left + 24.0f + 62.0f, -36.0f};
-    engine::Image& tile = AddDecoration(ui, button, prefix + ".backgroundImage", tileCenter, vec2(124.0f),
-                                        Shape::RoundedRectangle, Darker(info.gymColor, 0.42f));
+    engine::Image& tile = ui.AddDecoration(button, prefix + ".backgroundImage", tileCenter, vec2(124.0f),
+                                           Shape::RoundedRectangle, Darker(info.gymColor, 0.42f));
     tile.cornerRadius = 20.0f;
     view.backgroundImage = &tile;
     engine::Image& icon =
-        AddDecoration(ui, button, prefix + ".gymImage", tileCenter, vec2(84.0f), info.gymSprite, info.gymColor);
+        ui.AddDecoration(button, prefix + ".gymImage", tileCenter, vec2(84.0f), info.gymSprite, info.gymColor);
     view.gymImage = &icon;
 
     const float textLeft = tileCenter.x + 62.0f + 18.0f;
     const float right = kCardSize.x / 2.0f - 22.0f;
     engine::Text& level =
-        AddLeftText(ui, button, prefix + ".levelTMP", vec2(textLeft, -66.0f), vec2(180.0f, 56.0f), 40.0f);
+        ui.AddLeftText(button, prefix + ".levelTMP", vec2(textLeft, -66.0f), vec2(180.0f, 56.0f), 40.0f);
     level.text = "Lvl 1";
     view.levelTMP = &level;
     engine::Text& name =
-        AddLeftText(ui, button, prefix + ".nameTMP", vec2(textLeft, -18.0f), vec2(180.0f, 46.0f), 34.0f);
+        ui.AddLeftText(button, prefix + ".nameTMP", vec2(textLeft, -18.0f), vec2(180.0f, 46.0f), 34.0f);
     name.face = engine::FontFace::Condensed;
     name.text = GymTypeName(info.gymType);
     name.color = Mix(info.gymColor, palette::kText, 0.3f);
 
     engine::Text& value =
-        AddRightText(ui, button, prefix + ".currentValueTMP", vec2(right, -66.0f), vec2(190.0f, 64.0f), 48.0f);
+        ui.AddRightText(button, prefix + ".currentValueTMP", vec2(right, -66.0f), vec2(190.0f, 64.0f), 48.0f);
     value.text = "0";
     view.currentValueTMP = &value;
     engine::Text& gain =
-        AddRightText(ui, button, prefix + ".nextValueTMP", vec2(right, -18.0f), vec2(190.0f, 50.0f), 40.0f);
+        ui.AddRightText(button, prefix + ".nextValueTMP", vec2(right, -18.0f), vec2(190.0f, 50.0f), 40.0f);
     gain.text = "+0";
     gain.color = kGain;
     view.nextValueTMP = &gain;
 
-    engine::Image& strip = AddDecoration(ui, button, prefix + ".costStrip", vec2(0.0f, 66.0f),
-                                         vec2(kCardSize.x - 36.0f, 62.0f), Shape::RoundedRectangle, kStrip);
+    engine::Image& strip = ui.AddDecoration(button, prefix + ".costStrip", vec2(0.0f, 66.0f),
+                                            vec2(kCardSize.x - 36.0f, 62.0f), Shape::RoundedRectangle, kStrip);
     strip.cornerRadius = 18.0f;
     BuildCostRow(ui, button, prefix, true, vec2(-112.0f, 66.0f), view);
     BuildCostRow(ui, button, prefix, false, vec2(128.0f, 66.0f), view);
@@ -276,23 +249,23 @@ void BuildExplanationCard(Scene& scene, UiBuilder& ui, UIManager& manager, engin
     GymExplanationUI& view = holder.AddComponent<GymExplanationUI>(scene);
     manager.gymExplanationUI = &view;
 
-    engine::Image& card = AddDecoration(ui, canvas, "gymExplanationUI.parentObject", kExplanationCenter,
-                                        kExplanationSize, Shape::RoundedRectangle, palette::kPanel.WithAlpha(0.97f));
+    engine::Image& card = ui.AddDecoration(canvas, "gymExplanationUI.parentObject", kExplanationCenter,
+                                           kExplanationSize, Shape::RoundedRectangle, palette::kPanel.WithAlpha(0.97f));
     card.cornerRadius = palette::kPanelCorner;
     view.parentObject = &card;
 
     const vec2 tileCenter{-kExplanationSize.x / 2.0f + 30.0f + 90.0f, 0.0f};
-    engine::Image& tile = AddDecoration(ui, card, "gymExplanationUI.iconBackgroundImage", tileCenter, vec2(180.0f),
-                                        Shape::RoundedRectangle, palette::kHealth);
+    engine::Image& tile = ui.AddDecoration(card, "gymExplanationUI.iconBackgroundImage", tileCenter, vec2(180.0f),
+                                           Shape::RoundedRectangle, palette::kHealth);
     tile.cornerRadius = 28.0f;
     view.iconBackgroundImage = &tile;
     engine::Image& icon =
-        AddDecoration(ui, card, "gymExplanationUI.iconImage", tileCenter, vec2(116.0f), Shape::Circle, palette::kText);
+        ui.AddDecoration(card, "gymExplanationUI.iconImage", tileCenter, vec2(116.0f), Shape::Circle, palette::kText);
     view.iconImage = &icon;
 
     const float textLeft = tileCenter.x + 90.0f + 34.0f;
-    engine::Text& text = AddLeftText(ui, card, "gymExplanationUI.explanationTMP", vec2(textLeft, 0.0f),
-                                     vec2(kExplanationSize.x / 2.0f - 30.0f - textLeft, 220.0f), 40.0f);
+    engine::Text& text = ui.AddLeftText(card, "gymExplanationUI.explanationTMP", vec2(textLeft, 0.0f),
+                                        vec2(kExplanationSize.x / 2.0f - 30.0f - textLeft, 220.0f), 40.0f);
     text.face = engine::FontFace::Condensed;
     view.explanationTMP = &text;
     card.SetActive(false);

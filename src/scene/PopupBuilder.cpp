@@ -38,12 +38,6 @@ const StatRowLook kStatRows[LevelUpPopup::kRowCount] = {
     {"income", Shape::Coin, palette::kIncome, 0.0f},
 };
 
-engine::Image& AddClearImage(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size) {
-    engine::Image& image = ui.AddImage(parent, path, position, size, Shape::Rectangle, Color{1.0f, 1.0f, 1.0f, 0.0f});
-    image.blocksPointer = false;
-    return image;
-}
-
 void BuildHealthBarOverlay(Scene& scene, engine::Canvas& layer) {
     UIHealthBars& overlay = layer.AddComponent<UIHealthBars>(scene);
     scene.healthBars = &overlay;
@@ -61,23 +55,23 @@ void BuildLevelPopupPool(Scene& scene, UiBuilder& ui, engine::Canvas& layer) {
         [&scene, ui, counter](engine::SceneObject& storage) mutable -> engine::SceneObject& {
             auto& parent = static_cast<engine::Widget&>(storage);
             const std::string path = "InWorldHealthCanvas.LevelPopup" + std::to_string((*counter)++);
-            engine::Image& panel = AddClearImage(ui, parent, path, vec2(0.0f), vec2(240.0f, 60.0f));
+            engine::Image& panel = ui.AddGroup(parent, path, vec2(0.0f), vec2(240.0f, 60.0f));
             LevelUpPopup& popup = panel.AddComponent<LevelUpPopup>(scene);
             scene.levelPopups.push_back(&popup);
             for (int row = 0; row < LevelUpPopup::kRowCount; ++row) {
                 const StatRowLook& look = kStatRows[row];
                 const std::string rowPath = path + ".slots" + std::to_string(row);
-                engine::Image& slot = AddClearImage(ui, panel, rowPath, vec2(0.0f), vec2(240.0f, 56.0f));
-                engine::Image& icon = ui.AddImage(slot, rowPath + ".icon", vec2(-62.0f, 0.0f), vec2(42.0f),
-                                                  look.shape, look.color);
+                engine::Image& slot = ui.AddGroup(panel, rowPath, vec2(0.0f), vec2(240.0f, 56.0f));
+                engine::Image& icon =
+                    ui.AddImage(slot, rowPath + ".icon", vec2(-62.0f, 0.0f), vec2(42.0f), look.shape, look.color);
                 icon.blocksPointer = false;
                 if (look.shape == Shape::RoundedRectangle) {
                     icon.size = vec2(32.0f);
                     icon.cornerRadius = 6.0f;
                 }
                 icon.localEulerAngles.z = look.rotation;
-                engine::Text& value = ui.AddText(slot, rowPath + ".textMesh", vec2(-32.0f, 0.0f),
-                                                 vec2(200.0f, 56.0f), 48.0f, engine::TextAlign::Left);
+                engine::Text& value = ui.AddText(slot, rowPath + ".textMesh", vec2(-32.0f, 0.0f), vec2(200.0f, 56.0f),
+                                                 48.0f, engine::TextAlign::Left);
                 value.pivot = vec2(0.0f, 0.5f);
                 value.color = look.color;
                 value.outlineWidth = 4.0f;

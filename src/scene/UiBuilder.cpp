@@ -29,8 +29,8 @@ engine::Text& UiBuilder::AddText(engine::Widget& parent, const std::string& path
     return text;
 }
 
-engine::Image& UiBuilder::AddImage(engine::Widget& parent, const std::string& path, glm::vec2 position,
-                                   glm::vec2 size, engine::Shape shape, engine::Color color) {
+engine::Image& UiBuilder::AddImage(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                                   engine::Shape shape, engine::Color color) {
     engine::Image& image = Add<engine::Image>(parent, path, position, size);
     image.shape = shape;
     image.color = color;
@@ -44,6 +44,33 @@ engine::Button& UiBuilder::AddButton(engine::Widget& parent, const std::string& 
     button.cornerRadius = cornerRadius;
     button.color = color;
     return button;
+}
+
+engine::Image& UiBuilder::AddDecoration(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                        glm::vec2 size, engine::Shape shape, engine::Color color, float cornerRadius) {
+    engine::Image& image = AddImage(parent, path, position, size, shape, color);
+    image.blocksPointer = false;
+    image.cornerRadius = cornerRadius;
+    return image;
+}
+
+engine::Image& UiBuilder::AddGroup(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                   glm::vec2 size) {
+    return AddDecoration(parent, path, position, size, engine::Shape::Rectangle, engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+}
+
+engine::Text& UiBuilder::AddLeftText(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                     glm::vec2 size, float fontSize) {
+    engine::Text& text = AddText(parent, path, position, size, fontSize, engine::TextAlign::Left);
+    text.pivot = glm::vec2(0.0f, 0.5f);
+    return text;
+}
+
+engine::Text& UiBuilder::AddRightText(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                      glm::vec2 size, float fontSize) {
+    engine::Text& text = AddText(parent, path, position, size, fontSize, engine::TextAlign::Right);
+    text.pivot = glm::vec2(1.0f, 0.5f);
+    return text;
 }
 
 }  // namespace tarvokan

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "core/Scene.h"
 #include "engine/Widget.h"
@@ -35,6 +34,16 @@ public:
                             engine::Shape shape, engine::Color color);
     engine::Button& AddButton(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
                               engine::Color color, float cornerRadius);
+    // An image that only decorates: a press passes through it to whatever lies below.
+    engine::Image& AddDecoration(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                                 engine::Shape shape, engine::Color color, float cornerRadius = 0.0f);
+    // An invisible holder for widgets shown and hidden together.
+    engine::Image& AddGroup(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size);
+    // Texts anchored at their left or right edge's middle.
+    engine::Text& AddLeftText(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                              float fontSize);
+    engine::Text& AddRightText(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
+                               float fontSize);
 
 private:
     static std::string LastSegment(const std::string& path);
