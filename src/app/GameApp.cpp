@@ -307,10 +307,6 @@ int RunGame(const Options& options) {
     std::unique_ptr<Scene> scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content,
                                                             ServiceSettings::FromBuildAndEnvironment(), options.seed});
     ScriptPlayer player(std::move(*script), *scene);
-    if (const std::string badPath = player.CheckWidgetPaths(); !badPath.empty()) {
-        Say(badPath);
-        return 2;
-    }
 
     FrontEnd frontEnd;
     std::string frontEndError;
@@ -320,6 +316,11 @@ int RunGame(const Options& options) {
     }
 
     scene->Start();
+    // Paths resolve after start-up, before frame 0: start-up itself may open a scene (the first egg).
+    if (const std::string badPath = player.CheckWidgetPaths(); !badPath.empty()) {
+        Say(badPath);
+        return 2;
+    }
 
     bool minimised = false;
     bool pendingRelease = false;

@@ -8,13 +8,14 @@
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/FigureProjection.h"
 
 namespace tarvokan {
 
 namespace {
 
-// World units between a figure's top and its health bar.
-constexpr float kHeadClearance = 0.35f;
+// The visible letters of a label stand about this share of its font size either side of its point.
+constexpr float kLabelHalfHeightPerFontSize = 0.4f;
 
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -69,30 +70,45 @@ void UIHealthBars::LateUpdate() {
     RebuildMesh();
 }
 
-// The label and the bar stand over the figure's top along the camera's up, the way the figure itself
-// is drawn (upright to the view), so they clear the tallest neck at any zoom.
+// The label and the bar stand just over the figure's top as the front end paints it this frame, from
+// the same projection, so they follow pacing and lying down and stay put at any zoom.
 void UIHealthBars::PlaceLevelLabels() {
     const engine::Camera* camera = scene_.gameplayManager != nullptr ? scene_.gameplayManager->mainCam : nullptr;
     if (camera == nullptr || scene_.dinoManager == nullptr) return;
-    const glm::vec3 up = camera->Up();
+    const double time = scene_.clock.Time();
     for (Dinosaur* dino : scene_.dinoManager->availableDinosaurs) {
         if (dino == nullptr || !dino->Owner().ActiveInHierarchy()) continue;
-        const glm::vec3 head = dino->Owner().WorldPosition() + up * FigureTopHeight(*dino);
-        if (HealthBar* bar = dino->inWorldHealthBar) {
-            // The overlay adds the bar's own offsets back when it projects it.
-            bar->Owner().SetWorldPosition(head - glm::vec3(bar->HealthBarXOffset(), bar->HealthBarYOffset(), 0.0f));
-        }
-        if (dino->inWorldLevelTMP != nullptr) {
-            const glm::vec2 screen = camera->WorldToScreen(head + up * levelLabelGap);
-            dino->inWorldLevelTMP->SetWorldPosition(glm::vec3(screen, 0.0f));
-        }
+        PlaceOverHead(*camera, *dino, time);
     }
 }
 
-float UIHealthBars::FigureTopHeight(const Dinosaur& dino) {
-    const DinoFigure& figure = dino.dinoInfo.figure;
-    const float modelScale = dino.dinoAnim != nullptr ? std::fabs(dino.dinoAnim->WorldScale().y) : 1.0f;
-    return (figure.Top() * figure.worldLength + kHeadClearance) * modelScale;
+void UIHealthBars::PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time) {
+    const glm::vec3 feet = dino.Owner().WorldPosition();
+    const glm::vec2 feetOnScreen = camera.WorldToScreen(feet);
+    glm::vec2 head = feetOnScreen;
+    if (!FigureProjection::HeadPoint(camera, dino, time, head)) head = feetOnScreen;
+    float underLabel = head.y;
+    HealthBar* bar = dino.inWorldHealthBar;
+    if (bar != nullptr && bar->Owner().ActiveInHierarchy()) {
+        const float halfHeight = 0.5f * static_cast<float>(Height);
+        const glm::vec2 barCentre{head.x, head.y - headGap - halfHeight};
+        // The overlay projects a bar's world point; this one lies at the feet's depth, where a canvas
+        // unit is the same world length across and up.
+        const float perUnit = glm::length(camera.WorldToScreen(feet + camera.Right()) - feetOnScreen);
+        if (perUnit > 0.0f) {
+            const glm::vec2 delta = (barCentre - feetOnScreen) / perUnit;
+            const glm::vec3 point = feet + camera.Right() * delta.x - camera.Up() * delta.y;
+            // The overlay adds the bar's own offsets back when it projects it.
+            bar->Owner().SetWorldPosition(point - glm::vec3(bar->HealthBarXOffset(), bar->HealthBarYOffset(), 0.0f));
+        }
+        underLabel = barCentre.y - halfHeight;
+    } else {
+        underLabel -= headGap;
+    }
+    if (engine::Text* label = dino.inWorldLevelTMP) {
+        const float labelHalfHeight = kLabelHalfHeightPerFontSize * label->fontSize;
+        label->SetWorldPosition(glm::vec3(head.x, underLabel - levelLabelGap - labelHalfHeight, 0.0f));
+    }
 }
 
 void UIHealthBars::RebuildMesh() {

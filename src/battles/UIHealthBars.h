@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/Camera.h"
 #include "engine/Color.h"
 #include "engine/SceneObject.h"
 #include "engine/Widget.h"
@@ -31,8 +32,9 @@ struct HealthBarQuad {
 
 // The health bars of the gym, drawn as one overlay: every frame it rebuilds a single mesh with two quads
 // per shown bar (background, then the fill over it), each bar at the gym camera's projection of its
-// dinosaur. It also keeps each dinosaur's level label over its head. Lives on the in-world health
-// layer; the front end draws the mesh only while that layer is shown.
+// dinosaur. It also keeps each dinosaur's level label, and its bar, just over the top of its figure as
+// the front end draws it. Lives on the in-world health layer; the front end draws the mesh only while
+// that layer is shown.
 class UIHealthBars final : public engine::Component {
 public:
     UIHealthBars(engine::SceneObject& owner, Scene& scene);
@@ -44,8 +46,9 @@ public:
     // Its alpha is not used: the bar's opacity is.
     engine::Color Background{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Canvas* healthCanvas = nullptr;
-    // World units, along the camera's up, from a dinosaur's health bar to its level label.
-    float levelLabelGap = 0.45f;
+    // Canvas units between a figure's top and its bar, and between what is under a label and the label.
+    float headGap = 6.0f;
+    float levelLabelGap = 4.0f;
 
     // The shown bars, in the order they were shown.
     void Register(HealthBar& bar);
@@ -56,8 +59,6 @@ public:
     void LateUpdate();
     void PlaceLevelLabels();
     void RebuildMesh();
-    // How far over its feet, along the camera's up, a dinosaur's bar sits: above its figure's top.
-    static float FigureTopHeight(const Dinosaur& dino);
 
     // The mesh of the last rebuild, in drawing order.
     std::span<const HealthBarQuad> Mesh() const { return mesh_; }
@@ -70,6 +71,7 @@ private:
     static constexpr int kMinimumQuads = 64;
 
     void InitArrays();
+    void PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time);
     void DrawBar(int index, float cx, float cy, float fill, engine::Color color, float opacity);
 
     Scene& scene_;

@@ -238,6 +238,80 @@ bool ReadStartup(Reader& reader, const json& root, StartupSwitches& out) {
            reader.Bool(*startup, "startup", "allowEggCheat", out.allowEggCheat);
 }
 
+bool ReadCrack(Reader& reader, const json& entry, const std::string& path, EggContent::Crack& out) {
+    if (!entry.is_array()) return reader.Fail(path, "must be an array of points, found " + Describe(entry));
+    if (entry.size() < 2) return reader.Fail(path, "needs at least two points, found " + std::to_string(entry.size()));
+    out.points.clear();
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const json& point = entry[i];
+        const std::string pointPath = Indexed(path, i);
+        if (!point.is_array() || point.size() != 2) {
+            return reader.Fail(pointPath, "must be a point [x, y], found " + Describe(point));
+        }
+        glm::vec2 value{0.0f};
+        if (!reader.FloatValue(point[0], Indexed(pointPath, 0), value.x) ||
+            !reader.FloatValue(point[1], Indexed(pointPath, 1), value.y)) {
+            return false;
+        }
+        // The shell spans -0.5 to 0.5 both ways; a crack off it would hang in the air.
+        if (std::fabs(value.x) > 0.5f || std::fabs(value.y) > 0.5f) {
+            return reader.Fail(pointPath, "must lie on the shell (each coordinate within -0.5 to 0.5)");
+        }
+        out.points.push_back(value);
+    }
+    return true;
+}
+
+bool ReadEgg(Reader& reader, const json& root, EggContent& out) {
+    const json* egg = reader.Object(root, "", "egg");
+    if (egg == nullptr || !reader.Float(*egg, "egg", "eggHealthMax", out.eggHealthMax) ||
+        !reader.Float(*egg, "egg", "glowIntensityMax", out.glowIntensityMax) ||
+        !reader.Float(*egg, "egg", "glowIntensityMin", out.glowIntensityMin) ||
+        !reader.Float(*egg, "egg", "shakeMultiplier", out.shakeMultiplier)) {
+        return false;
+    }
+    // Fewer than five hit points would leave a crack band empty, and its crack would never show.
+    if (out.eggHealthMax < 5.0f) return reader.Fail("egg.eggHealthMax", "must be at least 5");
+    if (out.glowIntensityMin < 0.0f || out.glowIntensityMin >= out.glowIntensityMax) {
+        return reader.Fail("egg.glowIntensityMin", "must be at least 0 and below glowIntensityMax");
+    }
+    const json* rarities = reader.Array(*egg, "egg", "rarityColours");
+    if (rarities == nullptr) return false;
+    if (rarities->size() != EggContent::kRarities) {
+        return reader.Fail("egg.rarityColours",
+                           "must hold one entry per rarity 0 to 3, found " + std::to_string(rarities->size()));
+    }
+    for (std::size_t i = 0; i < rarities->size(); ++i) {
+        const json& entry = (*rarities)[i];
+        const std::string path = Indexed("egg.rarityColours", i);
+        if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
+        const json* colours = reader.Array(entry, path, "colours");
+        if (colours == nullptr) return false;
+        if (colours->size() != EggContent::kCrackSets) {
+            return reader.Fail(path + ".colours", "must hold one colour per crack set (crack lines, spots), found " +
+                                                      std::to_string(colours->size()));
+        }
+        for (std::size_t set = 0; set < colours->size(); ++set) {
+            const std::string colourPath = Indexed(path + ".colours", set);
+            const json& colour = (*colours)[set];
+            const std::optional<engine::Color> parsed =
+                colour.is_string() ? ColorFromHex(colour.get<std::string>()) : std::nullopt;
+            if (!parsed) return reader.Fail(colourPath, "must be a colour \"#rrggbb\", found " + Describe(colour));
+            out.rarityColours[i].colours[set] = *parsed;
+        }
+    }
+    const json* cracks = reader.Array(*egg, "egg", "crackObjects");
+    if (cracks == nullptr) return false;
+    if (cracks->size() != EggContent::kCrackVisuals) {
+        return reader.Fail("egg.crackObjects", "must hold exactly three crack visuals, found " +
+                                                   std::to_string(cracks->size()));
+    }
+    for (std::size_t i = 0; i < cracks->size(); ++i) {
+        if (!ReadCrack(reader, (*cracks)[i], Indexed("egg.crackObjects", i), out.crackObjects[i])) return false;
+    }
+    return true;
+}
+
 bool ReadRarityColours(Reader& reader, const json& root, DinoContent& content) {
     const json* list = reader.Array(root, "", "rarityColours");
     if (list == nullptr) return false;
@@ -535,7 +609,8 @@ std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonTe
     }
     DinoContent content;
     if (!ReadStartup(reader, root, content.startup) || !ReadRarityColours(reader, root, content) ||
-        !ReadMoods(reader, root, content) || !ReadDinosaurs(reader, root, content)) {
+        !ReadMoods(reader, root, content) || !ReadEgg(reader, root, content.egg) ||
+        !ReadDinosaurs(reader, root, content)) {
         return reader.TakeError();
     }
     return content;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "content/EggContent.h"
 #include "content/GymContent.h"
 #include "dinosaurs/DinoInfo.h"
 #include "engine/Color.h"
@@ -38,6 +39,7 @@ struct DinoContent {
     std::array<RarityColours, kMaxRarity + 1> rarityColours{};
     std::vector<std::string> moods;
     StartupSwitches startup;
+    EggContent egg;
 };
 
 std::variant<DinoContent, ContentError> LoadDinoContent(const std::filesystem::path& file);

@@ -62,6 +62,7 @@ void Scene::RunFrame(float unscaledDelta) {
     if (resourceManager->IsEnabled()) resourceManager->Update();
     if (gymManager->IsEnabled()) gymManager->Update(delta);
     if (dinoManager->IsEnabled()) dinoManager->Update();
+    dinoManager->UpdateEggs(delta);
     for (GymUI* button : {uiManager->healthGymUI, uiManager->attackGymUI, uiManager->specialGymUI, uiManager->incomeGymUI}) {
         if (button->IsEnabled()) button->Update(delta);
     }

@@ -5,6 +5,7 @@
 #include "core/Scene.h"
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/EggHatching.h"
 #include "economy/ResourceUI.h"
 #include "gyms/ExperienceUI.h"
 #include "gyms/GymManager.h"
@@ -98,13 +99,33 @@ bool DinoManager::CheckEggHatchStatus() const {
 }
 
 void DinoManager::SpawnEgg(DinoType passedDinoType, bool isTutorialEgg) {
-    (void)isTutorialEgg;
+    if (!eggHatching) return;
     for (Dinosaur* dinosaur : availableDinosaurs) {
         if (dinosaur->isUnlocked || dinosaur->dinoInfo.dinoType != passedDinoType) continue;
-        // Until the egg scene exists the dinosaur hatches at once and the game stays in the gym.
-        SpawnDinosaur(passedDinoType);
-        ReturnToGym();
+        EggHatching& egg = eggHatching(Owner());
+        eggs_.push_back(&egg);
+        egg.SetupEgg(*dinosaur, isTutorialEgg);
+        scene_.gameplayManager->isEggActive = true;
         return;
+    }
+}
+
+void DinoManager::UpdateEggs(float deltaTime) {
+    for (std::size_t i = 0; i < eggs_.size();) {
+        EggHatching& egg = *eggs_[i];
+        if (!egg.IsFinished()) {
+            if (egg.IsEnabled()) egg.Update(deltaTime);
+            ++i;
+            continue;
+        }
+        // The egg scene is the one object destroyed during a run: its canvas with its widgets, then its
+        // node. Their tweens, sequences and presses name them by id and end quietly.
+        if (engine::Canvas* canvas = egg.eggCanvas; canvas != nullptr && canvas->Parent() != nullptr) {
+            canvas->Parent()->DestroyChild(*canvas);
+        }
+        engine::SceneObject& node = egg.Owner();
+        eggs_.erase(eggs_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (node.Parent() != nullptr) node.Parent()->DestroyChild(node);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "dinosaurs/DinoType.h"
@@ -12,6 +13,7 @@ namespace tarvokan {
 
 class Scene;
 class Dinosaur;
+class EggHatching;
 
 // The roster: one dinosaur per kind, in menu order. Loads them and their offline progress at start-up,
 // decides whether the game opens on the gym or on the first egg, sums the income the gym pays, checks
@@ -24,6 +26,8 @@ public:
     DinoManager(engine::SceneObject& owner, Scene& scene);
 
     std::vector<Dinosaur*> availableDinosaurs;
+    // The egg-scene template: builds a fresh egg scene as a child of the roster's node.
+    std::function<EggHatching&(engine::SceneObject& rosterNode)> eggHatching;
     // The summed income of the owned dinosaurs, paid at every fill.
     double currentIncome = 0.0;
     bool allowEggCheat = false;
@@ -46,6 +50,9 @@ public:
 
     // The egg keys, each frame.
     void Update();
+    // Each frame: runs the open egg scenes and destroys those the player has continued from.
+    void UpdateEggs(float deltaTime);
+    const std::vector<EggHatching*>& ActiveEggs() const { return eggs_; }
 
 private:
     void CheckDinosaurHatchStatuses(UnlockType passedUnlockType, int passedValue);
@@ -55,6 +62,8 @@ private:
     void ELoad();
 
     Scene& scene_;
+    // The egg scenes that exist now; the egg keys can open more than one.
+    std::vector<EggHatching*> eggs_;
 };
 
 }  // namespace tarvokan

@@ -16,12 +16,17 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-// Home places in roster order. The four equipment areas fill the room's corners (|x| > 1.2 and
-// |z| > 1.75), so the dinosaurs stand in two rows across the open middle and in the aisle between the
-// areas, at least 2.4 apart along x: the longest figure is 2 units long.
+// Home places in roster order (Iguanodon, Pteranodon, Triceratops, Parasaurolophus, Stegosaurus,
+// Velociraptor, Pachycephalosaurus, Brachiosaurus, TRex, TRexTwo). The four equipment areas fill the
+// room's corners (|x| > 1.1 and |z| > 1.55), leaving an open band across the middle and an aisle
+// between the areas front and back. The band holds two rows far enough apart that a front figure's
+// label stays under the feet of the one behind; the back row stands forward enough to leave the mats
+// behind it in view, the front row has the widest figures at its ends. A figure's tail reaches about
+// 0.6 of its width behind it, and figures on the right face left. The pacing Pteranodon has the middle
+// of the back row to itself, the tall Brachiosaurus the back aisle, the two smallest the front aisle.
 constexpr vec3 kHomePlaces[] = {
-    {-1.2f, 0.0f, -0.9f}, {1.2f, 0.0f, -0.9f}, {-3.6f, 0.0f, -0.9f}, {3.6f, 0.0f, -0.9f}, {-1.2f, 0.0f, 1.2f},
-    {1.2f, 0.0f, 1.2f},   {-3.6f, 0.0f, 1.2f}, {3.6f, 0.0f, 1.2f},   {0.0f, 0.0f, 3.6f},  {0.0f, 0.0f, -3.7f},
+    {-3.3f, 0.0f, 0.4f}, {0.1f, 0.0f, 0.5f},  {-1.3f, 0.0f, -1.4f}, {1.0f, 0.0f, -1.4f}, {3.3f, 0.0f, 0.4f},
+    {0.1f, 0.0f, -4.4f}, {0.1f, 0.0f, -2.7f}, {0.1f, 0.0f, 3.0f},   {-3.4f, 0.0f, -1.4f}, {3.3f, 0.0f, -1.4f},
 };
 static_assert(std::size(kHomePlaces) == DinoContent::kRosterSize);
 

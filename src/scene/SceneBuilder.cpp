@@ -10,6 +10,7 @@
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
 #include "scene/DinoMenuBuilder.h"
+#include "scene/EggBuilder.h"
 #include "scene/GymRoomBuilder.h"
 #include "scene/GymScreenBuilder.h"
 #include "scene/Palette.h"
@@ -229,6 +230,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     UiBuilder ui(*scene);
     BuildRosterWidgets(*scene, ui);
     BuildPopups(*scene, ui);
+    BuildEggTemplate(*scene, ui);
     return scene;
 }
 

@@ -3,19 +3,19 @@
 namespace tarvokan {
 
 void WidgetPaths::Register(std::string path, engine::Widget& widget) {
-    entries_.push_back(Entry{std::move(path), &widget, widget.Id()});
+    entries_.push_back(Entry{std::move(path), &widget, widget.Id(), &widget.Registry()});
 }
 
 engine::Widget* WidgetPaths::Find(std::string_view path) const {
     for (const Entry& entry : entries_) {
-        if (entry.path == path && entry.widget->Registry().Find(entry.id) == entry.widget) return entry.widget;
+        if (entry.path == path && entry.registry->Find(entry.id) == entry.widget) return entry.widget;
     }
     return nullptr;
 }
 
 std::string_view WidgetPaths::PathOf(const engine::Widget& widget) const {
     for (const Entry& entry : entries_) {
-        if (entry.widget == &widget && widget.Registry().Find(entry.id) == entry.widget) return entry.path;
+        if (entry.widget == &widget && entry.registry->Find(entry.id) == entry.widget) return entry.path;
     }
     return {};
 }

@@ -25,6 +25,8 @@ private:
         std::string path;
         engine::Widget* widget;
         engine::ObjectId id;
+        // Asked instead of the widget, which may be gone (the egg scene's widgets are destroyed).
+        const engine::ObjectRegistry* registry;
     };
     std::vector<Entry> entries_;
 };

@@ -207,7 +207,12 @@ TEST_F(EndToEnd, ATerminationSignalSavesBeforeExiting) {
 }
 
 TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
-    WriteScript("upgrade.txt", "at 0.1 key G\nat 0.3 tap incomeGymUI.gymButton\n");
+    // A fresh save opens on the starter's egg: eleven taps hatch it, and its continue button (which
+    // exists only once the egg does, so the script aims at its place) returns to the gym.
+    std::string script;
+    for (int tap = 0; tap < 11; ++tap) script += "at " + std::to_string(0.1 + 0.1 * tap) + " tap 540 900\n";
+    script += "at 5.5 tap 540 1750\nat 5.7 key G\nat 5.9 tap incomeGymUI.gymButton\n";
+    WriteScript("upgrade.txt", script);
     const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --dt 0.02 --save " + Quote(SavePath()) +
                                 " --script " + Quote(Dir() / "upgrade.txt") + " 2>/dev/null";
     const pid_t child = ::fork();

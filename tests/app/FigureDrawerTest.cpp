@@ -1,6 +1,8 @@
 #include "app/FigureDrawer.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "battles/HealthBar.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
+#include "core/TouchCameraController.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoType.h"
 #include "dinosaurs/Dinosaur.h"
@@ -211,6 +214,94 @@ TEST(FigureDrawerSteadyFrame, TenOwnedDinosaursAllocateNothingOnAFrameWithoutPop
     }
     EXPECT_GT(measured, 60);
     EXPECT_GT(withBar, 30);
+}
+
+// Where the figure was painted: the outermost pixels of its outline colour, which runs round the
+// whole silhouette. Close to the colour, so the fading letters over a sleeper do not count.
+struct PaintedExtent {
+    int top = -1;
+    int left = 0;
+    int right = 0;
+};
+
+PaintedExtent FindPaintedExtent(const HeadlessCanvas& canvas, engine::Color outline) {
+    const Rgb want = ToRgb(outline);
+    PaintedExtent extent;
+    extent.left = 1080;
+    for (int y = 0; y < 1920; ++y) {
+        for (int x = 0; x < 1080; ++x) {
+            if (!Near(canvas.At(x, y), want, 4)) continue;
+            if (extent.top < 0) extent.top = y;
+            extent.left = std::min(extent.left, x);
+            extent.right = std::max(extent.right, x);
+        }
+    }
+    return extent;
+}
+
+// Every kind, standing, pacing and lying down, at both ends of the gym camera's zoom: its level label
+// stands a little over the figure's top as painted and over the figure, and the hurt TRex's bar sits
+// between the two.
+TEST(FigureLabels, EachKindsLabelAndBarStandJustOverItsPaintedFigureAtEveryZoom) {
+    HeadlessCanvas canvas;
+    ASSERT_TRUE(canvas.Ready()) << canvas.Error();
+    harness::TestGame game;
+    for (const DinoType type : kAllDinoTypes) game.store.SetBool(std::string(DinoTypeName(type)) + "isUnlocked", true);
+    game.store.SetDouble("TRexmissingHealth", 20.0);
+    game.Start();
+    game.RunFrame();
+    Scene& scene = game.scene();
+    engine::Camera& camera = *scene.gameplayManager->mainCam;
+    UIHealthBars& overlay = *scene.uiManager->InWorldHealthCanvas->GetComponent<UIHealthBars>();
+    FigureDrawer figures(canvas.Paint());
+    const auto* controller = scene.touchCameraController;
+    ASSERT_NE(controller, nullptr);
+    ASSERT_LT(controller->minFieldOfView, controller->maxFieldOfView);
+
+    engine::SceneObject& rig = *scene.gameplayManager->cameraHolder;
+    const glm::vec3 home = rig.localPosition;
+
+    for (const float fieldOfView : {controller->maxFieldOfView, controller->minFieldOfView}) {
+        camera.fieldOfView = fieldOfView;
+        for (Dinosaur* dino : scene.dinoManager->availableDinosaurs) {
+            ASSERT_TRUE(dino->isUnlocked);
+            // Zoomed in, the rig pans to put the figure's feet low in the middle of the view, as a
+            // player would, so the whole figure is on the canvas.
+            rig.localPosition = home;
+            const engine::Ray ray = camera.ScreenPointToRay(glm::vec2{540.0f, 1250.0f});
+            const glm::vec3 aimed = ray.origin - ray.direction * (ray.origin.y / ray.direction.y);
+            const glm::vec3 feet = dino->Owner().WorldPosition();
+            rig.localPosition = home + glm::vec3{feet.x - aimed.x, 0.0f, feet.z - aimed.z};
+            const bool hurt = dino->dinoInfo.dinoType == DinoType::TRex;
+            EXPECT_EQ(dino->inWorldHealthBar->Owner().ActiveInHierarchy(), hurt) << DinoTypeName(dino->dinoInfo.dinoType);
+            for (const char* activity : {"", "run", "sleep"}) {
+                SCOPED_TRACE(std::string(DinoTypeName(dino->dinoInfo.dinoType)) + " '" + activity + "' at " +
+                             std::to_string(fieldOfView));
+                dino->currentActivity = activity;
+                overlay.LateUpdate();
+                canvas.Paint().Clear(kClear);
+                figures.DrawFigure(camera, *dino, scene.clock.Time());
+                canvas.ReadBack();
+                const PaintedExtent painted = FindPaintedExtent(canvas, dino->dinoInfo.figure.outlineColor);
+                ASSERT_GE(painted.top, 0);
+                const glm::vec3 label = dino->inWorldLevelTMP->WorldPosition();
+                const float top = static_cast<float>(painted.top);
+                EXPECT_LT(label.y, top - 10.0f);
+                EXPECT_GT(label.y, top - 70.0f);
+                EXPECT_GT(label.x, static_cast<float>(painted.left));
+                EXPECT_LT(label.x, static_cast<float>(painted.right));
+                if (!hurt) continue;
+                ASSERT_FALSE(overlay.Mesh().empty());
+                // The mesh runs up from the layer's lower left.
+                const HealthBarQuad& background = overlay.Mesh().front();
+                const float barTop = 1920.0f - background.vertices[2].position.y;
+                const float barBottom = 1920.0f - background.vertices[0].position.y;
+                EXPECT_LT(barBottom, top);
+                EXPECT_GT(barBottom, top - 16.0f);
+                EXPECT_LT(label.y, barTop);
+            }
+        }
+    }
 }
 
 }  // namespace

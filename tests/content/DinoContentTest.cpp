@@ -30,7 +30,8 @@ TEST(DinoContentShipped, HoldsTheTenKindsWithTheStartAndTheTutorialInMind) {
     // Every kind can be told apart; the two tyrants share a jaw but not their colours.
     EXPECT_GE(features.size(), 9u);
     EXPECT_EQ(content.dinosaurs[0].abilities[0].unlockLevel, 0);
-    EXPECT_TRUE(content.startup.isSkippingEgg);
+    // A new game opens the starter's egg.
+    EXPECT_FALSE(content.startup.isSkippingEgg);
     EXPECT_TRUE(content.startup.skipTutorial);
     EXPECT_FALSE(content.startup.allowEggCheat);
     EXPECT_FALSE(content.moods.empty());
@@ -86,6 +87,9 @@ std::string SmallValidJson() {
     std::string text = R"({"notes": "ignored", "startup": {"isSkippingEgg": true, "skipTutorial": false, "allowEggCheat": true},
 "rarityColours": [{"background": "#6b8f71", "glow": "#8fb596"}, {"background": "#3a86ff", "glow": "#6fa6ff"}, {"background": "#8338ec", "glow": "#a56ef2"}, {"background": "#ffbe0b", "glow": "#ffd257"}],
 "moods": ["Happy.", "Sleepy."],
+"egg": {"eggHealthMax": 10, "glowIntensityMax": 23, "glowIntensityMin": 4, "shakeMultiplier": 6,
+ "rarityColours": [{"colours": ["#c9f2cf", "#6b8f71"]}, {"colours": ["#a9cbff", "#3a86ff"]}, {"colours": ["#d2b3ff", "#8338ec"]}, {"colours": ["#ffe48a", "#ffbe0b"]}],
+ "crackObjects": [[[0.4, -0.1], [0.2, 0.0]], [[-0.4, 0.1], [-0.2, 0.2], [-0.25, 0.3]], [[0.0, -0.45], [0.05, -0.2]]]},
 "dinosaurs": [
 )";
     for (std::size_t i = 0; i < std::size(kKinds); ++i) text += (i == 0 ? "" : ",\n") + Entry(kKinds[i], i);
@@ -124,6 +128,10 @@ TEST(DinoContentParse, ReadsTheRecordsInRosterOrder) {
     EXPECT_EQ(content.rarityColours[2].background, engine::Color::FromHex(0x8338ec));
     EXPECT_TRUE(content.startup.allowEggCheat);
     EXPECT_FALSE(content.startup.skipTutorial);
+    EXPECT_FLOAT_EQ(content.egg.eggHealthMax, 10.0f);
+    EXPECT_EQ(content.egg.rarityColours[3].colours[1], engine::Color::FromHex(0xffbe0b));
+    ASSERT_EQ(content.egg.crackObjects[1].points.size(), 3u);
+    EXPECT_EQ(content.egg.crackObjects[1].points[2], glm::vec2(-0.25f, 0.3f));
 }
 
 struct BrokenCase {
@@ -175,6 +183,13 @@ TEST(DinoContentParse, EachBrokenTextNamesTheFileAndTheField) {
         {"three rarity colours", R"(, {"background": "#ffbe0b", "glow": "#ffd257"})", "", "rarityColours"},
         {"startup switch missing", R"(, "allowEggCheat": true)", "", "startup.allowEggCheat"},
         {"startup switch not a bool", R"("skipTutorial": false)", R"("skipTutorial": 0)", "startup.skipTutorial"},
+        {"egg too weak for three cracks", R"("eggHealthMax": 10)", R"("eggHealthMax": 4)", "egg.eggHealthMax"},
+        {"glow range upside down", R"("glowIntensityMin": 4)", R"("glowIntensityMin": 30)", "egg.glowIntensityMin"},
+        {"two crack visuals", R"(, [[0.0, -0.45], [0.05, -0.2]])", "", "egg.crackObjects"},
+        {"a crack of one point", R"([[0.0, -0.45], [0.05, -0.2]])", R"([[0.0, -0.45]])", "egg.crackObjects[2]"},
+        {"a crack off the shell", R"([0.05, -0.2])", R"([0.05, -0.7])", "egg.crackObjects[2][1]"},
+        {"a rarity without its spot colour", R"(["#ffe48a", "#ffbe0b"])", R"(["#ffe48a"])", "egg.rarityColours[3].colours"},
+        {"a bad crack colour", R"("#a9cbff")", R"("blue")", "egg.rarityColours[1].colours[0]"},
         {"syntax error", R"("notes": "ignored",)", R"("notes": "ignored")", "line 1, column 29"},
     };
     for (const BrokenCase& broken : cases) {

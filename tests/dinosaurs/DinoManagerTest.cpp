@@ -186,6 +186,10 @@ TEST(DinoRoster, EggKeysHatchOnlyUnownedEntriesOfTheRoster) {
     game.PressKey(engine::Key::Num4);
     EXPECT_EQ(roster.numEggsHatched, 1);
     game.PressKey(engine::Key::Num3);
+    // The key opens the egg; the dinosaur is owned once it has hatched and the player continues.
+    EXPECT_TRUE(game.scene().gameplayManager->isEggActive);
+    EXPECT_FALSE(Roster(game, 2).isUnlocked);
+    testing::HatchOpenEgg(game);
     EXPECT_TRUE(Roster(game, 2).isUnlocked);
     EXPECT_EQ(roster.numEggsHatched, 2);
     EXPECT_FALSE(game.scene().gameplayManager->isEggActive);

@@ -10,6 +10,7 @@
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/PrestigeUI.h"
+#include "dinosaurs/TestSupport.h"
 #include "engine/AllocationCounter.h"
 #include "gyms/GymManager.h"
 #include "harness/TestGame.h"
@@ -108,6 +109,11 @@ TEST_F(DinoMenu, HatchingAnOfferedEggOwnsTheDinosaurAndReturnsToTheGym) {
     OpenMenu();
     game.Tap(Entry(1, "hatchButton"));
     game.RunSeconds(0.3f);
+    // The button opens the egg over the gym; hatching it and continuing makes the dinosaur owned.
+    EXPECT_TRUE(scene().gameplayManager->isEggActive);
+    EXPECT_FALSE(scene().gameplayManager->mainCam->enabled);
+    EXPECT_FALSE(dino(1).isUnlocked);
+    tarvokan::testing::HatchOpenEgg(game);
     EXPECT_TRUE(dino(1).isUnlocked);
     EXPECT_FALSE(scene().uiManager->dinoCanvas->enabled);
     EXPECT_FALSE(scene().gameplayManager->isEggActive);

@@ -41,4 +41,16 @@ inline Dinosaur& Roster(harness::TestGame& game, std::size_t index) {
     return *game.scene().dinoManager->availableDinosaurs.at(index);
 }
 
+// Where the egg of an open egg scene stands; any point would do, every tap on the screen is a hit.
+inline constexpr glm::vec2 kEggPoint{540.0f, 900.0f};
+
+// Taps the open egg until it hatches, waits for the dinosaur and its panel, and continues to the gym.
+inline void HatchOpenEgg(harness::TestGame& game) {
+    for (int tap = 0; tap < 11; ++tap) game.TapAt(kEggPoint);
+    // The dinosaur appears 2.75 s after the hatch, with its panel.
+    game.RunSeconds(3.0f);
+    game.Tap("eggHatching.continueButton");
+    game.RunFrame();
+}
+
 }  // namespace tarvokan::testing

@@ -18,6 +18,9 @@ GameContent LoadShippedContent() {
 
 TestGame::TestGame(engine::UtcTime now) : store(&log), content(LoadShippedContent()) {
     clock.FixUtcStart(now);
+    // Most tests are about the gym and want the starter owned from the first frame; the egg's own
+    // tests switch this back off to start on the tutorial egg as a new game does.
+    content.dinosaurs.startup.isSkippingEgg = true;
     // Recorders grow as they record; room up front keeps allocation counts about the game.
     haptics.played.reserve(4096);
     audio.played.reserve(4096);

@@ -42,7 +42,7 @@ public:
     RecordingAnalyticsSink analytics;
     engine::DebugLog log;
     engine::RecordingAudio audio;
-    // The shipped content; a test may change it before Start.
+    // The shipped content, but with the egg skipped (startup.isSkippingEgg); a test may change it before Start.
     GameContent content;
     ServiceSettings settings;
 

@@ -1,0 +1,223 @@
+#include "dinosaurs/FigureProjection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include <glm/geometric.hpp>
+
+#include "dinosaurs/Dinosaur.h"
+
+namespace tarvokan {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kTwoPi = 2.0f * kPi;
+// How long one walk there and back takes, and the other activities' periods, in seconds.
+constexpr float kRunPeriod = 6.0f;
+constexpr float kStridePeriod = 0.45f;
+constexpr float kBobPeriod = 1.8f;
+constexpr float kPunchPeriod = 0.9f;
+constexpr float kSleepBreath = 3.2f;
+
+float Fract(double value) { return static_cast<float>(value - std::floor(value)); }
+
+glm::vec2 Rotate(glm::vec2 v, float degrees) {
+    const float radians = degrees * kPi / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Facing +x unless the model is turned round past a quarter turn.
+float FacingOf(const Dinosaur& dino) {
+    if (dino.dinoAnim == nullptr) return 1.0f;
+    const float yaw = dino.dinoAnim->localEulerAngles.y * kPi / 180.0f;
+    const float mirrored = dino.dinoAnim->localScale.x < 0.0f ? -1.0f : 1.0f;
+    return (std::cos(yaw) >= -1e-4f ? 1.0f : -1.0f) * mirrored;
+}
+
+// Half the width and height of the box holding a shape of these half sizes turned by `degrees`.
+glm::vec2 TurnedEllipseExtent(glm::vec2 half, float degrees) {
+    const float radians = degrees * kPi / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {std::sqrt(half.x * half.x * c * c + half.y * half.y * s * s),
+            std::sqrt(half.x * half.x * s * s + half.y * half.y * c * c)};
+}
+
+// The painter rounds a box's corners by this radius before turning it.
+glm::vec2 TurnedRoundedBoxExtent(glm::vec2 half, float radius, float degrees) {
+    const float radians = degrees * kPi / 180.0f;
+    const float c = std::fabs(std::cos(radians));
+    const float s = std::fabs(std::sin(radians));
+    const float rounding = radius * (c + s - 1.0f);
+    return {half.x * c + half.y * s - rounding, half.x * s + half.y * c - rounding};
+}
+
+void Grow(FigureProjection::Bounds& bounds, glm::vec2 centre, glm::vec2 extent) {
+    bounds.left = std::min(bounds.left, centre.x - extent.x);
+    bounds.right = std::max(bounds.right, centre.x + extent.x);
+    bounds.top = std::min(bounds.top, centre.y - extent.y);
+    bounds.bottom = std::max(bounds.bottom, centre.y + extent.y);
+}
+
+}  // namespace
+
+FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, const Dinosaur& dino, double time) {
+    const DinoFigure& figure = dino.dinoInfo.figure;
+    const float modelScale = dino.dinoAnim != nullptr ? std::fabs(dino.dinoAnim->WorldScale().y) : 1.0f;
+    const float length = figure.worldLength * modelScale;
+    // Each kind keeps its own phase so that the room does not move in step.
+    const double t = time + 0.77 * static_cast<double>(dino.dinoInfo.dinoType);
+    const std::string_view activity = dino.currentActivity;
+
+    glm::vec3 ground = dino.Owner().WorldPosition();
+    Pose pose;
+    pose.facing = FacingOf(dino);
+    if (activity == "run") {
+        const float angle = kTwoPi * Fract(t / kRunPeriod);
+        ground += camera.Right() * (kRunReach * std::sin(angle));
+        pose.facing = std::cos(angle) >= 0.0f ? 1.0f : -1.0f;
+        const float stride = kTwoPi * Fract(t / kStridePeriod);
+        pose.legSwing = 28.0f * std::sin(stride);
+        pose.armSwing = 18.0f * std::sin(stride);
+        pose.shift.y = 0.045f * std::fabs(std::sin(stride));
+    } else if (activity == "sleep") {
+        pose.lying = true;
+        pose.squash = 0.55f + 0.025f * std::sin(kTwoPi * Fract(t / kSleepBreath));
+    } else if (activity == "punchingBag") {
+        const float phase = Fract(t / kPunchPeriod);
+        const float lunge = phase < 0.3f ? std::sin(phase / 0.3f * kPi) : 0.0f;
+        pose.shift.x = 0.12f * lunge;
+        pose.armSwing = -75.0f * lunge;
+        pose.legSwing = 10.0f * lunge;
+    } else {
+        const float breath = std::sin(kTwoPi * Fract(t / kBobPeriod));
+        pose.shift.y = 0.018f * (breath + 1.0f);
+        pose.squash = 1.0f + 0.012f * breath;
+    }
+    pose.feet = camera.WorldToScreen(ground);
+    pose.unit = glm::length(camera.WorldToScreen(ground + camera.Right() * length) - pose.feet);
+    return pose;
+}
+
+bool FigureProjection::IsDrawable(const engine::Camera& camera, const Dinosaur& dino, const Pose& pose) {
+    if (dino.dinoInfo.figure.parts.empty()) return false;
+    const glm::vec3 ground = dino.Owner().WorldPosition();
+    if (glm::dot(ground - camera.Owner().WorldPosition(), camera.Forward()) <= camera.nearClip) return false;
+    return pose.unit > 0.5f;
+}
+
+glm::vec2 FigureProjection::ToScreen(glm::vec2 bodyPoint, const Pose& pose) {
+    const glm::vec2 lifted{bodyPoint.x + pose.shift.x, bodyPoint.y * pose.squash + pose.shift.y};
+    return pose.feet + glm::vec2{lifted.x * pose.facing, -lifted.y} * pose.unit;
+}
+
+float FigureProjection::OutlineWidth(const Pose& pose) { return std::max(1.5f, 0.028f * pose.unit); }
+
+FigureProjection::PlacedPart FigureProjection::Place(const FigurePart& part, const Pose& pose) {
+    PlacedPart placed;
+    glm::vec2 offset = part.offset;
+    glm::vec2 size = part.size;
+    float rotation = part.rotationDegrees;
+    if (part.kind == FigurePartKind::Leg) {
+        if (pose.lying) {
+            placed.drawn = false;
+            return placed;
+        }
+        // Legs swing about the hip; the near and far legs (right and left of the body's middle) in turn.
+        const float swing = offset.x >= 0.0f ? pose.legSwing : -pose.legSwing;
+        const glm::vec2 hip{offset.x, offset.y + size.y * 0.5f};
+        offset = hip + Rotate(offset - hip, swing);
+        rotation += swing;
+    } else if (part.kind == FigurePartKind::Arm || part.kind == FigurePartKind::Claw) {
+        const glm::vec2 shoulder{offset.x, offset.y + size.y * 0.5f};
+        offset = shoulder + Rotate(offset - shoulder, -pose.armSwing);
+        rotation -= pose.armSwing;
+    } else if (part.kind == FigurePartKind::Eye && pose.lying) {
+        size.y *= 0.3f;
+    }
+
+    placed.centre = ToScreen(offset, pose);
+    // Screen degrees run clockwise, figure degrees counter-clockwise; a mirrored figure turns the other way.
+    placed.screenRotation = -rotation * pose.facing;
+    placed.half = size * 0.5f * pose.unit;
+    placed.half.y *= part.shape == FigurePartShape::Triangle ? 1.0f : pose.squash;
+    if (part.shape == FigurePartShape::Triangle) {
+        const float radians = rotation * kPi / 180.0f;
+        const glm::vec2 direction{std::cos(radians) * pose.facing, -std::sin(radians)};
+        const glm::vec2 across{-direction.y, direction.x};
+        const float length = size.x * pose.unit;
+        const float width = size.y * pose.unit * pose.squash;
+        placed.corners = {placed.centre + direction * (0.5f * length),
+                          placed.centre - direction * (0.5f * length) + across * (0.5f * width),
+                          placed.centre - direction * (0.5f * length) - across * (0.5f * width)};
+    }
+    return placed;
+}
+
+void FigureProjection::Inflate(std::array<glm::vec2, 3>& corners, float grow) {
+    if (grow <= 0.0f) return;
+    const glm::vec2 centre = (corners[0] + corners[1] + corners[2]) / 3.0f;
+    std::array<glm::vec2, 3> grown = corners;
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 toCorner = corners[i] - centre;
+        const float length = glm::length(toCorner);
+        if (length <= 1e-4f) continue;
+        const glm::vec2 previous = corners[(i + 2) % 3];
+        const glm::vec2 next = corners[(i + 1) % 3];
+        const glm::vec2 a = glm::normalize(corners[i] - previous);
+        const glm::vec2 b = glm::normalize(next - corners[i]);
+        // Outward normals of the two edges meeting here, whichever way the triangle winds.
+        glm::vec2 na{a.y, -a.x};
+        glm::vec2 nb{b.y, -b.x};
+        if (glm::dot(na, corners[i] - centre) < 0.0f) {
+            na = -na;
+            nb = -nb;
+        }
+        const float denominator = 1.0f + glm::dot(na, nb);
+        glm::vec2 offset = (na + nb) * (grow / std::max(denominator, 0.25f));
+        const float cap = 3.0f * grow;
+        if (glm::length(offset) > cap) offset = glm::normalize(offset) * cap;
+        grown[i] = corners[i] + offset;
+    }
+    corners = grown;
+}
+
+// The outline pass paints every part grown by the outline width, so that pass gives the silhouette.
+FigureProjection::Bounds FigureProjection::DrawnBounds(const DinoFigure& figure, const Pose& pose) {
+    Bounds bounds{pose.feet.x, pose.feet.y, pose.feet.x, pose.feet.y};
+    const float grow = OutlineWidth(pose);
+    for (const FigurePart& part : figure.parts) {
+        PlacedPart placed = Place(part, pose);
+        if (!placed.drawn) continue;
+        const glm::vec2 grown = placed.half + glm::vec2{grow};
+        switch (part.shape) {
+        case FigurePartShape::Ellipse:
+            Grow(bounds, placed.centre, TurnedEllipseExtent(grown, placed.screenRotation));
+            break;
+        case FigurePartShape::Box: {
+            const float radius = std::min(grown.x, grown.y) * 0.7f;
+            Grow(bounds, placed.centre, TurnedRoundedBoxExtent(grown, radius, placed.screenRotation));
+            break;
+        }
+        case FigurePartShape::Triangle:
+            Inflate(placed.corners, grow);
+            for (const glm::vec2& corner : placed.corners) Grow(bounds, corner, glm::vec2{0.0f});
+            break;
+        }
+    }
+    return bounds;
+}
+
+bool FigureProjection::HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, glm::vec2& head) {
+    const Pose pose = PoseFor(camera, dino, time);
+    if (!IsDrawable(camera, dino, pose)) return false;
+    const Bounds bounds = DrawnBounds(dino.dinoInfo.figure, pose);
+    head = glm::vec2{0.5f * (bounds.left + bounds.right), bounds.top};
+    return true;
+}
+
+}  // namespace tarvokan

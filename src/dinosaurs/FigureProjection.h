@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+
+#include <glm/vec2.hpp>
+
+#include "dinosaurs/DinoFigure.h"
+#include "engine/Camera.h"
+
+namespace tarvokan {
+
+class Dinosaur;
+
+// Where a dinosaur's figure lands on the screen for a camera: standing upright to the view at its
+// projected feet, a body length measured along the camera's right at the feet, moved by its activity
+// purely from game time. The front end paints the figure from this and the health overlay puts the
+// level label and the bar over it, so the two always agree, at any zoom.
+class FigureProjection {
+public:
+    // A figure's placement this frame: its feet on the screen, pixels per body length, facing.
+    struct Pose {
+        glm::vec2 feet{0.0f};
+        float unit = 1.0f;
+        float facing = 1.0f;
+        // Activity offsets, in body lengths.
+        glm::vec2 shift{0.0f};
+        float squash = 1.0f;
+        float legSwing = 0.0f;
+        float armSwing = 0.0f;
+        bool lying = false;
+    };
+
+    // One part as painted: screen centre, half size in pixels, clockwise screen degrees; a triangle by
+    // its corners. Legs of a lying figure are not drawn.
+    struct PlacedPart {
+        bool drawn = true;
+        glm::vec2 centre{0.0f};
+        glm::vec2 half{0.0f};
+        float screenRotation = 0.0f;
+        std::array<glm::vec2, 3> corners{};
+    };
+
+    // Screen rectangle of everything painted for a figure, outline included.
+    struct Bounds {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+    };
+
+    // Pacing: how far from home (world units) a running figure goes.
+    static constexpr float kRunReach = 0.9f;
+
+    static Pose PoseFor(const engine::Camera& camera, const Dinosaur& dino, double time);
+    // False when the figure is behind the camera or too small to draw.
+    static bool IsDrawable(const engine::Camera& camera, const Dinosaur& dino, const Pose& pose);
+    static glm::vec2 ToScreen(glm::vec2 bodyPoint, const Pose& pose);
+    static PlacedPart Place(const FigurePart& part, const Pose& pose);
+    // Pixels of the darker outline painted round every part.
+    static float OutlineWidth(const Pose& pose);
+    // A triangle grown by `grow` pixels on every side (mitred corners, capped at sharp tips).
+    static void Inflate(std::array<glm::vec2, 3>& corners, float grow);
+    static Bounds DrawnBounds(const DinoFigure& figure, const Pose& pose);
+    // The point over the middle of the figure at its painted top, in canvas units; false when the
+    // figure is not drawn.
+    static bool HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, glm::vec2& head);
+};
+
+}  // namespace tarvokan
