@@ -118,12 +118,14 @@ void DinoManager::UpdateEggs(float deltaTime) {
             ++i;
             continue;
         }
-        // The egg scene is the one object destroyed during a run: its canvas with its widgets, then its
-        // node. Their tweens, sequences and presses name them by id and end quietly.
+        // The egg scene is the one object destroyed during a run. Its node is switched off first, so the
+        // egg unsubscribes from its buttons while they still exist; then its canvas with its widgets
+        // and the node go. Their tweens, sequences and presses name them by id and end quietly.
+        engine::SceneObject& node = egg.Owner();
+        node.SetActive(false);
         if (engine::Canvas* canvas = egg.eggCanvas; canvas != nullptr && canvas->Parent() != nullptr) {
             canvas->Parent()->DestroyChild(*canvas);
         }
-        engine::SceneObject& node = egg.Owner();
         eggs_.erase(eggs_.begin() + static_cast<std::ptrdiff_t>(i));
         if (node.Parent() != nullptr) node.Parent()->DestroyChild(node);
     }
