@@ -82,8 +82,15 @@ struct FrontEnd {
 };
 
 bool OpenWindow(FrontEnd& frontEnd, std::string& error) {
-    // Without a display SDL would quietly pick an invisible driver; ask for real ones only.
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // Without a display SDL would quietly pick an invisible driver; ask for real ones only, and not at
+    // all when no display is named (the probe itself would complain on stderr).
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+            error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
