@@ -1,29 +1,124 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "dinosaurs/DinoType.h"
+#include "dinosaurs/StatGroup.h"
+#include "economy/ResourceGroup.h"
+#include "engine/Camera.h"
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
 
 namespace tarvokan {
 
 class Scene;
+class Dinosaur;
 
-// Tap battles. For now only the battle record, which the save manager loads at start-up.
+// Runs one tap battle at a time between the player's dinosaur and an enemy of the battle area: chooses
+// and scales the enemy, turns taps into extra damage and energy, delays and previews every hit, applies
+// potions and specials, decides the outcome and its reward, and brings everything back to the gym.
+// Owns the saved count of battles won. What is shown goes through the scene's BattleScreens.
 class BattleManager final : public engine::Component {
 public:
+    static constexpr float kFightStartDelay = 1.0f;
+    static constexpr float kPlayerHitDelay = 0.3f;
+    static constexpr float kPreviewDelay = 0.35f;
+    static constexpr float kCompleteMenuDelay = 2.5f;
+    static constexpr float kHitPointHeight = 2.5f;
+    static constexpr float kTutorialPowerScaling = 0.6f;
+    static constexpr float kLevelAppPowerScaling = 0.7f;
+    static constexpr int kBattleXPFills = 6;
+
     BattleManager(engine::SceneObject& owner, Scene& scene);
 
+    engine::Event<int> OnEnergyGained;
+    engine::Event<> OnEnergySpent;
+
+    // Authored by the battle area builder.
+    engine::SceneObject* playerDinoSpawn = nullptr;
+    engine::SceneObject* enemyDinoSpawn = nullptr;
+    engine::Camera* battleCam = nullptr;
+    std::vector<Dinosaur*> enemyDinosaurs;
+
+    Dinosaur* playerDinosaur = nullptr;
+    Dinosaur* enemyDinosaur = nullptr;
+    // The player's is its own currentStats, so it keeps the health it ends with.
+    StatGroup* playerBattleStats = nullptr;
+    StatGroup* enemyBattleStats = nullptr;
+    double playerDamage = 0.0;
+    double enemyDamage = 0.0;
+    // Neither is reset at set-up: a lost battle's taps carry into the next battle's first hit.
+    int tapsCollected = 0;
+    double tapValue = 0.0;
+    int totalEnergy = 0;
+    std::uint32_t battleLayer = 0;
+    bool isBattling = false;
     int battlesWon = 0;
+    bool isShowingPlayerDamage = false;
+    ResourceGroup battleReward{0.0, 0.0};
+    glm::vec3 playerParticlePos{0.0f};
+    glm::vec3 enemyParticlePos{0.0f};
+    bool isBattleTutorial = false;
+
+    void SetupBattle(Dinosaur& passedDinosaur, bool isLevelAppBattle);
+    // Debug keys, the player's taps and both attack timers; once per frame.
+    void Update(float deltaTime);
+
+    Dinosaur* GetPlayerDino() const { return playerDinosaur; }
+    Dinosaur* GetEnemyDino() const { return enemyDinosaur; }
+    void DinosaurAttack(bool isEnemy);
+    void DinosaurSpecial(bool isEnemy, double specialDamage);
+    void DinosaurDied(bool isEnemy);
+    void DealDamage(double damagedealt, bool gainEnergy);
+    void TakeDamage(double damageTaken);
+    void PotionConsumed(PotionType passedPotionType);
+    void PreviewPlayerSpecialDamage(double previewDamage);
+    void UseSpecialAbility(int abilityNum);
+    void GainEnergy(int energyGained);
+    void ToggleIsBattleTutorial(bool isEnabled) { isBattleTutorial = isEnabled; }
+    int GetBattlesWon() const { return battlesWon; }
+    void TransitionBackToGym();
+    void ShowTutorialRewardMenu();
+    // True once the current battle has been decided; later hits, deaths and completions are ignored.
+    bool IsBattleDecided() const { return isBattleDecided_; }
 
     void ELoad();
+
+    // The extra damage of T taps for a basic damage: T itself up to five taps, then logarithmic.
+    static double CalculateTapValue(double playerDamage, int tapsCollected, double previousTapValue);
+    static ResourceGroup CalculateBattleRewards(bool isVictorious, double incomeStat);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void RegisterPlayerTap();
+    void SpendEnergy();
+    void SetupTutorialDinosaur();
+    void SetupEnemyDinosaur(bool isLevelAppBattle);
+    void ScaleEnemyToPlayer(float powerScaling);
+    void PlacePlayerDinosaur();
+    void BattleComplete(bool isVictorious);
+    int GetDinoNum(DinoType passedDinoType) const;
+    void SpawnDamagePopup(double damage, glm::vec3 worldPosition, float scale);
+    void SpawnHitParticle(const std::string& itemName, glm::vec3 worldPosition, float scale);
+    void DelayBattleStart();
+    void BeginFight();
+    void DelayDamageDealing(double damageDealt, bool gainEnergy);
+    void LandPlayerHit(double damageDealt, bool gainEnergy);
+    void DelayPlayerDamagePreview();
+    void DelayEnemyDamagePreview();
+    void DelayBattleComplete(bool isVictorious);
+    void OpenBattleCompleteMenu(bool isVictorious);
     void ESave();
 
     Scene& scene_;
+    bool isBattleDecided_ = false;
     engine::Subscription saveSubscription_;
 };
 

@@ -452,8 +452,10 @@ bool ReadIdentity(Reader& reader, const json& entry, const std::string& path, st
     if (!type) return reader.Fail(path + ".dinoType", "unknown dinosaur type " + Quoted(typeName));
     const int earlier = entryOfType[static_cast<std::size_t>(*type)];
     if (earlier >= 0) {
-        return reader.Fail(path + ".dinoType", Quoted(typeName) + " is given twice (also dinosaurs[" +
-                                                   std::to_string(earlier) + "])");
+        // The earlier entry is in the same list as this one.
+        const std::string list = path.substr(0, path.find('['));
+        return reader.Fail(path + ".dinoType", Quoted(typeName) + " is given twice (also " +
+                                                   Indexed(list, static_cast<std::size_t>(earlier)) + ")");
     }
     info.dinoType = *type;
     std::string objectName;
@@ -591,10 +593,8 @@ std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) 
     return "byte " + std::to_string(byte) + ": " + reason;
 }
 
-}  // namespace
-
-std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText, const std::string& fileNameForErrors) {
-    json root;
+// The document's top level, which must be an object; the syntax or shape problem otherwise.
+std::optional<ContentError> ParseObject(std::string_view jsonText, const std::string& fileNameForErrors, json& root) {
     try {
         root = json::parse(jsonText.begin(), jsonText.end());
     } catch (const json::parse_error& error) {
@@ -602,11 +602,18 @@ std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonTe
     } catch (const json::exception& error) {
         return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
     }
-    Reader reader(fileNameForErrors);
     if (!root.is_object()) {
-        reader.Fail("(top level)", "must be an object, found " + Describe(root));
-        return reader.TakeError();
+        return ContentError{OneLine(fileNameForErrors + ": (top level): must be an object, found " + Describe(root))};
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText, const std::string& fileNameForErrors) {
+    json root;
+    if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
+    Reader reader(fileNameForErrors);
     DinoContent content;
     if (!ReadStartup(reader, root, content.startup) || !ReadRarityColours(reader, root, content) ||
         !ReadMoods(reader, root, content) || !ReadEgg(reader, root, content.egg) ||
@@ -614,6 +621,30 @@ std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonTe
         return reader.TakeError();
     }
     return content;
+}
+
+std::variant<std::vector<DinoInfo>, ContentError> ParseDinoRecords(std::string_view jsonText,
+                                                                   const std::string& fileNameForErrors,
+                                                                   std::string_view listKey, std::size_t minCount) {
+    json root;
+    if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
+    Reader reader(fileNameForErrors);
+    const std::string key(listKey);
+    const json* list = reader.Array(root, "", key);
+    if (list == nullptr) return reader.TakeError();
+    if (list->size() < minCount) {
+        reader.Fail(key, "must list at least " + std::to_string(minCount) + " dinosaurs, found " +
+                             std::to_string(list->size()));
+        return reader.TakeError();
+    }
+    std::array<int, 10> entryOfType;
+    entryOfType.fill(-1);
+    std::vector<DinoInfo> records(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (!ReadDinosaur(reader, (*list)[i], Indexed(key, i), entryOfType, records[i])) return reader.TakeError();
+        entryOfType[static_cast<std::size_t>(records[i].dinoType)] = static_cast<int>(i);
+    }
+    return records;
 }
 
 std::variant<DinoContent, ContentError> LoadDinoContent(const std::filesystem::path& file) {

@@ -42,6 +42,12 @@ struct DinoContent {
     EggContent egg;
 };
 
+// Reads the array under listKey as dinosaur records, each checked as a roster entry is (one per type);
+// other files of dinosaurs (the battle area's enemies) share the roster's record format this way.
+std::variant<std::vector<DinoInfo>, ContentError> ParseDinoRecords(std::string_view jsonText,
+                                                                   const std::string& fileNameForErrors,
+                                                                   std::string_view listKey, std::size_t minCount);
+
 std::variant<DinoContent, ContentError> LoadDinoContent(const std::filesystem::path& file);
 std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText, const std::string& fileNameForErrors);
 

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "content/DinoContent.h"
+#include "content/EnemyContent.h"
 #include "content/GymContent.h"
 
 namespace tarvokan {
@@ -12,6 +13,7 @@ namespace tarvokan {
 struct GameContent {
     GymContent gyms;
     DinoContent dinosaurs;
+    EnemyContent enemies;
 };
 
 // Loads assetDirectory/content/*.json; the first problem found stops the load.

@@ -1,5 +1,6 @@
 #include "core/Scene.h"
 
+#include "battles/BattleManager.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/SaveLoadManager.h"
@@ -63,6 +64,7 @@ void Scene::RunFrame(float unscaledDelta) {
     if (gymManager->IsEnabled()) gymManager->Update(delta);
     if (dinoManager->IsEnabled()) dinoManager->Update();
     dinoManager->UpdateEggs(delta);
+    if (battleManager->IsEnabled()) battleManager->Update(delta);
     for (GymUI* button : {uiManager->healthGymUI, uiManager->attackGymUI, uiManager->specialGymUI, uiManager->incomeGymUI}) {
         if (button->IsEnabled()) button->Update(delta);
     }

@@ -21,6 +21,7 @@
 #include "engine/UiEventSystem.h"
 #include "engine/Widget.h"
 #include "engine/WorldShape.h"
+#include "battles/BattleScreens.h"
 #include "content/GameContent.h"
 #include "scene/WidgetPaths.h"
 #include "services/AnalyticsSink.h"
@@ -121,6 +122,9 @@ public:
     AttributionScript* attributionScript = nullptr;
     TouchCameraController* touchCameraController = nullptr;
     UIHealthBars* healthBars = nullptr;
+    // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
+    NullBattleScreens nullBattleScreens;
+    BattleScreens* battleScreens = &nullBattleScreens;
     // Every pooled popup, in creation order; the late work of a frame moves the shown ones.
     std::vector<LevelUpPopup*> levelPopups;
     std::vector<XPPopup*> xpPopups;

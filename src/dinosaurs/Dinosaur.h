@@ -104,6 +104,35 @@ public:
     // The model is drawn by the gym camera and its position falls inside the canvas.
     bool IsModelOnScreen() const;
 
+    // Combat. The battle manager sets a battle up, runs the attack timers each frame and hands the hits
+    // back; damage is never applied here but passed to it, which delays, shows and applies it.
+    // The animation state the model shows in battle, read by the drawer: the last trigger set, the
+    // "inCombat" flag and the "attackSpeed" value.
+    std::string lastAnimTrigger;
+    bool animInCombat = false;
+    float animAttackSpeed = 1.0f;
+
+    void SetupBattle();
+    void StartBattling();
+    // One frame of the attack timer; attacks when the delay has passed.
+    void UpdateAttackTimer(float deltaTime);
+    void StopAutoAttacking();
+    void StopBattling();
+    void AutoAttack();
+    void BasicAttack();
+    double DetermineNextAttackDamage() const;
+    void TakeDamage(double damageTaken);
+    void CheckDelayedDamage(double incomingDamage);
+    void SpecialAttack(int abilityNum, double extraDamage, glm::vec3 particleSpawn, glm::vec3 enemyHitParticleSpawn);
+    double CalculateSpecialDamage(int abilityNum, double extraDamage) const;
+    void DetermineNextSpecialAbility();
+    void SetAnimTrigger(std::string_view anim);
+    const StatGroup& GetBattleStats() const { return battleStats; }
+    void BattleHeal(double amountToHeal);
+    void CalculateLevelAppropriateBattleStats(StatScaling playerScaling, float powerScaling);
+    // Where special effects start and aim from: the authored point on the body, else the dinosaur itself.
+    glm::vec3 DamageFollowPosition() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -124,6 +153,9 @@ private:
     LevelUpPopup* SpawnLevelPopupItem();
     void ShowReadyToPrestige();
     void ESave();
+    void SpecialAnim(int abilityNum, double extraDamage, glm::vec3 particleSpawn, glm::vec3 enemyHitParticleSpawn);
+    void DelayAndHit(int abilityNum, double extraDamage);
+    void LandSpecial(int abilityNum, double extraDamage);
 
     Scene& scene_;
     // The six save keys, built once: "<DinoType>isUnlocked" and so on.

@@ -9,6 +9,7 @@
 #include "economy/ResourceUI.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "scene/BattleAreaBuilder.h"
 #include "scene/DinoMenuBuilder.h"
 #include "scene/EggBuilder.h"
 #include "scene/GymRoomBuilder.h"
@@ -226,6 +227,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     BuildManagers(*scene);
     BuildGymCamera(*scene);
     BuildGymRoom(*scene);
+    BuildBattleArea(*scene);
     BuildUi(*scene);
     UiBuilder ui(*scene);
     BuildRosterWidgets(*scene, ui);

@@ -1,0 +1,227 @@
+// The combat half of Dinosaur: one combatant from battle set-up until it returns to the gym.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "battles/BattleManager.h"
+#include "battles/HealthBar.h"
+#include "core/Scene.h"
+#include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/LevelUpPopup.h"
+#include "gyms/GymManager.h"
+
+namespace tarvokan {
+
+namespace {
+
+constexpr float kPlayerStartHead = 0.1f;
+constexpr float kEnergyPerAttackSecond = 4.0f;
+constexpr float kSpecialHitDelay = 0.5f;
+constexpr float kEnemyAttackVolume = 0.3f;
+constexpr float kPlayerAttackVolume = 1.0f;
+
+// Pitch and yaw in degrees that turn an unrotated item (facing +z) to look along the direction.
+glm::vec3 LookAngles(glm::vec3 direction) {
+    const float length = glm::length(direction);
+    if (length <= 0.0f) return glm::vec3(0.0f);
+    const glm::vec3 d = direction / length;
+    const float yaw = std::atan2(d.x, d.z);
+    const float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f));
+    constexpr float kDegrees = 57.29578f;
+    return glm::vec3(pitch * kDegrees, yaw * kDegrees, 0.0f);
+}
+
+}  // namespace
+
+void Dinosaur::SetupBattle() {
+    isBattling = true;
+    ToggleInWorldHealthBar(false);
+    if (inWorldLevelTMP != nullptr) inWorldLevelTMP->SetText({});
+    if (isEnemy) {
+        DetermineNextSpecialAbility();
+        return;
+    }
+    // The player fights with its own stats and keeps whatever health it ends with.
+    battleStats = currentStats;
+    if (activeLevelPopup != nullptr) {
+        LevelUpPopup* popup = activeLevelPopup;
+        activeLevelPopup = nullptr;
+        scene_.pool.Despawn(popup->Owner());
+    }
+}
+
+void Dinosaur::StartBattling() {
+    animInCombat = true;
+    animAttackSpeed = 1.0f / dinoInfo.attackDelay;
+    isAutoAttacking = true;
+    // The timer is not reset: it resumes where the last battle left it, the player a little ahead.
+    if (!isEnemy) attackTimer += kPlayerStartHead;
+    SetAnimTrigger("basicAttackWindUp");
+}
+
+void Dinosaur::UpdateAttackTimer(float deltaTime) {
+    if (!isAutoAttacking) return;
+    attackTimer += deltaTime;
+    if (attackTimer >= dinoInfo.attackDelay) AutoAttack();
+}
+
+void Dinosaur::AutoAttack() {
+    if (!isEnemy) {
+        BasicAttack();
+        return;
+    }
+    if (nextSpecialNum >= 0 && numAutoAttacksRemaining <= 0) {
+        SpecialAttack(nextSpecialNum, 0.0, DamageFollowPosition(), scene_.battleManager->playerParticlePos);
+        DetermineNextSpecialAbility();
+        return;
+    }
+    BasicAttack();
+    --numAutoAttacksRemaining;
+}
+
+void Dinosaur::BasicAttack() {
+    // Time beyond the delay is dropped.
+    attackTimer = 0.0f;
+    scene_.battleManager->DinosaurAttack(isEnemy);
+    SetAnimTrigger("basicAttack");
+    if (!dinoInfo.basicAttackSoundGroup.empty()) {
+        scene_.audio.PlaySound(dinoInfo.basicAttackSoundGroup, {}, isEnemy ? kEnemyAttackVolume : kPlayerAttackVolume);
+    }
+}
+
+void Dinosaur::DetermineNextSpecialAbility() {
+    nextSpecialNum = -1;
+    int unlocked = 0;
+    for (const AbilityInfo& ability : dinoInfo.abilities) {
+        if (ability.unlockLevel <= currentLevel) ++unlocked;
+    }
+    if (unlocked < 1) return;
+    nextSpecialNum = scene_.random.RangeInt(0, unlocked);
+    const AbilityInfo& next = dinoInfo.abilities[static_cast<std::size_t>(nextSpecialNum)];
+    numAutoAttacksRemaining =
+        static_cast<int>(std::ceil(next.energyRequired / (dinoInfo.attackDelay * kEnergyPerAttackSecond)));
+}
+
+double Dinosaur::DetermineNextAttackDamage() const {
+    const double delay = static_cast<double>(dinoInfo.attackDelay);
+    if (nextSpecialNum < 0 || numAutoAttacksRemaining > 0) return std::ceil(battleStats.attackStat * delay);
+    const AbilityInfo& next = dinoInfo.abilities[static_cast<std::size_t>(nextSpecialNum)];
+    return std::ceil(battleStats.specialStat * static_cast<double>(next.scalingValue) * delay);
+}
+
+double Dinosaur::CalculateSpecialDamage(int abilityNum, double extraDamage) const {
+    const float scaling = dinoInfo.abilities[static_cast<std::size_t>(abilityNum)].scalingValue;
+    const float delay = dinoInfo.attackDelay;
+    if (isEnemy) {
+        return std::ceil(battleStats.specialStat * static_cast<double>(scaling) * static_cast<double>(delay));
+    }
+    // The charged fraction of the basic attack under way joins the special, with the taps it carries.
+    const double charged = static_cast<double>(attackTimer / delay);
+    return std::ceil(battleStats.attackStat * charged + battleStats.specialStat * static_cast<double>(scaling * delay) +
+                     charged * extraDamage);
+}
+
+void Dinosaur::SpecialAttack(int abilityNum, double extraDamage, glm::vec3 particleSpawn,
+                             glm::vec3 enemyHitParticleSpawn) {
+    double damage = 0.0;
+    if (!isEnemy) {
+        damage = CalculateSpecialDamage(abilityNum, extraDamage);
+        scene_.battleManager->PreviewPlayerSpecialDamage(damage);
+    }
+    attackTimer = 0.0f;
+    SpecialAnim(abilityNum, damage, particleSpawn, enemyHitParticleSpawn);
+}
+
+void Dinosaur::SpecialAnim(int abilityNum, double extraDamage, glm::vec3 particleSpawn, glm::vec3) {
+    SetAnimTrigger("basicAttack");
+    const AbilityInfo& ability = dinoInfo.abilities[static_cast<std::size_t>(abilityNum)];
+    if (!ability.abilityUseParticle.empty()) {
+        const BattleManager& battle = *scene_.battleManager;
+        const Dinosaur* opponent = isEnemy ? battle.playerDinosaur : battle.enemyDinosaur;
+        const glm::vec3 target = opponent != nullptr ? opponent->DamageFollowPosition() : particleSpawn;
+        scene_.pool.Spawn(ability.abilityUseParticle, particleSpawn, LookAngles(target - DamageFollowPosition()), nullptr);
+    }
+    DelayAndHit(abilityNum, extraDamage);
+}
+
+void Dinosaur::DelayAndHit(int abilityNum, double extraDamage) {
+    // A special without a hit effect deals nothing.
+    if (dinoInfo.abilities[static_cast<std::size_t>(abilityNum)].abilityHitParticle.empty()) return;
+    engine::SequenceRunner::Builder builder = scene_.sequences.Begin(Owner());
+    builder.Wait(kSpecialHitDelay);
+    // The enemy's damage is computed when it lands, the player's was fixed at the press.
+    if (isEnemy) {
+        builder.Call([this, abilityNum] { LandSpecial(abilityNum, CalculateSpecialDamage(abilityNum, 0.0)); });
+    } else {
+        builder.Call([this, abilityNum, extraDamage] { LandSpecial(abilityNum, extraDamage); });
+    }
+    builder.Start();
+}
+
+void Dinosaur::LandSpecial(int abilityNum, double damage) {
+    attackTimer = 0.0f;
+    BattleManager& battle = *scene_.battleManager;
+    battle.DinosaurSpecial(isEnemy, damage);
+    const AbilityInfo& ability = dinoInfo.abilities[static_cast<std::size_t>(abilityNum)];
+    scene_.pool.Spawn(ability.abilityHitParticle, isEnemy ? battle.playerParticlePos : battle.enemyParticlePos,
+                      glm::vec3(0.0f), nullptr);
+}
+
+void Dinosaur::TakeDamage(double damageTaken) {
+    currentHealth -= damageTaken;
+    if (currentHealth > 0.0) return;
+    currentHealth = 0.0;
+    SetAnimTrigger("death");
+    scene_.battleManager->DinosaurDied(isEnemy);
+}
+
+void Dinosaur::CheckDelayedDamage(double incomingDamage) {
+    if (currentHealth <= incomingDamage) StopAutoAttacking();
+}
+
+void Dinosaur::StopAutoAttacking() {
+    animInCombat = false;
+    isAutoAttacking = false;
+}
+
+void Dinosaur::StopBattling() {
+    isBattling = false;
+    if (isEnemy) {
+        Owner().SetActive(false);
+        return;
+    }
+    RefreshInWorldLevel();
+    if (currentHealth < currentStats.healthStat) ToggleInWorldHealthBar(true);
+    SetupInitialDinosaurActivity();
+}
+
+void Dinosaur::SetAnimTrigger(std::string_view anim) { lastAnimTrigger.assign(anim.data(), anim.size()); }
+
+void Dinosaur::BattleHeal(double amountToHeal) {
+    currentHealth = std::min(currentHealth + amountToHeal, battleStats.healthStat);
+}
+
+void Dinosaur::CalculateLevelAppropriateBattleStats(StatScaling playerScaling, float powerScaling) {
+    const float power =
+        ((playerScaling.attackScaling + playerScaling.healthScaling) + playerScaling.specialScaling) * powerScaling;
+    const StatScaling& base = dinoInfo.baseStatScaling;
+    const float total = base.healthScaling + base.attackScaling + base.specialScaling;
+    const float healthScaling = power * base.healthScaling / total;
+    const float attackScaling = power * base.attackScaling / total;
+    const float specialScaling = power * base.specialScaling / total;
+    const StatGroup gym = scene_.gymManager->GetGymStats();
+    const double level = static_cast<double>(currentLevel + 1);
+    const auto scaled = [level](double gymValue, float scaling) {
+        return std::max(std::floor(gymValue * static_cast<double>(scaling) * level), 1.0);
+    };
+    const double health = scaled(gym.healthStat, healthScaling);
+    battleStats = StatGroup(health, scaled(gym.attackStat, attackScaling), scaled(gym.specialStat, specialScaling), level);
+    currentHealth = health;
+}
+
+glm::vec3 Dinosaur::DamageFollowPosition() const {
+    return damageFollowTransform != nullptr ? damageFollowTransform->WorldPosition() : Owner().WorldPosition();
+}
+
+}  // namespace tarvokan
