@@ -3,11 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
+#include "content/ContentText.h"
 #include "content/ShapeNames.h"
 
 namespace tarvokan {
@@ -33,20 +32,13 @@ constexpr RequiredName kRequiredNames[] = {
     {DinoType::Brachiosaurus, "Brachiosaurus"},
 };
 
-constexpr std::array<const char*, 16> kPartKindNames = {"Body", "Head", "Neck",  "Tail", "Leg",  "Arm",  "Eye",  "Crest",
-                                                       "Dome", "Wing", "Plate", "Jaw",  "Horn", "Frill", "Claw", "Spike"};
+constexpr std::array<const char*, 16> kPartKindNames = {"Body", "Head",  "Neck", "Tail", "Leg",   "Arm",
+                                                        "Eye",  "Crest", "Dome", "Wing", "Plate", "Jaw",
+                                                        "Horn", "Frill", "Claw", "Spike"};
 constexpr std::array<const char*, 3> kPartShapeNames = {"Ellipse", "Triangle", "Box"};
-constexpr std::array<const char*, 9> kFeatureNames = {"LongNeck", "HeadCrest",     "DomedSkull", "Wings",     "BackPlates",
-                                                      "BigJaw",   "HornsAndFrill", "SickleClaw", "ThumbSpike"};
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
+constexpr std::array<const char*, 9> kFeatureNames = {"LongNeck",      "HeadCrest",  "DomedSkull",
+                                                      "Wings",         "BackPlates", "BigJaw",
+                                                      "HornsAndFrill", "SickleClaw", "ThumbSpike"};
 
 std::string Join(std::string_view prefix, std::string_view key) {
     return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
@@ -54,24 +46,6 @@ std::string Join(std::string_view prefix, std::string_view key) {
 
 std::string Indexed(std::string_view prefix, std::size_t index) {
     return std::string(prefix) + "[" + std::to_string(index) + "]";
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<engine::Color> ColorFromHex(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    std::uint32_t rgb = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0) return std::nullopt;
-        rgb = rgb * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return engine::Color::FromHex(rgb);
 }
 
 std::optional<DinoType> DinoTypeFromName(std::string_view name) {
@@ -144,7 +118,8 @@ public:
         if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
         if (value->is_number_unsigned()) {
             const auto wide = value->get<std::uint64_t>();
-            if (wide > static_cast<std::uint64_t>(INT_MAX)) return Fail(path, "is out of range, found " + value->dump());
+            if (wide > static_cast<std::uint64_t>(INT_MAX))
+                return Fail(path, "is out of range, found " + value->dump());
             out = static_cast<int>(wide);
             return true;
         }
@@ -204,7 +179,8 @@ public:
         if (value == nullptr) return false;
         const std::string path = Join(prefix, key);
         if (value->size() != N) {
-            return Fail(path, "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
+            return Fail(path,
+                        "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
         }
         for (std::size_t i = 0; i < N; ++i) {
             if (!FloatValue((*value)[i], Indexed(path, i), out[i])) return false;
@@ -303,8 +279,8 @@ bool ReadEgg(Reader& reader, const json& root, EggContent& out) {
     const json* cracks = reader.Array(*egg, "egg", "crackObjects");
     if (cracks == nullptr) return false;
     if (cracks->size() != EggContent::kCrackVisuals) {
-        return reader.Fail("egg.crackObjects", "must hold exactly three crack visuals, found " +
-                                                   std::to_string(cracks->size()));
+        return reader.Fail("egg.crackObjects",
+                           "must hold exactly three crack visuals, found " + std::to_string(cracks->size()));
     }
     for (std::size_t i = 0; i < cracks->size(); ++i) {
         if (!ReadCrack(reader, (*cracks)[i], Indexed("egg.crackObjects", i), out.crackObjects[i])) return false;
@@ -316,7 +292,8 @@ bool ReadRarityColours(Reader& reader, const json& root, DinoContent& content) {
     const json* list = reader.Array(root, "", "rarityColours");
     if (list == nullptr) return false;
     if (list->size() != content.rarityColours.size()) {
-        return reader.Fail("rarityColours", "must hold one entry per rarity 0 to 3, found " + std::to_string(list->size()));
+        return reader.Fail("rarityColours",
+                           "must hold one entry per rarity 0 to 3, found " + std::to_string(list->size()));
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
         const json& entry = (*list)[i];
@@ -350,12 +327,15 @@ bool ReadAbility(Reader& reader, const json& entry, const std::string& path, Abi
     std::string sprite;
     if (!reader.String(entry, path, "sprite", sprite)) return false;
     const std::optional<engine::Shape> shape = ShapeFromName(sprite);
-    if (!shape) return reader.Fail(path + ".sprite", "unknown shape " + Quoted(sprite) + " (expected one of " + ShapeNameList() + ")");
+    if (!shape)
+        return reader.Fail(path + ".sprite",
+                           "unknown shape " + Quoted(sprite) + " (expected one of " + ShapeNameList() + ")");
     out.sprite = *shape;
     if (!reader.Float(entry, path, "scalingValue", out.scalingValue)) return false;
     if (out.scalingValue <= 0.0f) return reader.Fail(path + ".scalingValue", "must be > 0");
     if (!reader.Int(entry, path, "unlockLevel", out.unlockLevel)) return false;
-    if (out.unlockLevel < 0) return reader.Fail(path + ".unlockLevel", "must be >= 0, found " + std::to_string(out.unlockLevel));
+    if (out.unlockLevel < 0)
+        return reader.Fail(path + ".unlockLevel", "must be >= 0, found " + std::to_string(out.unlockLevel));
     if (!reader.Float(entry, path, "energyRequired", out.energyRequired)) return false;
     if (out.energyRequired < 0.0f) return reader.Fail(path + ".energyRequired", "must be >= 0");
     return reader.Color(entry, path, "backgroundColor", out.backgroundColor) &&
@@ -390,8 +370,9 @@ bool ReadPart(Reader& reader, const json& entry, const std::string& path, Figure
     std::array<float, 2> offset{};
     std::array<float, 2> size{};
     if (!reader.Named(entry, path, "kind", kPartKindNames, out.kind) ||
-        !reader.Named(entry, path, "shape", kPartShapeNames, out.shape) || !reader.Floats(entry, path, "offset", offset) ||
-        !reader.Floats(entry, path, "size", size) || !reader.Float(entry, path, "rotationDegrees", out.rotationDegrees) ||
+        !reader.Named(entry, path, "shape", kPartShapeNames, out.shape) ||
+        !reader.Floats(entry, path, "offset", offset) || !reader.Floats(entry, path, "size", size) ||
+        !reader.Float(entry, path, "rotationDegrees", out.rotationDegrees) ||
         !reader.Color(entry, path, "color", out.color)) {
         return false;
     }
@@ -462,7 +443,8 @@ bool ReadIdentity(Reader& reader, const json& entry, const std::string& path, st
     if (!reader.String(entry, path, "objectName", objectName)) return false;
     // The greeting sound group and the save keys are found by this name.
     if (objectName != typeName) {
-        return reader.Fail(path + ".objectName", "must equal the dinoType " + Quoted(typeName) + ", found " + Quoted(objectName));
+        return reader.Fail(path + ".objectName",
+                           "must equal the dinoType " + Quoted(typeName) + ", found " + Quoted(objectName));
     }
     if (!reader.NonEmptyString(entry, path, "dinoName", info.dinoName)) return false;
     for (const RequiredName& required : kRequiredNames) {
@@ -494,7 +476,8 @@ bool ReadLooks(Reader& reader, const json& entry, const std::string& path, DinoI
         !reader.Color(*animation, animationPath, "dinoEggMaterial", info.animationSettings.dinoEggMaterial)) {
         return false;
     }
-    if (info.animationSettings.eggHatchScale <= 0.0f) return reader.Fail(animationPath + ".eggHatchScale", "must be > 0");
+    if (info.animationSettings.eggHatchScale <= 0.0f)
+        return reader.Fail(animationPath + ".eggHatchScale", "must be > 0");
     if (info.animationSettings.roarWaitTime < 0.0f) return reader.Fail(animationPath + ".roarWaitTime", "must be >= 0");
     return ReadFigure(reader, entry, path, info.figure);
 }
@@ -509,7 +492,8 @@ bool ReadBattle(Reader& reader, const json& entry, const std::string& path, Dino
     if (!ReadAbilities(reader, entry, path, info)) return false;
     std::array<float, 3> position{};
     std::array<float, 3> rotation{};
-    if (!reader.Floats(entry, path, "posOffset", position) || !reader.Floats(entry, path, "rotOffset", rotation)) return false;
+    if (!reader.Floats(entry, path, "posOffset", position) || !reader.Floats(entry, path, "rotOffset", rotation))
+        return false;
     info.posOffset = glm::vec3(position[0], position[1], position[2]);
     info.rotOffset = glm::vec3(rotation[0], rotation[1], rotation[2]);
     if (!reader.Float(entry, path, "battleScale", info.battleScale)) return false;
@@ -610,7 +594,8 @@ std::optional<ContentError> ParseObject(std::string_view jsonText, const std::st
 
 }  // namespace
 
-std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText, const std::string& fileNameForErrors) {
+std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText,
+                                                         const std::string& fileNameForErrors) {
     json root;
     if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
     Reader reader(fileNameForErrors);
@@ -648,15 +633,9 @@ std::variant<std::vector<DinoInfo>, ContentError> ParseDinoRecords(std::string_v
 }
 
 std::variant<DinoContent, ContentError> LoadDinoContent(const std::filesystem::path& file) {
-    const std::string fileName = file.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) return ContentError{fileName + ": is a directory, not a file"};
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return ContentError{fileName + ": cannot be opened (missing or unreadable)"};
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) return ContentError{fileName + ": cannot be read"};
-    return ParseDinoContent(text.str(), fileName);
+    auto text = ReadContentFile(file);
+    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
+    return ParseDinoContent(std::get<std::string>(text), file.string());
 }
 
 }  // namespace tarvokan

@@ -1,13 +1,12 @@
 #include "content/EnemyContent.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "content/ContentText.h"
 #include "content/DinoContent.h"
 
 namespace tarvokan {
 
-std::variant<EnemyContent, ContentError> ParseEnemyContent(std::string_view jsonText, const std::string& fileNameForErrors) {
+std::variant<EnemyContent, ContentError> ParseEnemyContent(std::string_view jsonText,
+                                                           const std::string& fileNameForErrors) {
     auto records = ParseDinoRecords(jsonText, fileNameForErrors, "enemies", EnemyContent::kMinEnemies);
     if (auto* error = std::get_if<ContentError>(&records)) return std::move(*error);
     EnemyContent content;
@@ -16,15 +15,9 @@ std::variant<EnemyContent, ContentError> ParseEnemyContent(std::string_view json
 }
 
 std::variant<EnemyContent, ContentError> LoadEnemyContent(const std::filesystem::path& file) {
-    const std::string fileName = file.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) return ContentError{fileName + ": is a directory, not a file"};
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return ContentError{fileName + ": cannot be opened (missing or unreadable)"};
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) return ContentError{fileName + ": cannot be read"};
-    return ParseEnemyContent(text.str(), fileName);
+    auto text = ReadContentFile(file);
+    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
+    return ParseEnemyContent(std::get<std::string>(text), file.string());
 }
 
 }  // namespace tarvokan

@@ -3,11 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
+#include "content/ContentText.h"
 #include "content/ShapeNames.h"
 
 namespace tarvokan {
@@ -19,15 +18,6 @@ using nlohmann::json;
 // The tutorial hands over exactly this much gold for the first Income upgrade.
 constexpr int kTutorialIncomeGold = 3;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
 std::string FieldPath(const std::string& prefix, std::string_view key) {
     return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
 }
@@ -37,24 +27,6 @@ std::optional<GymType> GymTypeFromName(std::string_view name) {
         if (GymTypeName(type) == name) return type;
     }
     return std::nullopt;
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<engine::Color> ColorFromHex(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    std::uint32_t rgb = 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0) return std::nullopt;
-        rgb = rgb * 16 + static_cast<std::uint32_t>(digit);
-    }
-    return engine::Color::FromHex(rgb);
 }
 
 // Walks the document; the first problem found is the one reported, and every read after it fails.
@@ -272,15 +244,9 @@ std::variant<GymContent, ContentError> ParseGymContent(std::string_view jsonText
 }
 
 std::variant<GymContent, ContentError> LoadGymContent(const std::filesystem::path& file) {
-    const std::string fileName = file.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) return ContentError{fileName + ": is a directory, not a file"};
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return ContentError{fileName + ": cannot be opened (missing or unreadable)"};
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) return ContentError{fileName + ": cannot be read"};
-    return ParseGymContent(text.str(), fileName);
+    auto text = ReadContentFile(file);
+    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
+    return ParseGymContent(std::get<std::string>(text), file.string());
 }
 
 }  // namespace tarvokan
