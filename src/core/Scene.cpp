@@ -35,7 +35,7 @@ Scene::Scene(const SceneServices& services)
       world(std::make_unique<engine::SceneObject>(registry, "World")),
       ui(std::make_unique<engine::Canvas>(registry, "UI")),
       uiEvents(std::make_unique<engine::UiEventSystem>(*ui)) {
-    ui->size = glm::vec2(1080.0f, 1920.0f);
+    ui->size = glm::vec2(engine::kCanvasWidth, engine::kCanvasHeight);
     ui->pivot = glm::vec2(0.0f);
 }
 

@@ -24,6 +24,9 @@ namespace tarvokan {
 
 namespace {
 
+using engine::kCanvasHeight;
+using engine::kCanvasWidth;
+
 enum KeyIndex { kIsUnlocked, kMissingHealth, kCurrentXP, kCurrentLevel, kNumPrestiges, kCampaignBattles };
 constexpr const char* kKeySuffixes[6] = {"isUnlocked",   "missingHealth", "currentXP",
                                          "currentLevel", "numPrestiges",  "campaignBattlesCompleted"};
@@ -33,8 +36,6 @@ constexpr float kPrestigeGainPerLevel = 0.2f;
 constexpr float kXPTier = 10.0f;
 constexpr float kXPScale = 0.35f;
 constexpr int kXPBase = 10;
-constexpr float kCanvasWidth = 1080.0f;
-constexpr float kCanvasHeight = 1920.0f;
 
 struct ActivityByName {
     std::string_view dinoName;

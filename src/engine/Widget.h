@@ -10,6 +10,10 @@
 
 namespace tarvokan::engine {
 
+// The portrait reference canvas every layout is authored on; the window scales it to fit.
+inline constexpr float kCanvasWidth = 1080.0f;
+inline constexpr float kCanvasHeight = 1920.0f;
+
 enum class WidgetKind { Canvas, Text, Image, Slider, Button, Toggle, ScrollView };
 
 // A rectangle in canvas units (1080 x 1920 reference canvas, origin top left, y down).

@@ -13,13 +13,14 @@ namespace tarvokan {
 
 namespace {
 
+using engine::kCanvasHeight;
+using engine::kCanvasWidth;
+
 using engine::Color;
 using engine::Shape;
 using engine::TextAlign;
 using glm::vec2;
 
-constexpr float kCanvasWidth = 1080.0f;
-constexpr float kCanvasHeight = 1920.0f;
 
 // The menu button sits under the gym buttons, at the bottom of the gym screen.
 constexpr vec2 kMenuButtonCenter{kCanvasWidth / 2.0f, 1846.0f};

@@ -16,13 +16,14 @@ namespace tarvokan {
 
 namespace {
 
+using engine::kCanvasHeight;
+using engine::kCanvasWidth;
+
 using engine::Color;
 using engine::Shape;
 using glm::vec2;
 using glm::vec3;
 
-constexpr float kCanvasWidth = 1080.0f;
-constexpr float kCanvasHeight = 1920.0f;
 // Above the gym and the menu, under the options, the review prompt and the tap markers.
 constexpr int kEggSortOrder = 30;
 constexpr int kShoutPreload = 2;

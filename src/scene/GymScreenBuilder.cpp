@@ -11,12 +11,13 @@ namespace tarvokan {
 
 namespace {
 
+using engine::kCanvasWidth;
+
 using engine::Color;
 using engine::Shape;
 using engine::TextAlign;
 using glm::vec2;
 
-constexpr float kCanvasWidth = 1080.0f;
 
 // The experience row, under the header.
 constexpr float kExpRowY = 238.0f;

@@ -31,13 +31,14 @@ namespace tarvokan {
 
 namespace {
 
+using engine::kCanvasHeight;
+using engine::kCanvasWidth;
+
 using engine::Color;
 using engine::Shape;
 using engine::TextAlign;
 using glm::vec2;
 
-constexpr float kCanvasWidth = 1080.0f;
-constexpr float kCanvasHeight = 1920.0f;
 constexpr float kHeaderHeight = 170.0f;
 constexpr int kClickerPreload = 8;
 

@@ -11,7 +11,7 @@ std::string UiBuilder::LastSegment(const std::string& path) {
 
 engine::Canvas& UiBuilder::AddScreenCanvas(const std::string& path, int sortOrder) {
     engine::Canvas& canvas = scene_.ui->AddChild<engine::Canvas>(path);
-    canvas.size = glm::vec2(1080.0f, 1920.0f);
+    canvas.size = glm::vec2(engine::kCanvasWidth, engine::kCanvasHeight);
     canvas.pivot = glm::vec2(0.0f);
     canvas.sortOrder = sortOrder;
     scene_.widgetPaths.Register(path, canvas);
