@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "content/ContentReader.h"
 #include "content/ContentText.h"
 #include "content/ShapeNames.h"
 
@@ -13,6 +14,10 @@ namespace tarvokan {
 
 namespace {
 
+using content::ContentReader;
+using content::Describe;
+using content::Indexed;
+using content::Join;
 using nlohmann::json;
 
 // The starter dinosaur teaches the first levels: it must level quickly.
@@ -40,14 +45,6 @@ constexpr std::array<const char*, 9> kFeatureNames = {"LongNeck",      "HeadCres
                                                       "Wings",         "BackPlates", "BigJaw",
                                                       "HornsAndFrill", "SickleClaw", "ThumbSpike"};
 
-std::string Join(std::string_view prefix, std::string_view key) {
-    return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
-}
-
-std::string Indexed(std::string_view prefix, std::size_t index) {
-    return std::string(prefix) + "[" + std::to_string(index) + "]";
-}
-
 std::optional<DinoType> DinoTypeFromName(std::string_view name) {
     for (const DinoType type : kAllDinoTypes) {
         if (DinoTypeName(type) == name) return type;
@@ -55,166 +52,14 @@ std::optional<DinoType> DinoTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-template <std::size_t N>
-std::string NameList(const std::array<const char*, N>& names) {
-    std::string list;
-    for (const char* name : names) list += (list.empty() ? "" : ", ") + std::string(name);
-    return list;
-}
-
-std::string Describe(const json& value) {
-    if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
-    if (value.is_string()) {
-        const std::string text = value.dump();
-        return text.size() <= 40 ? "the string " + text : "a string";
-    }
-    return std::string("an ") + value.type_name();
-}
-
-// Walks the document; the first problem found is the one reported, and every read after it fails.
-class Reader {
-public:
-    explicit Reader(const std::string& fileName) : fileName_(fileName) {}
-
-    bool Fail(const std::string& path, const std::string& what) {
-        if (!error_) error_ = ContentError{OneLine(fileName_ + ": " + path + ": " + what)};
-        return false;
-    }
-    ContentError TakeError() { return std::move(*error_); }
-
-    const json* Field(const json& object, const std::string& prefix, std::string_view key) {
-        const auto found = object.find(key);
-        if (found == object.end()) {
-            Fail(Join(prefix, key), "missing");
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    const json* Object(const json& object, const std::string& prefix, std::string_view key) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return nullptr;
-        if (!value->is_object()) {
-            Fail(Join(prefix, key), "must be an object, found " + Describe(*value));
-            return nullptr;
-        }
-        return value;
-    }
-
-    const json* Array(const json& object, const std::string& prefix, std::string_view key) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return nullptr;
-        if (!value->is_array()) {
-            Fail(Join(prefix, key), "must be an array, found " + Describe(*value));
-            return nullptr;
-        }
-        return value;
-    }
-
-    bool Int(const json& object, const std::string& prefix, std::string_view key, int& out) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return false;
-        const std::string path = Join(prefix, key);
-        if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
-        if (value->is_number_unsigned()) {
-            const auto wide = value->get<std::uint64_t>();
-            if (wide > static_cast<std::uint64_t>(INT_MAX))
-                return Fail(path, "is out of range, found " + value->dump());
-            out = static_cast<int>(wide);
-            return true;
-        }
-        const auto wide = value->get<std::int64_t>();
-        if (wide < INT_MIN || wide > INT_MAX) return Fail(path, "is out of range, found " + value->dump());
-        out = static_cast<int>(wide);
-        return true;
-    }
-
-    bool FloatValue(const json& value, const std::string& path, float& out) {
-        if (!value.is_number()) return Fail(path, "must be a number, found " + Describe(value));
-        const float narrowed = static_cast<float>(value.get<double>());
-        if (!std::isfinite(narrowed)) return Fail(path, "must be a finite number, found " + value.dump());
-        out = narrowed;
-        return true;
-    }
-
-    bool Float(const json& object, const std::string& prefix, std::string_view key, float& out) {
-        const json* value = Field(object, prefix, key);
-        return value != nullptr && FloatValue(*value, Join(prefix, key), out);
-    }
-
-    bool Bool(const json& object, const std::string& prefix, std::string_view key, bool& out) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return false;
-        if (!value->is_boolean()) return Fail(Join(prefix, key), "must be true or false, found " + Describe(*value));
-        out = value->get<bool>();
-        return true;
-    }
-
-    bool String(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return false;
-        if (!value->is_string()) return Fail(Join(prefix, key), "must be a string, found " + Describe(*value));
-        out = value->get<std::string>();
-        return true;
-    }
-
-    bool NonEmptyString(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
-        if (!String(object, prefix, key, out)) return false;
-        if (out.find_first_not_of(" \t\r\n") == std::string::npos) return Fail(Join(prefix, key), "is empty");
-        return true;
-    }
-
-    bool Color(const json& object, const std::string& prefix, std::string_view key, engine::Color& out) {
-        std::string text;
-        if (!String(object, prefix, key, text)) return false;
-        const std::optional<engine::Color> color = ColorFromHex(text);
-        if (!color) return Fail(Join(prefix, key), "must be a colour \"#rrggbb\", found " + Quoted(text));
-        out = *color;
-        return true;
-    }
-
-    template <std::size_t N>
-    bool Floats(const json& object, const std::string& prefix, std::string_view key, std::array<float, N>& out) {
-        const json* value = Array(object, prefix, key);
-        if (value == nullptr) return false;
-        const std::string path = Join(prefix, key);
-        if (value->size() != N) {
-            return Fail(path,
-                        "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            if (!FloatValue((*value)[i], Indexed(path, i), out[i])) return false;
-        }
-        return true;
-    }
-
-    template <class Enum, std::size_t N>
-    bool Named(const json& object, const std::string& prefix, std::string_view key,
-               const std::array<const char*, N>& names, Enum& out) {
-        std::string text;
-        if (!String(object, prefix, key, text)) return false;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (text == names[i]) {
-                out = static_cast<Enum>(i);
-                return true;
-            }
-        }
-        return Fail(Join(prefix, key), "unknown value " + Quoted(text) + " (expected one of " + NameList(names) + ")");
-    }
-
-private:
-    const std::string& fileName_;
-    std::optional<ContentError> error_;
-};
-
-bool ReadStartup(Reader& reader, const json& root, StartupSwitches& out) {
+bool ReadStartup(ContentReader& reader, const json& root, StartupSwitches& out) {
     const json* startup = reader.Object(root, "", "startup");
     return startup != nullptr && reader.Bool(*startup, "startup", "isSkippingEgg", out.isSkippingEgg) &&
            reader.Bool(*startup, "startup", "skipTutorial", out.skipTutorial) &&
            reader.Bool(*startup, "startup", "allowEggCheat", out.allowEggCheat);
 }
 
-bool ReadCrack(Reader& reader, const json& entry, const std::string& path, EggContent::Crack& out) {
+bool ReadCrack(ContentReader& reader, const json& entry, const std::string& path, EggContent::Crack& out) {
     if (!entry.is_array()) return reader.Fail(path, "must be an array of points, found " + Describe(entry));
     if (entry.size() < 2) return reader.Fail(path, "needs at least two points, found " + std::to_string(entry.size()));
     out.points.clear();
@@ -238,7 +83,7 @@ bool ReadCrack(Reader& reader, const json& entry, const std::string& path, EggCo
     return true;
 }
 
-bool ReadEgg(Reader& reader, const json& root, EggContent& out) {
+bool ReadEgg(ContentReader& reader, const json& root, EggContent& out) {
     const json* egg = reader.Object(root, "", "egg");
     if (egg == nullptr || !reader.Float(*egg, "egg", "eggHealthMax", out.eggHealthMax) ||
         !reader.Float(*egg, "egg", "glowIntensityMax", out.glowIntensityMax) ||
@@ -288,7 +133,7 @@ bool ReadEgg(Reader& reader, const json& root, EggContent& out) {
     return true;
 }
 
-bool ReadRarityColours(Reader& reader, const json& root, DinoContent& content) {
+bool ReadRarityColours(ContentReader& reader, const json& root, DinoContent& content) {
     const json* list = reader.Array(root, "", "rarityColours");
     if (list == nullptr) return false;
     if (list->size() != content.rarityColours.size()) {
@@ -307,7 +152,7 @@ bool ReadRarityColours(Reader& reader, const json& root, DinoContent& content) {
     return true;
 }
 
-bool ReadMoods(Reader& reader, const json& root, DinoContent& content) {
+bool ReadMoods(ContentReader& reader, const json& root, DinoContent& content) {
     const json* list = reader.Array(root, "", "moods");
     if (list == nullptr) return false;
     if (list->empty()) return reader.Fail("moods", "must hold at least one mood line");
@@ -322,7 +167,7 @@ bool ReadMoods(Reader& reader, const json& root, DinoContent& content) {
     return true;
 }
 
-bool ReadAbility(Reader& reader, const json& entry, const std::string& path, AbilityInfo& out) {
+bool ReadAbility(ContentReader& reader, const json& entry, const std::string& path, AbilityInfo& out) {
     if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
     std::string sprite;
     if (!reader.String(entry, path, "sprite", sprite)) return false;
@@ -346,7 +191,7 @@ bool ReadAbility(Reader& reader, const json& entry, const std::string& path, Abi
            reader.String(entry, path, "abilitySoundName", out.abilitySoundName);
 }
 
-bool ReadAbilities(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+bool ReadAbilities(ContentReader& reader, const json& entry, const std::string& path, DinoInfo& info) {
     const json* list = reader.Array(entry, path, "abilities");
     if (list == nullptr) return false;
     const std::string listPath = path + ".abilities";
@@ -365,7 +210,7 @@ bool ReadAbilities(Reader& reader, const json& entry, const std::string& path, D
     return true;
 }
 
-bool ReadPart(Reader& reader, const json& entry, const std::string& path, FigurePart& out) {
+bool ReadPart(ContentReader& reader, const json& entry, const std::string& path, FigurePart& out) {
     if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
     std::array<float, 2> offset{};
     std::array<float, 2> size{};
@@ -382,7 +227,7 @@ bool ReadPart(Reader& reader, const json& entry, const std::string& path, Figure
     return true;
 }
 
-bool ReadFigure(Reader& reader, const json& entry, const std::string& path, DinoFigure& out) {
+bool ReadFigure(ContentReader& reader, const json& entry, const std::string& path, DinoFigure& out) {
     const json* figure = reader.Object(entry, path, "figure");
     if (figure == nullptr) return false;
     const std::string figurePath = path + ".figure";
@@ -406,7 +251,7 @@ bool ReadFigure(Reader& reader, const json& entry, const std::string& path, Dino
     return true;
 }
 
-bool ReadScaling(Reader& reader, const json& entry, const std::string& path, StatScaling& out) {
+bool ReadScaling(ContentReader& reader, const json& entry, const std::string& path, StatScaling& out) {
     const json* scaling = reader.Object(entry, path, "baseStatScaling");
     if (scaling == nullptr) return false;
     const std::string scalingPath = path + ".baseStatScaling";
@@ -425,7 +270,7 @@ bool ReadScaling(Reader& reader, const json& entry, const std::string& path, Sta
     return true;
 }
 
-bool ReadIdentity(Reader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,
+bool ReadIdentity(ContentReader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,
                   DinoInfo& info) {
     std::string typeName;
     if (!reader.String(entry, path, "dinoType", typeName)) return false;
@@ -457,7 +302,7 @@ bool ReadIdentity(Reader& reader, const json& entry, const std::string& path, st
     return true;
 }
 
-bool ReadLooks(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+bool ReadLooks(ContentReader& reader, const json& entry, const std::string& path, DinoInfo& info) {
     const json* sprite = reader.Object(entry, path, "dinoSprite");
     if (sprite == nullptr || !reader.Color(*sprite, path + ".dinoSprite", "primary", info.dinoSprite.primary) ||
         !reader.Color(*sprite, path + ".dinoSprite", "secondary", info.dinoSprite.secondary)) {
@@ -482,7 +327,7 @@ bool ReadLooks(Reader& reader, const json& entry, const std::string& path, DinoI
     return ReadFigure(reader, entry, path, info.figure);
 }
 
-bool ReadBattle(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+bool ReadBattle(ContentReader& reader, const json& entry, const std::string& path, DinoInfo& info) {
     if (!reader.Int(entry, path, "dinoRarity", info.dinoRarity)) return false;
     if (info.dinoRarity < 0 || info.dinoRarity > DinoContent::kMaxRarity) {
         return reader.Fail(path + ".dinoRarity", "must be 0 to 3, found " + std::to_string(info.dinoRarity));
@@ -502,7 +347,7 @@ bool ReadBattle(Reader& reader, const json& entry, const std::string& path, Dino
            reader.String(entry, path, "basicAttackSoundGroup", info.basicAttackSoundGroup);
 }
 
-bool ReadUnlock(Reader& reader, const json& entry, const std::string& path, DinoInfo& info) {
+bool ReadUnlock(ContentReader& reader, const json& entry, const std::string& path, DinoInfo& info) {
     constexpr std::array<const char*, 3> kUnlockNames = {"GymLevel", "PlayTime", "BattlesWon"};
     if (!reader.Named(entry, path, "unlockType", kUnlockNames, info.unlockType)) return false;
     if (!reader.Int(entry, path, "unlockValue", info.unlockValue)) return false;
@@ -514,7 +359,7 @@ bool ReadUnlock(Reader& reader, const json& entry, const std::string& path, Dino
     return true;
 }
 
-bool ReadDinosaur(Reader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,
+bool ReadDinosaur(ContentReader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,
                   DinoInfo& info) {
     if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
     return ReadIdentity(reader, entry, path, entryOfType, info) && ReadLooks(reader, entry, path, info) &&
@@ -524,7 +369,7 @@ bool ReadDinosaur(Reader& reader, const json& entry, const std::string& path, st
 
 // The tutorial's first dinosaur levels quickly and can use a special from its first level; the entries
 // shown next in the menu hold one egg of each unlock kind for the tutorial to point at.
-bool CheckRosterOrder(Reader& reader, const DinoContent& content) {
+bool CheckRosterOrder(ContentReader& reader, const DinoContent& content) {
     const DinoInfo& starter = content.dinosaurs[0];
     if (starter.dinoRarity > kMaxStarterRarity) {
         return reader.Fail("dinosaurs[0].dinoRarity",
@@ -549,7 +394,7 @@ bool CheckRosterOrder(Reader& reader, const DinoContent& content) {
     return true;
 }
 
-bool ReadDinosaurs(Reader& reader, const json& root, DinoContent& content) {
+bool ReadDinosaurs(ContentReader& reader, const json& root, DinoContent& content) {
     const json* list = reader.Array(root, "", "dinosaurs");
     if (list == nullptr) return false;
     if (list->size() != DinoContent::kRosterSize) {
@@ -598,7 +443,7 @@ std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonTe
                                                          const std::string& fileNameForErrors) {
     json root;
     if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
-    Reader reader(fileNameForErrors);
+    ContentReader reader(fileNameForErrors);
     DinoContent content;
     if (!ReadStartup(reader, root, content.startup) || !ReadRarityColours(reader, root, content) ||
         !ReadMoods(reader, root, content) || !ReadEgg(reader, root, content.egg) ||
@@ -613,7 +458,7 @@ std::variant<std::vector<DinoInfo>, ContentError> ParseDinoRecords(std::string_v
                                                                    std::string_view listKey, std::size_t minCount) {
     json root;
     if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
-    Reader reader(fileNameForErrors);
+    ContentReader reader(fileNameForErrors);
     const std::string key(listKey);
     const json* list = reader.Array(root, "", key);
     if (list == nullptr) return reader.TakeError();

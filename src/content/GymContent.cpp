@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "content/ContentReader.h"
 #include "content/ContentText.h"
 #include "content/ShapeNames.h"
 
@@ -13,14 +14,13 @@ namespace tarvokan {
 
 namespace {
 
+using content::ContentReader;
+using content::Describe;
+using content::Join;
 using nlohmann::json;
 
 // The tutorial hands over exactly this much gold for the first Income upgrade.
 constexpr int kTutorialIncomeGold = 3;
-
-std::string FieldPath(const std::string& prefix, std::string_view key) {
-    return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
-}
 
 std::optional<GymType> GymTypeFromName(std::string_view name) {
     for (const GymType type : kAllGymTypes) {
@@ -29,82 +29,10 @@ std::optional<GymType> GymTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-// Walks the document; the first problem found is the one reported, and every read after it fails.
-class ContentReader {
-public:
-    explicit ContentReader(const std::string& fileName) : fileName_(fileName) {}
-
-    bool Fail(const std::string& path, const std::string& what) {
-        if (!error_) error_ = ContentError{OneLine(fileName_ + ": " + path + ": " + what)};
-        return false;
-    }
-
-    ContentError TakeError() { return std::move(*error_); }
-
-    const json* Field(const json& object, const std::string& prefix, std::string_view key) {
-        const auto found = object.find(key);
-        if (found == object.end()) {
-            Fail(FieldPath(prefix, key), "missing");
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    bool ReadInt(const json& object, const std::string& prefix, std::string_view key, int& out) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return false;
-        const std::string path = FieldPath(prefix, key);
-        if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
-        if (value->is_number_unsigned()) {
-            const auto wide = value->get<std::uint64_t>();
-            if (wide > static_cast<std::uint64_t>(INT_MAX))
-                return Fail(path, "is out of range, found " + value->dump());
-            out = static_cast<int>(wide);
-            return true;
-        }
-        const auto wide = value->get<std::int64_t>();
-        if (wide < INT_MIN || wide > INT_MAX) return Fail(path, "is out of range, found " + value->dump());
-        out = static_cast<int>(wide);
-        return true;
-    }
-
-    bool ReadFloat(const json& object, const std::string& prefix, std::string_view key, float& out) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return false;
-        const std::string path = FieldPath(prefix, key);
-        if (!value->is_number()) return Fail(path, "must be a number, found " + Describe(*value));
-        const float narrowed = static_cast<float>(value->get<double>());
-        if (!std::isfinite(narrowed)) return Fail(path, "must be a finite number, found " + value->dump());
-        out = narrowed;
-        return true;
-    }
-
-    bool ReadString(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
-        const json* value = Field(object, prefix, key);
-        if (value == nullptr) return false;
-        if (!value->is_string()) return Fail(FieldPath(prefix, key), "must be a string, found " + Describe(*value));
-        out = value->get<std::string>();
-        return true;
-    }
-
-    static std::string Describe(const json& value) {
-        if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
-        if (value.is_string()) {
-            const std::string text = value.dump();
-            return text.size() <= 40 ? "the string " + text : "a string";
-        }
-        return std::string("an ") + value.type_name();
-    }
-
-private:
-    const std::string& fileName_;
-    std::optional<ContentError> error_;
-};
-
 bool ReadPeriods(ContentReader& reader, const json& root, GymContent& content) {
-    if (!reader.ReadFloat(root, "", "maxGymTime", content.maxGymTime)) return false;
+    if (!reader.Float(root, "", "maxGymTime", content.maxGymTime)) return false;
     if (content.maxGymTime <= 0.0f) return reader.Fail("maxGymTime", "must be > 0 seconds");
-    if (!reader.ReadFloat(root, "", "maxDoubleSpeedTime", content.maxDoubleSpeedTime)) return false;
+    if (!reader.Float(root, "", "maxDoubleSpeedTime", content.maxDoubleSpeedTime)) return false;
     if (content.maxDoubleSpeedTime <= 0.0f) return reader.Fail("maxDoubleSpeedTime", "must be > 0 seconds");
     return true;
 }
@@ -112,7 +40,7 @@ bool ReadPeriods(ContentReader& reader, const json& root, GymContent& content) {
 bool ReadGymType(ContentReader& reader, const json& entry, const std::string& path,
                  const std::array<int, 4>& entryOfType, GymType& out) {
     std::string name;
-    if (!reader.ReadString(entry, path, "gymType", name)) return false;
+    if (!reader.String(entry, path, "gymType", name)) return false;
     const std::optional<GymType> type = GymTypeFromName(name);
     if (!type) {
         return reader.Fail(path + ".gymType",
@@ -129,7 +57,7 @@ bool ReadGymType(ContentReader& reader, const json& entry, const std::string& pa
 
 bool ReadLook(ContentReader& reader, const json& entry, const std::string& path, GymInfo& info) {
     std::string spriteName;
-    if (!reader.ReadString(entry, path, "gymSprite", spriteName)) return false;
+    if (!reader.String(entry, path, "gymSprite", spriteName)) return false;
     const std::optional<engine::Shape> shape = ShapeFromName(spriteName);
     if (!shape) {
         return reader.Fail(path + ".gymSprite",
@@ -138,7 +66,7 @@ bool ReadLook(ContentReader& reader, const json& entry, const std::string& path,
     info.gymSprite = *shape;
 
     std::string colorText;
-    if (!reader.ReadString(entry, path, "gymColor", colorText)) return false;
+    if (!reader.String(entry, path, "gymColor", colorText)) return false;
     const std::optional<engine::Color> color = ColorFromHex(colorText);
     if (!color) return reader.Fail(path + ".gymColor", "must be a colour \"#rrggbb\", found " + Quoted(colorText));
     info.gymColor = *color;
@@ -147,17 +75,17 @@ bool ReadLook(ContentReader& reader, const json& entry, const std::string& path,
 
 bool ReadIntAtLeast(ContentReader& reader, const json& entry, const std::string& path, std::string_view key,
                     int minimum, int& out) {
-    if (!reader.ReadInt(entry, path, key, out)) return false;
+    if (!reader.Int(entry, path, key, out)) return false;
     if (out < minimum) {
-        return reader.Fail(FieldPath(path, key),
+        return reader.Fail(Join(path, key),
                            "must be an integer >= " + std::to_string(minimum) + ", found " + std::to_string(out));
     }
     return true;
 }
 
 bool ReadScaling(ContentReader& reader, const json& entry, const std::string& path, std::string_view key, float& out) {
-    if (!reader.ReadFloat(entry, path, key, out)) return false;
-    if (out < 0.0f) return reader.Fail(FieldPath(path, key), "must be >= 0, found " + std::to_string(out));
+    if (!reader.Float(entry, path, key, out)) return false;
+    if (out < 0.0f) return reader.Fail(Join(path, key), "must be >= 0, found " + std::to_string(out));
     return true;
 }
 
@@ -178,7 +106,7 @@ bool ReadNumbers(ContentReader& reader, const json& entry, const std::string& pa
 }
 
 bool ReadExplanation(ContentReader& reader, const json& entry, const std::string& path, std::string& out) {
-    if (!reader.ReadString(entry, path, "explanation", out)) return false;
+    if (!reader.String(entry, path, "explanation", out)) return false;
     if (out.find_first_not_of(" \t\r\n") == std::string::npos) return reader.Fail(path + ".explanation", "is empty");
     return true;
 }
@@ -186,7 +114,7 @@ bool ReadExplanation(ContentReader& reader, const json& entry, const std::string
 bool ReadGyms(ContentReader& reader, const json& root, GymContent& content) {
     const json* gyms = reader.Field(root, "", "gyms");
     if (gyms == nullptr) return false;
-    if (!gyms->is_array()) return reader.Fail("gyms", "must be an array, found " + ContentReader::Describe(*gyms));
+    if (!gyms->is_array()) return reader.Fail("gyms", "must be an array, found " + Describe(*gyms));
     if (gyms->size() != kAllGymTypes.size()) {
         return reader.Fail("gyms", "must list exactly 4 gyms (Health, Attack, Special, Income), found " +
                                        std::to_string(gyms->size()));
@@ -195,7 +123,7 @@ bool ReadGyms(ContentReader& reader, const json& root, GymContent& content) {
     for (std::size_t index = 0; index < gyms->size(); ++index) {
         const json& entry = (*gyms)[index];
         const std::string path = "gyms[" + std::to_string(index) + "]";
-        if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + ContentReader::Describe(entry));
+        if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
         GymInfo info;
         if (!ReadGymType(reader, entry, path, entryOfType, info.gymType)) return false;
         const auto slot = static_cast<std::size_t>(info.gymType);
@@ -235,7 +163,7 @@ std::variant<GymContent, ContentError> ParseGymContent(std::string_view jsonText
 
     ContentReader reader(fileNameForErrors);
     if (!root.is_object()) {
-        reader.Fail("(top level)", "must be an object, found " + ContentReader::Describe(root));
+        reader.Fail("(top level)", "must be an object, found " + Describe(root));
         return reader.TakeError();
     }
     GymContent content;

@@ -1,0 +1,183 @@
+#pragma once
+
+// The JSON side of content loading; included only by src/content/*.cpp.
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "content/ContentText.h"
+#include "content/GymContent.h"
+
+namespace tarvokan::content {
+
+using nlohmann::json;
+
+// "prefix.key", or just "key" at the top level.
+inline std::string Join(std::string_view prefix, std::string_view key) {
+    return prefix.empty() ? std::string(key) : std::string(prefix) + "." + std::string(key);
+}
+
+inline std::string Indexed(std::string_view prefix, std::size_t index) {
+    return std::string(prefix) + "[" + std::to_string(index) + "]";
+}
+
+template <std::size_t N>
+inline std::string NameList(const std::array<const char*, N>& names) {
+    std::string list;
+    for (const char* name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// How a value that has the wrong type is named in an error.
+inline std::string Describe(const json& value) {
+    if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
+    if (value.is_string()) {
+        const std::string text = value.dump();
+        return text.size() <= 40 ? "the string " + text : "a string";
+    }
+    return std::string("an ") + value.type_name();
+}
+
+// Walks the document; the first problem found is the one reported, and every read after it fails.
+class ContentReader {
+public:
+    explicit ContentReader(const std::string& fileName) : fileName_(fileName) {}
+
+    bool Fail(const std::string& path, const std::string& what) {
+        if (!error_) error_ = ContentError{OneLine(fileName_ + ": " + path + ": " + what)};
+        return false;
+    }
+    ContentError TakeError() { return std::move(*error_); }
+
+    const json* Field(const json& object, const std::string& prefix, std::string_view key) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            Fail(Join(prefix, key), "missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    const json* Object(const json& object, const std::string& prefix, std::string_view key) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return nullptr;
+        if (!value->is_object()) {
+            Fail(Join(prefix, key), "must be an object, found " + Describe(*value));
+            return nullptr;
+        }
+        return value;
+    }
+
+    const json* Array(const json& object, const std::string& prefix, std::string_view key) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return nullptr;
+        if (!value->is_array()) {
+            Fail(Join(prefix, key), "must be an array, found " + Describe(*value));
+            return nullptr;
+        }
+        return value;
+    }
+
+    bool Int(const json& object, const std::string& prefix, std::string_view key, int& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = Join(prefix, key);
+        if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
+        if (value->is_number_unsigned()) {
+            const auto wide = value->get<std::uint64_t>();
+            if (wide > static_cast<std::uint64_t>(INT_MAX))
+                return Fail(path, "is out of range, found " + value->dump());
+            out = static_cast<int>(wide);
+            return true;
+        }
+        const auto wide = value->get<std::int64_t>();
+        if (wide < INT_MIN || wide > INT_MAX) return Fail(path, "is out of range, found " + value->dump());
+        out = static_cast<int>(wide);
+        return true;
+    }
+
+    bool FloatValue(const json& value, const std::string& path, float& out) {
+        if (!value.is_number()) return Fail(path, "must be a number, found " + Describe(value));
+        const float narrowed = static_cast<float>(value.get<double>());
+        if (!std::isfinite(narrowed)) return Fail(path, "must be a finite number, found " + value.dump());
+        out = narrowed;
+        return true;
+    }
+
+    bool Float(const json& object, const std::string& prefix, std::string_view key, float& out) {
+        const json* value = Field(object, prefix, key);
+        return value != nullptr && FloatValue(*value, Join(prefix, key), out);
+    }
+
+    bool Bool(const json& object, const std::string& prefix, std::string_view key, bool& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        if (!value->is_boolean()) return Fail(Join(prefix, key), "must be true or false, found " + Describe(*value));
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool String(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
+        const json* value = Field(object, prefix, key);
+        if (value == nullptr) return false;
+        if (!value->is_string()) return Fail(Join(prefix, key), "must be a string, found " + Describe(*value));
+        out = value->get<std::string>();
+        return true;
+    }
+
+    bool NonEmptyString(const json& object, const std::string& prefix, std::string_view key, std::string& out) {
+        if (!String(object, prefix, key, out)) return false;
+        if (out.find_first_not_of(" \t\r\n") == std::string::npos) return Fail(Join(prefix, key), "is empty");
+        return true;
+    }
+
+    bool Color(const json& object, const std::string& prefix, std::string_view key, engine::Color& out) {
+        std::string text;
+        if (!String(object, prefix, key, text)) return false;
+        const std::optional<engine::Color> color = ColorFromHex(text);
+        if (!color) return Fail(Join(prefix, key), "must be a colour \"#rrggbb\", found " + Quoted(text));
+        out = *color;
+        return true;
+    }
+
+    template <std::size_t N>
+    bool Floats(const json& object, const std::string& prefix, std::string_view key, std::array<float, N>& out) {
+        const json* value = Array(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = Join(prefix, key);
+        if (value->size() != N) {
+            return Fail(path,
+                        "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!FloatValue((*value)[i], Indexed(path, i), out[i])) return false;
+        }
+        return true;
+    }
+
+    template <class Enum, std::size_t N>
+    bool Named(const json& object, const std::string& prefix, std::string_view key,
+               const std::array<const char*, N>& names, Enum& out) {
+        std::string text;
+        if (!String(object, prefix, key, text)) return false;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (text == names[i]) {
+                out = static_cast<Enum>(i);
+                return true;
+            }
+        }
+        return Fail(Join(prefix, key), "unknown value " + Quoted(text) + " (expected one of " + NameList(names) + ")");
+    }
+
+private:
+    const std::string& fileName_;
+    std::optional<ContentError> error_;
+};
+
+}  // namespace tarvokan::content
