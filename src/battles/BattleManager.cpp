@@ -5,6 +5,7 @@
 
 #include "battles/BattleScreens.h"
 #include "core/GameplayManager.h"
+#include "core/MusicManager.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
@@ -86,6 +87,7 @@ void BattleManager::SetupBattle(Dinosaur& passedDinosaur, bool isLevelAppBattle)
     totalEnergy = 0;
     screens.RefreshPlayerDamage(0.0);
     DelayBattleStart();
+    scene_.tutorialManager->EnterBattle();
 
     const glm::vec3 raise(0.0f, kHitPointHeight, 0.0f);
     playerParticlePos = playerDinosaur->Owner().WorldPosition() + raise;
@@ -183,6 +185,7 @@ void BattleManager::RegisterPlayerTap() {
         scene_.battleScreens->RefreshPlayerDamage(tapValue + playerDamage);
         scene_.battleScreens->PreviewDamage(BattleBar::Enemy, playerDamage + tapValue);
     }
+    if (isBattleTutorial) scene_.tutorialManager->BattleTap();
 }
 
 void BattleManager::GainEnergy(int energyGained) {
@@ -303,6 +306,7 @@ void BattleManager::PreviewPlayerSpecialDamage(double previewDamage) {
 void BattleManager::UseSpecialAbility(int abilityNum) {
     if (enemyDinosaur == nullptr || enemyDinosaur->currentHealth <= 0.0) return;
     playerDinosaur->SpecialAttack(abilityNum, tapValue, playerDinosaur->DamageFollowPosition(), enemyParticlePos);
+    if (isBattleTutorial) scene_.tutorialManager->UseSpecialAbility();
     // Every special spends all collected energy, whatever it required.
     SpendEnergy();
 }
@@ -327,6 +331,7 @@ void BattleManager::BattleComplete(bool isVictorious) {
     isBattleDecided_ = true;
     scene_.battleScreens->RefreshPlayerDamage(0.0);
     if (isVictorious) {
+        scene_.tutorialManager->BattleCompleted();
         ++battlesWon;
         scene_.dinoManager->BattleWon(battlesWon);
         ESave();
@@ -354,6 +359,7 @@ void BattleManager::DelayBattleComplete(bool isVictorious) {
 void BattleManager::OpenBattleCompleteMenu(bool isVictorious) {
     // A won tutorial battle hands over to the tutorial, which opens the menu after its dialogue; a lost
     // one opens the defeat menu at once, so the player always has a way back to the gym.
+    if (isBattleTutorial) scene_.tutorialManager->BattleMenuReady();
     if (isBattleTutorial && isVictorious) return;
     scene_.battleScreens->SetupBattleCompleteMenu(isVictorious, battleReward);
 }
@@ -361,7 +367,7 @@ void BattleManager::OpenBattleCompleteMenu(bool isVictorious) {
 void BattleManager::ShowTutorialRewardMenu() { scene_.battleScreens->SetupBattleCompleteMenu(true, battleReward); }
 
 void BattleManager::TransitionBackToGym() {
-    scene_.battleScreens->ChangePlaylist("Game Music");
+    scene_.musicManager->playlistController->ChangePlaylist(MusicManager::kGamePlaylist);
     playerDinosaur->StopBattling();
     enemyDinosaur->StopBattling();
     playerDinosaur->GainExperience(scene_.gymManager->GetCurrentExperienceReward() * kBattleXPFills);

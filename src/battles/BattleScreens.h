@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include <glm/vec2.hpp>
 
 #include "economy/ResourceGroup.h"
@@ -14,7 +12,7 @@ class Dinosaur;
 enum class BattleBar { Player, Enemy };
 
 // What the battle flow asks of the battle screens: the battle screen and its pending-damage counter,
-// the two preview health bars, the damage popups, the battle-complete menu and the music. The flow
+// the two preview health bars, the damage popups and the battle-complete menu. The flow
 // only calls these; drawing lives behind them, so the flow runs (and is tested) without any screen.
 struct BattleScreens {
     virtual ~BattleScreens() = default;
@@ -37,8 +35,6 @@ struct BattleScreens {
     // A damage number at a point of the canvas, scaled in all three axes.
     virtual void SpawnDamagePopup(double damage, glm::vec2 screenPosition, float scale) = 0;
     virtual void SetupBattleCompleteMenu(bool isVictorious, ResourceGroup reward) = 0;
-    // The playlist controller switches to this playlist, starting with its first clip.
-    virtual void ChangePlaylist(std::string_view playlistName) = 0;
 };
 
 // Shows nothing: the scene's battle screens until the real ones are built.
@@ -56,7 +52,6 @@ public:
     void ConfirmHeal(BattleBar) override {}
     void SpawnDamagePopup(double, glm::vec2, float) override {}
     void SetupBattleCompleteMenu(bool, ResourceGroup) override {}
-    void ChangePlaylist(std::string_view) override {}
 };
 
 }  // namespace tarvokan

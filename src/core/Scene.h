@@ -13,6 +13,7 @@
 #include "engine/LocalNotifications.h"
 #include "engine/ObjectPool.h"
 #include "engine/Physics.h"
+#include "engine/PlaylistController.h"
 #include "engine/Random.h"
 #include "engine/SaveStore.h"
 #include "engine/SceneObject.h"
@@ -37,6 +38,7 @@ class DinoManager;
 class BattleManager;
 class TutorialManager;
 class UIManager;
+class MusicManager;
 class AnalyticsManager;
 class ReviewPrompt;
 class AttributionScript;
@@ -101,6 +103,8 @@ public:
     engine::PhysicsWorld physics;
     engine::LayerNames layers;
     engine::WorldShapes worldShapes;
+    // The music; a sound backend plays what it names.
+    engine::PlaylistController musicPlaylist;
 
     // The two trees: the 3D world and the user interface on the 1080 x 1920 canvas.
     std::unique_ptr<engine::SceneObject> world;
@@ -117,6 +121,7 @@ public:
     BattleManager* battleManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
     UIManager* uiManager = nullptr;
+    MusicManager* musicManager = nullptr;
     AnalyticsManager* analyticsManager = nullptr;
     ReviewPrompt* reviewPrompt = nullptr;
     AttributionScript* attributionScript = nullptr;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "battles/BattleManager.h"
+#include "core/MusicManager.h"
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoInfo.h"
@@ -233,7 +234,7 @@ void DinoSelectUI::RefreshTutorialCompleteUI() {
 }
 
 void DinoSelectUI::ToggleInteractionStatus(bool isEnabled) {
-    battleButton->interactable = isEnabled && battlesAvailable;
+    battleButton->interactable = isEnabled;
     infoButton->interactable = isEnabled;
     if (associatedDinosaur != nullptr && associatedDinosaur->CanPrestige()) prestigeButton->interactable = isEnabled;
 }
@@ -252,9 +253,9 @@ void DinoSelectUI::OnInfoButtonPressed() {
 }
 
 void DinoSelectUI::OnBattleButtonPressed() {
-    // The battle itself (its set-up and the battle playlist) arrives with the battles; until then the
-    // button is never interactable.
     scene_.audio.PlaySound("MiscUI", "BattleStart", 1.0f);
+    scene_.musicManager->playlistController->ChangePlaylist(MusicManager::kBattlePlaylist);
+    scene_.battleManager->SetupBattle(*associatedDinosaur, true);
     dinoUI->HideDinoMenu(false);
     scene_.gameplayManager->Vibrate(0);
 }

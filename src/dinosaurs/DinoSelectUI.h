@@ -77,8 +77,6 @@ public:
     engine::Widget* questionMark = nullptr;
     bool unlockVariablesSetup = false;
     bool eggAvailable = false;
-    // Battles arrive later; until then the battle button stays locked whatever the tutorial allows.
-    bool battlesAvailable = false;
     // The name over the portrait: not a field the dinosaurs write, the entry fills it itself.
     engine::Text* nameTMP = nullptr;
 

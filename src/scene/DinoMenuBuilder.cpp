@@ -174,7 +174,6 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
     const float first = kInfoLeft + kEntryButtonSize.x / 2.0f;
     entry.battleButton = &AddLabelledButton(ui, face, prefix + ".battleButton", vec2(first, kButtonRow),
                                             kEntryButtonSize, kBattle, "Battle", 40.0f);
-    entry.battleButton->interactable = false;
     entry.infoButton = &AddLabelledButton(ui, face, prefix + ".infoButton", vec2(first + step, kButtonRow),
                                           kEntryButtonSize, kTeal, "Info", 40.0f);
     entry.prestigeButton =

@@ -2,6 +2,7 @@
 
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
+#include "core/MusicManager.h"
 #include "core/SaveLoadManager.h"
 #include "core/TouchCameraController.h"
 #include "dinosaurs/DinoManager.h"
@@ -52,6 +53,10 @@ void BuildManagers(Scene& scene) {
     managers.AddComponent<RequestReview>(scene);
     scene.resourceManager = &managers.AddComponent<ResourceManager>(scene);
     scene.uiManager = &managers.AddComponent<UIManager>(scene);
+    // The game opens on the intro songs, which hand over to the gym music.
+    scene.musicPlaylist.ChangePlaylist(MusicManager::kIntroPlaylist);
+    scene.musicManager = &managers.AddChild<engine::SceneObject>("MusicManager").AddComponent<MusicManager>();
+    scene.musicManager->playlistController = &scene.musicPlaylist;
 
     engine::SceneObject& gymScene = scene.world->AddChild<engine::SceneObject>("GymScene");
     GymManager& gymManager = gymScene.AddComponent<GymManager>(scene);

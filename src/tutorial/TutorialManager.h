@@ -33,6 +33,13 @@ public:
     void PrestigeAvailable() {}
     void PrestigeAttempted() {}
     void ConfirmPrestige() {}
+    // Hooks of the battles, empty likewise.
+    void EnterBattle() {}
+    void BattleTap() {}
+    void UseSpecialAbility() {}
+    void BattleCompleted() {}
+    void BattleMenuReady() {}
+    void BattleRewardsClaimed() {}
 
 protected:
     void OnEnable() override;

@@ -45,7 +45,6 @@ public:
     void SetupBattleCompleteMenu(bool isVictorious, ResourceGroup reward) override {
         menus.push_back(Menu{isVictorious, reward.goldValue, reward.fossilValue});
     }
-    void ChangePlaylist(std::string_view name) override { playlist = std::string(name); }
 
     int setups = 0;
     int heals = 0;
@@ -55,7 +54,6 @@ public:
     double playerPreview = 0.0;
     std::vector<double> popups;
     std::vector<Menu> menus;
-    std::string playlist;
 };
 
 // Anywhere on the battle view is a hit.
@@ -282,7 +280,7 @@ TEST_F(BattleFlow, DebugWinPaysTheVictoryOnceAndReturnsToTheGymWithTheReward) {
     EXPECT_EQ(screens.menus[0].fossils, 8.0);
 
     battle().TransitionBackToGym();
-    EXPECT_EQ(screens.playlist, "Game Music");
+    EXPECT_EQ(game.scene().musicPlaylist.CurrentPlaylist(), "Game Music");
     EXPECT_EQ(game.scene().resourceManager->goldStash, gold + 60.0);
     EXPECT_EQ(game.scene().resourceManager->fossilStash, fossils + 8.0);
     EXPECT_FALSE(battle().battleCam->enabled);

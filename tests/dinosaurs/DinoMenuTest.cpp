@@ -5,6 +5,7 @@
 
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
+#include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/DinoUI.h"
@@ -151,7 +152,7 @@ TEST_F(DinoMenu, OwnedEntryShowsLevelStatsExperienceAndRarityColours) {
     EXPECT_NEAR(tile.color.r, background.r, 1e-3);
     EXPECT_NEAR(tile.color.g, background.g, 1e-3);
     EXPECT_NEAR(tile.color.b, background.b, 1e-3);
-    EXPECT_FALSE(static_cast<engine::Button&>(game.Widget(Entry(0, "battleButton"))).interactable);
+    EXPECT_TRUE(static_cast<engine::Button&>(game.Widget(Entry(0, "battleButton"))).interactable);
     EXPECT_FALSE(Shown(Entry(0, "prestigeButton")));
 }
 
@@ -332,6 +333,7 @@ TEST_F(DinoMenu, InteractivitySwitchLocksTheEntriesButtons) {
     MaxOut(0);
     OpenMenu();
     menu().ToggleDinoSelectInteractivity(false);
+    EXPECT_FALSE(static_cast<engine::Button&>(game.Widget(Entry(0, "battleButton"))).interactable);
     auto& info = static_cast<engine::Button&>(game.Widget(Entry(0, "infoButton")));
     auto& prestige = static_cast<engine::Button&>(game.Widget(Entry(0, "prestigeButton")));
     auto& otherPrestige = static_cast<engine::Button&>(game.Widget(Entry(1, "prestigeButton")));
@@ -345,10 +347,27 @@ TEST_F(DinoMenu, InteractivitySwitchLocksTheEntriesButtons) {
     menu().ToggleDinoSelectInteractivity(true);
     EXPECT_TRUE(info.interactable);
     EXPECT_TRUE(prestige.interactable);
-    // Battles do not exist yet, so the battle button stays locked.
-    EXPECT_FALSE(static_cast<engine::Button&>(game.Widget(Entry(0, "battleButton"))).interactable);
+    EXPECT_TRUE(static_cast<engine::Button&>(game.Widget(Entry(0, "battleButton"))).interactable);
     game.Tap(Entry(0, "infoButton"));
     EXPECT_TRUE(Shown("dinoUI.infoScreen.infoContent"));
+}
+
+TEST_F(DinoMenu, BattleButtonStartsALevelAppropriateBattleToTheBattleMusic) {
+    OpenMenu();
+    game.audio.played.clear();
+    game.Tap(Entry(0, "battleButton"));
+    BattleManager& battle = *scene().battleManager;
+    EXPECT_EQ(battle.playerDinosaur, &dino(0));
+    ASSERT_NE(battle.enemyDinosaur, nullptr);
+    EXPECT_TRUE(scene().uiManager->battleCanvas->enabled);
+    EXPECT_EQ(scene().musicPlaylist.CurrentPlaylist(), "Battle Music");
+    ASSERT_FALSE(game.audio.played.empty());
+    EXPECT_EQ(game.audio.played.front().variation, "BattleStart");
+    // Closing toward a battle leaves the gym camera off and the gym not re-entered.
+    game.RunSeconds(0.3f);
+    EXPECT_FALSE(scene().uiManager->dinoCanvas->enabled);
+    EXPECT_FALSE(scene().gameplayManager->mainCam->enabled);
+    EXPECT_TRUE(battle.battleCam->enabled);
 }
 
 TEST_F(DinoMenu, ListScrollsWithinItsContentAndTheSwitchStopsIt) {
