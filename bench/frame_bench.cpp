@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/DinoType.h"
 #include "engine/AllocationCounter.h"
 #include "gyms/GymManager.h"
@@ -15,6 +18,7 @@ namespace {
 using tarvokan::harness::TestGame;
 
 constexpr glm::vec2 kFloorPoint{540.0f, 820.0f};
+constexpr glm::vec2 kBattlePoint{540.0f, 1000.0f};
 
 // Runs one benchmark iteration a frame, `frame` doing the frame's work and returning the frames it ran.
 template <class Frame>
@@ -80,6 +84,32 @@ void MenuOpenTenDinosaurs(benchmark::State& state) {
     state.counters["menu_open"] = game.scene().gameplayManager->isDinoMenuActive ? 1 : 0;
 }
 BENCHMARK(MenuOpenTenDinosaurs);
+
+// A battle with both dinosaurs attacking on their timers and the player tapping as fast as one finger
+// can: a press on one frame, the release on the next, so a new tap begins every second frame.
+void BattleFrameTapping(benchmark::State& state) {
+    TestGame game;
+    game.Start();
+    game.RunFrame();
+    tarvokan::Dinosaur& starter = *game.scene().dinoManager->availableDinosaurs.front();
+    tarvokan::BattleManager& battle = *game.scene().battleManager;
+    battle.SetupBattle(starter, true);
+    game.RunSeconds(1.05f);
+    // Neither side may win while measuring.
+    starter.currentHealth = 1e12;
+    battle.GetEnemyDino()->currentHealth = 1e12;
+    // Warm-up: the hits, popups and effects of a few seconds size their pools.
+    for (int i = 0; i < 600; ++i) game.TapAt(kBattlePoint);
+    MeasureFrames(state, [&](long) {
+        // The test recorders keep every sound and haptic they are asked for; their growth is not the game's.
+        game.audio.played.clear();
+        game.haptics.played.clear();
+        game.TapAt(kBattlePoint);
+        return 2;
+    });
+    state.counters["battling"] = battle.isBattling ? 1 : 0;
+}
+BENCHMARK(BattleFrameTapping);
 
 }  // namespace
 
