@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "battles/BattleManager.h"
+#include "battles/HitEffects.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
@@ -27,13 +29,62 @@ constexpr float kZPeriod = 2.4f;
 
 float Fract(double value) { return static_cast<float>(value - std::floor(value)); }
 
+bool IsOn(const engine::Camera* camera) {
+    return camera != nullptr && camera->enabled && camera->Owner().ActiveInHierarchy();
+}
+
+Color Mix(Color from, Color to, float amount) {
+    return Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
+                 from.b + (to.b - from.b) * amount, from.a};
+}
+
+// A hit flashes the figure towards white; a fallen one turns a dusty grey.
+Color Tinted(Color color, const FigureProjection::Pose& pose) {
+    if (pose.fade > 0.0f) {
+        const float grey = 0.2f + 0.6f * (0.3f * color.r + 0.59f * color.g + 0.11f * color.b);
+        color = Mix(color, Color{grey, grey, grey * 1.04f, color.a}, 0.85f * pose.fade);
+    }
+    if (pose.flash > 0.0f) color = Mix(color, Color::FromHex(0xffffff), 0.65f * pose.flash);
+    return color;
+}
+
 }  // namespace
 
-FigureDrawer::FigureDrawer(Painter& painter) : painter_(painter) {}
+FigureDrawer::FigureDrawer(Painter& painter) : painter_(painter), hitEffects_(painter) {}
+
+const engine::Camera* FigureDrawer::ViewCamera(const Scene& scene) {
+    if (scene.battleManager != nullptr && IsOn(scene.battleManager->battleCam)) return scene.battleManager->battleCam;
+    return scene.gameplayManager != nullptr ? scene.gameplayManager->mainCam : nullptr;
+}
 
 void FigureDrawer::Draw(const Scene& scene) {
-    const engine::Camera* camera = scene.gameplayManager != nullptr ? scene.gameplayManager->mainCam : nullptr;
-    if (camera == nullptr || !camera->enabled || !camera->Owner().ActiveInHierarchy()) return;
+    const engine::Camera* camera = ViewCamera(scene);
+    if (!IsOn(camera)) return;
+    if (scene.battleManager != nullptr && camera == scene.battleManager->battleCam) {
+        DrawBattle(scene, *camera);
+    } else {
+        DrawGym(scene, *camera);
+    }
+}
+
+// The two combatants, the farther first, then the bursts over them.
+void FigureDrawer::DrawBattle(const Scene& scene, const engine::Camera& camera) {
+    const BattleManager& battle = *scene.battleManager;
+    const Dinosaur* near = battle.playerDinosaur;
+    const Dinosaur* far = battle.enemyDinosaur;
+    const auto shown = [](const Dinosaur* dino) { return dino != nullptr && dino->Owner().ActiveInHierarchy(); };
+    const glm::vec3 eye = camera.Owner().WorldPosition();
+    if (shown(near) && shown(far) &&
+        glm::length(near->Owner().WorldPosition() - eye) > glm::length(far->Owner().WorldPosition() - eye)) {
+        std::swap(near, far);
+    }
+    const double time = scene.clock.Time();
+    if (shown(far)) DrawFigure(camera, *far, time);
+    if (shown(near)) DrawFigure(camera, *near, time);
+    if (const auto* effects = battle.Owner().GetComponent<HitEffects>()) hitEffects_.Draw(camera, *effects);
+}
+
+void FigureDrawer::DrawGym(const Scene& scene, const engine::Camera& camera) {
     if (scene.dinoManager == nullptr) return;
     // Farther figures first; the roster is small and fixed, so a stack array holds it.
     struct Entry {
@@ -43,7 +94,7 @@ void FigureDrawer::Draw(const Scene& scene) {
     };
     std::array<Entry, 32> order{};
     std::size_t count = 0;
-    const glm::vec3 eye = camera->Owner().WorldPosition();
+    const glm::vec3 eye = camera.Owner().WorldPosition();
     for (const Dinosaur* dino : scene.dinoManager->availableDinosaurs) {
         if (dino == nullptr || !dino->isUnlocked || !dino->Owner().ActiveInHierarchy()) continue;
         if (count == order.size()) break;
@@ -55,7 +106,7 @@ void FigureDrawer::Draw(const Scene& scene) {
         return a.distance != b.distance ? a.distance > b.distance : a.index < b.index;
     });
     const double time = scene.clock.Time();
-    for (std::size_t i = 0; i < count; ++i) DrawFigure(*camera, *order[i].dino, time);
+    for (std::size_t i = 0; i < count; ++i) DrawFigure(camera, *order[i].dino, time);
 }
 
 void FigureDrawer::DrawFigure(const engine::Camera& camera, const Dinosaur& dino, double time) {
@@ -63,12 +114,13 @@ void FigureDrawer::DrawFigure(const engine::Camera& camera, const Dinosaur& dino
     const Pose pose = FigureProjection::PoseFor(camera, dino, time);
     if (!FigureProjection::IsDrawable(camera, dino, pose)) return;
 
-    const float shadowWidth = pose.lying ? 0.62f : 0.5f;
+    const float shadowWidth = pose.lying ? 0.62f : 0.5f + 0.14f * pose.fade;
     painter_.FillEllipse(pose.feet + glm::vec2{pose.shift.x * pose.facing * pose.unit, 0.0f},
                          glm::vec2{shadowWidth, 0.11f} * pose.unit, 0.0f, kShadow);
     const float outline = FigureProjection::OutlineWidth(pose);
-    for (const FigurePart& part : figure.parts) DrawPart(part, pose, outline, figure.outlineColor);
-    for (const FigurePart& part : figure.parts) DrawPart(part, pose, 0.0f, part.color);
+    const Color outlineColor = Tinted(figure.outlineColor, pose);
+    for (const FigurePart& part : figure.parts) DrawPart(part, pose, outline, outlineColor);
+    for (const FigurePart& part : figure.parts) DrawPart(part, pose, 0.0f, Tinted(part.color, pose));
     if (pose.lying) DrawSleepZ(figure, pose, time + static_cast<double>(dino.dinoInfo.dinoType));
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/HitEffectDrawer.h"
 #include "app/Painter.h"
 #include "dinosaurs/DinoFigure.h"
 #include "dinosaurs/FigureProjection.h"
@@ -16,17 +17,23 @@ class UIHealthBars;
 namespace tarvokan::app {
 
 // Draws the owned dinosaurs of the gym from their figure records, and the health-bar overlay's mesh
-// over them, after the world's shapes and before the widgets.
+// over them, after the world's shapes and before the widgets. While the battle camera is on it draws
+// instead the battle's two combatants through it, facing each other, and the hit bursts over them.
 //
 // Where each figure and each of its parts lands comes from FigureProjection, which the health overlay
 // also uses to put the level label and bar over the figure: upright to the view at its dinosaur's
 // projected position, its size following the distance, mirrored to face left or right. Every part is first drawn a little larger in the outline colour, then all parts in their own
 // colours, so the outline runs round the whole silhouette. The activity moves it, purely from game time:
 // idle bobs, "run" paces left and right of home, "sleep" lies low with a floating "z", "punchingBag"
-// lunges at the bag.
+// lunges at the bag. In battle the combat motion of FigureProjection moves it; a hit flashes it white
+// and a fallen figure is greyed.
 class FigureDrawer {
 public:
     explicit FigureDrawer(Painter& painter);
+
+    // The camera the world is seen through this frame: the battle camera while it is on, else the gym
+    // camera (null before the scene has one).
+    static const engine::Camera* ViewCamera(const Scene& scene);
 
     void Draw(const Scene& scene);
     // One figure; `time` is game time in seconds.
@@ -37,10 +44,13 @@ public:
 private:
     using Pose = FigureProjection::Pose;
 
+    void DrawGym(const Scene& scene, const engine::Camera& camera);
+    void DrawBattle(const Scene& scene, const engine::Camera& camera);
     void DrawPart(const FigurePart& part, const Pose& pose, float grow, engine::Color color);
     void DrawSleepZ(const DinoFigure& figure, const Pose& pose, double time);
 
     Painter& painter_;
+    HitEffectDrawer hitEffects_;
 };
 
 }  // namespace tarvokan::app

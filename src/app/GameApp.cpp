@@ -138,11 +138,13 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
 
 void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     frontEnd.painter->Clear(palette::kJungle);
-    if (const engine::Camera* camera = scene.gameplayManager->mainCam) {
+    // The gym camera, or the battle camera while a battle runs: the other place lies far out of sight.
+    if (const engine::Camera* camera = FigureDrawer::ViewCamera(scene)) {
         frontEnd.worldDrawer->Draw(*camera, scene.worldShapes);
     }
-    // The dinosaurs stand in the room's open middle, so they go over every world shape, and their
-    // health bars over them, under the widgets.
+    // The dinosaurs stand in the room's open middle (or on the clearing of the arena, with the hit
+    // bursts over them), so they go over every world shape, and their health bars over them, under the
+    // widgets.
     frontEnd.figureDrawer->Draw(scene);
     if (const engine::Canvas* layer = scene.uiManager->InWorldHealthCanvas) {
         if (const auto* overlay = layer->GetComponent<UIHealthBars>()) frontEnd.figureDrawer->DrawHealthBars(*overlay);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace tarvokan::app {
@@ -96,8 +97,20 @@ bool WorldDrawer::FillProjected(std::span<const glm::vec3> points, Color color) 
         if (!InFrontOfCamera(point)) return false;
         projected_.push_back(view_.camera->WorldToScreen(point));
     }
-    painter_.FillPolygon(projected_, color);
+    if (!OffView(projected_)) painter_.FillPolygon(projected_, color);
     return true;
+}
+
+// Wholly past one edge of the view: the other place's shapes, far out of sight, cost nothing to fill.
+bool WorldDrawer::OffView(std::span<const glm::vec2> points) const {
+    glm::vec2 low{1e30f};
+    glm::vec2 high{-1e30f};
+    for (const glm::vec2& point : points) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    const glm::vec2 size = view_.camera->viewportSize;
+    return high.x < 0.0f || high.y < 0.0f || low.x > size.x || low.y > size.y;
 }
 
 void WorldDrawer::FillFlatRect(float x0, float z0, float x1, float z1, float height, Color color) {
@@ -177,6 +190,7 @@ void WorldDrawer::DrawCylinder(const WorldShape& shape, glm::vec3 base, glm::vec
         if (!InFrontOfCamera(point)) return;
         projected_.push_back(view_.camera->WorldToScreen(point));
     }
+    if (OffView(projected_)) return;
     ConvexHull(projected_, hull_);
     painter_.FillPolygon(hull_, shape.sideColor);
     const glm::vec3 rim = view_.position.y > top ? glm::vec3{base.x, top, base.z} : base;

@@ -49,6 +49,8 @@ private:
     // Projects the points and fills their (convex) outline; false drew nothing because a point lies
     // behind the camera's near plane.
     bool FillProjected(std::span<const glm::vec3> points, engine::Color color);
+    // True when the screen points all lie beyond one edge of the camera's view.
+    bool OffView(std::span<const glm::vec2> points) const;
     // The ring of a circle on the plane y = height, into ring_.
     void BuildRing(glm::vec3 center, glm::vec3 size, float height);
     bool InFrontOfCamera(glm::vec3 point) const;

@@ -1,6 +1,8 @@
 #include "core/Scene.h"
 
 #include "battles/BattleManager.h"
+#include "battles/BattleUI.h"
+#include "battles/HitEffects.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/SaveLoadManager.h"
@@ -64,11 +66,13 @@ void Scene::RunFrame(float unscaledDelta) {
     if (gymManager->IsEnabled()) gymManager->Update(delta);
     if (dinoManager->IsEnabled()) dinoManager->Update();
     dinoManager->UpdateEggs(delta);
+    if (auto* hitEffects = battleManager->Owner().GetComponent<HitEffects>()) hitEffects->Update(delta);
     if (battleManager->IsEnabled()) battleManager->Update(delta);
     for (GymUI* button : {uiManager->healthGymUI, uiManager->attackGymUI, uiManager->specialGymUI, uiManager->incomeGymUI}) {
         if (button->IsEnabled()) button->Update(delta);
     }
     if (uiManager->dinoUI != nullptr && uiManager->dinoUI->IsEnabled()) uiManager->dinoUI->Update();
+    if (uiManager->battleUI != nullptr && uiManager->battleUI->IsEnabled()) uiManager->battleUI->Update(delta);
     if (touchCameraController != nullptr && touchCameraController->IsEnabled()) touchCameraController->Update(delta);
     if (uiManager->IsEnabled()) uiManager->Update();
     if (reviewPrompt->IsEnabled()) reviewPrompt->Update();

@@ -46,6 +46,7 @@ class TouchCameraController;
 class UIHealthBars;
 class LevelUpPopup;
 class XPPopup;
+class BattleSelectUI;
 
 // What the scene is given from outside: the platform's services.
 struct SceneServices {
@@ -130,6 +131,8 @@ public:
     // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
     NullBattleScreens nullBattleScreens;
     BattleScreens* battleScreens = &nullBattleScreens;
+    // The battle selection panel; nothing in the game opens it yet.
+    BattleSelectUI* battleSelectUI = nullptr;
     // Every pooled popup, in creation order; the late work of a frame moves the shown ones.
     std::vector<LevelUpPopup*> levelPopups;
     std::vector<XPPopup*> xpPopups;

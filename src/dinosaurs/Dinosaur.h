@@ -109,6 +109,11 @@ public:
     // The animation state the model shows in battle, read by the drawer: the last trigger set, the
     // "inCombat" flag and the "attackSpeed" value.
     std::string lastAnimTrigger;
+    // Game times of the last trigger, the last special ability and the last hit taken; the drawer
+    // poses the figure from how long ago each was. Long ago until they first happen.
+    double animTriggerTime = -1e9;
+    double specialAnimTime = -1e9;
+    double damageTakenTime = -1e9;
     bool animInCombat = false;
     float animAttackSpeed = 1.0f;
 

@@ -135,6 +135,7 @@ void Dinosaur::SpecialAttack(int abilityNum, double extraDamage, glm::vec3 parti
 
 void Dinosaur::SpecialAnim(int abilityNum, double extraDamage, glm::vec3 particleSpawn, glm::vec3) {
     SetAnimTrigger("basicAttack");
+    specialAnimTime = scene_.clock.Time();
     const AbilityInfo& ability = dinoInfo.abilities[static_cast<std::size_t>(abilityNum)];
     if (!ability.abilityUseParticle.empty()) {
         const BattleManager& battle = *scene_.battleManager;
@@ -169,6 +170,7 @@ void Dinosaur::LandSpecial(int abilityNum, double damage) {
 }
 
 void Dinosaur::TakeDamage(double damageTaken) {
+    damageTakenTime = scene_.clock.Time();
     currentHealth -= damageTaken;
     if (currentHealth > 0.0) return;
     currentHealth = 0.0;
@@ -196,7 +198,12 @@ void Dinosaur::StopBattling() {
     SetupInitialDinosaurActivity();
 }
 
-void Dinosaur::SetAnimTrigger(std::string_view anim) { lastAnimTrigger.assign(anim.data(), anim.size()); }
+void Dinosaur::SetAnimTrigger(std::string_view anim) {
+    // A fallen dinosaur reported dead again stays down rather than falling a second time.
+    if (anim == "death" && lastAnimTrigger == "death") return;
+    lastAnimTrigger.assign(anim.data(), anim.size());
+    animTriggerTime = scene_.clock.Time();
+}
 
 void Dinosaur::BattleHeal(double amountToHeal) {
     currentHealth = std::min(currentHealth + amountToHeal, battleStats.healthStat);

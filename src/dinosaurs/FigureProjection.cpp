@@ -21,7 +21,106 @@ constexpr float kBobPeriod = 1.8f;
 constexpr float kPunchPeriod = 0.9f;
 constexpr float kSleepBreath = 3.2f;
 
+// Lean and lunge of the combat motion.
+constexpr float kWindUpSeconds = 0.35f;
+constexpr float kAnticipationSeconds = 0.25f;
+constexpr float kWindUpLean = 9.0f;
+constexpr float kWindUpDraw = 0.06f;
+constexpr float kLungeReach = 0.32f;
+constexpr float kLungeLean = -8.0f;
+constexpr float kSpecialReach = 0.7f;
+constexpr float kSpecialHop = 0.12f;
+constexpr float kSpecialLean = -14.0f;
+constexpr float kRecoil = 0.09f;
+constexpr float kRecoilLean = 5.0f;
+constexpr float kDeathSquash = 0.62f;
+constexpr float kDeathLegs = 105.0f;
+constexpr float kDeathLean = 5.0f;
+
 float Fract(double value) { return static_cast<float>(value - std::floor(value)); }
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+// Out fast, back more slowly: 0 at both ends, 1 at 30 % of the way.
+float Strike(float progress) {
+    if (progress < 0.3f) {
+        const float out = progress / 0.3f;
+        return 1.0f - (1.0f - out) * (1.0f - out);
+    }
+    const float back = (progress - 0.3f) / 0.7f;
+    return 1.0f - back * back * (3.0f - 2.0f * back);
+}
+
+// Seconds since a moment of game time, as a fraction of a motion's length; below 0 or past 1 it is over.
+float Since(double time, double moment, float seconds) { return static_cast<float>((time - moment) / seconds); }
+
+bool Running(float progress) { return progress >= 0.0f && progress < 1.0f; }
+
+// The lowest point of the figure that is not a leg, in body lengths: where a fallen body rests.
+float BellyHeight(const DinoFigure& figure) {
+    float belly = 1e9f;
+    for (const FigurePart& part : figure.parts) {
+        if (part.kind == FigurePartKind::Leg) continue;
+        belly = std::min(belly, part.offset.y - 0.5f * std::min(part.size.x, part.size.y));
+    }
+    return belly < 1e8f ? std::max(belly, 0.0f) : 0.0f;
+}
+
+void PoseFallen(FigureProjection::Pose& pose, const DinoFigure& figure, float progress) {
+    const float fall = 1.0f - (1.0f - progress) * (1.0f - progress);
+    pose.squash = 1.0f + (kDeathSquash - 1.0f) * fall;
+    pose.shift = glm::vec2{0.0f, -BellyHeight(figure) * pose.squash * fall};
+    pose.legSplay = kDeathLegs * fall;
+    pose.tilt = kDeathLean * fall;
+    pose.closedEyes = progress > 0.4f;
+    pose.fade = fall;
+}
+
+// The combat motion over the idle breathing; the triggers and times are the dinosaur's own.
+void PoseInBattle(FigureProjection::Pose& pose, const Dinosaur& dino, double time) {
+    const float sinceTrigger = static_cast<float>(time - dino.animTriggerTime);
+    if (dino.lastAnimTrigger == "death") {
+        pose.squash = 1.0f;
+        PoseFallen(pose, dino.dinoInfo.figure, Clamp01(sinceTrigger / FigureProjection::kDeathSeconds));
+        return;
+    }
+    float windUp = 0.0f;
+    if (dino.lastAnimTrigger == "basicAttackWindUp" && sinceTrigger >= 0.0f && sinceTrigger < kWindUpSeconds) {
+        windUp = std::sin(sinceTrigger / kWindUpSeconds * kPi);
+    }
+    // Drawing back as the next attack comes due.
+    if (dino.isAutoAttacking) {
+        const float due = dino.dinoInfo.attackDelay - dino.attackTimer;
+        if (due < kAnticipationSeconds) windUp = std::max(windUp, Clamp01(1.0f - due / kAnticipationSeconds));
+    }
+    pose.tilt += kWindUpLean * windUp;
+    pose.shift.x -= kWindUpDraw * windUp;
+
+    const float special = Since(time, dino.specialAnimTime, FigureProjection::kSpecialLungeSeconds);
+    const float basic = Since(time, dino.animTriggerTime, FigureProjection::kLungeSeconds);
+    if (Running(special)) {
+        const float lunge = Strike(special);
+        pose.shift.x += kSpecialReach * lunge;
+        pose.shift.y += kSpecialHop * std::sin(special * kPi);
+        pose.tilt += kSpecialLean * lunge;
+        pose.armSwing = -80.0f * lunge;
+        pose.legSwing = 18.0f * lunge;
+    } else if (dino.lastAnimTrigger == "basicAttack" && Running(basic)) {
+        const float lunge = Strike(basic);
+        pose.shift.x += kLungeReach * lunge;
+        pose.tilt += kLungeLean * lunge;
+        pose.armSwing = -65.0f * lunge;
+        pose.legSwing = 12.0f * lunge;
+    }
+
+    const float hit = Since(time, dino.damageTakenTime, FigureProjection::kHitSeconds);
+    if (Running(hit)) {
+        const float recoil = 1.0f - hit;
+        pose.shift.x -= kRecoil * recoil;
+        pose.tilt += kRecoilLean * recoil;
+        pose.flash = recoil;
+    }
+}
 
 glm::vec2 Rotate(glm::vec2 v, float degrees) {
     const float radians = degrees * kPi / 180.0f;
@@ -76,7 +175,12 @@ FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, c
     glm::vec3 ground = dino.Owner().WorldPosition();
     Pose pose;
     pose.facing = FacingOf(dino);
-    if (activity == "run") {
+    if (dino.isBattling) {
+        const float breath = std::sin(kTwoPi * Fract(t / kBobPeriod));
+        pose.shift.y = 0.018f * (breath + 1.0f);
+        pose.squash = 1.0f + 0.012f * breath;
+        PoseInBattle(pose, dino, time);
+    } else if (activity == "run") {
         const float angle = kTwoPi * Fract(t / kRunPeriod);
         ground += camera.Right() * (kRunReach * std::sin(angle));
         pose.facing = std::cos(angle) >= 0.0f ? 1.0f : -1.0f;
@@ -111,8 +215,10 @@ bool FigureProjection::IsDrawable(const engine::Camera& camera, const Dinosaur& 
 }
 
 glm::vec2 FigureProjection::ToScreen(glm::vec2 bodyPoint, const Pose& pose) {
-    const glm::vec2 lifted{bodyPoint.x + pose.shift.x, bodyPoint.y * pose.squash + pose.shift.y};
-    return pose.feet + glm::vec2{lifted.x * pose.facing, -lifted.y} * pose.unit;
+    glm::vec2 placed{bodyPoint.x, bodyPoint.y * pose.squash};
+    if (pose.tilt != 0.0f) placed = Rotate(placed, pose.tilt);
+    placed += pose.shift;
+    return pose.feet + glm::vec2{placed.x * pose.facing, -placed.y} * pose.unit;
 }
 
 float FigureProjection::OutlineWidth(const Pose& pose) { return std::max(1.5f, 0.028f * pose.unit); }
@@ -128,7 +234,7 @@ FigureProjection::PlacedPart FigureProjection::Place(const FigurePart& part, con
             return placed;
         }
         // Legs swing about the hip; the near and far legs (right and left of the body's middle) in turn.
-        const float swing = offset.x >= 0.0f ? pose.legSwing : -pose.legSwing;
+        const float swing = (offset.x >= 0.0f ? pose.legSwing : -pose.legSwing) + pose.legSplay;
         const glm::vec2 hip{offset.x, offset.y + size.y * 0.5f};
         offset = hip + Rotate(offset - hip, swing);
         rotation += swing;
@@ -136,12 +242,13 @@ FigureProjection::PlacedPart FigureProjection::Place(const FigurePart& part, con
         const glm::vec2 shoulder{offset.x, offset.y + size.y * 0.5f};
         offset = shoulder + Rotate(offset - shoulder, -pose.armSwing);
         rotation -= pose.armSwing;
-    } else if (part.kind == FigurePartKind::Eye && pose.lying) {
+    } else if (part.kind == FigurePartKind::Eye && (pose.lying || pose.closedEyes)) {
         size.y *= 0.3f;
     }
 
     placed.centre = ToScreen(offset, pose);
     // Screen degrees run clockwise, figure degrees counter-clockwise; a mirrored figure turns the other way.
+    rotation += pose.tilt;
     placed.screenRotation = -rotation * pose.facing;
     placed.half = size * 0.5f * pose.unit;
     placed.half.y *= part.shape == FigurePartShape::Triangle ? 1.0f : pose.squash;

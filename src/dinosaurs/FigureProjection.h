@@ -15,6 +15,11 @@ class Dinosaur;
 // projected feet, a body length measured along the camera's right at the feet, moved by its activity
 // purely from game time. The front end paints the figure from this and the health overlay puts the
 // level label and the bar over it, so the two always agree, at any zoom.
+//
+// In battle the gym activity gives way to the combat motion, read from how long ago the dinosaur's
+// triggers came: a lean back before each attack, a lunge towards the foe on the attack (a bigger one
+// for a special), a recoil and flash when hit, and on death the figure keels over onto its side, legs
+// out, and greys, staying down until the battle is over.
 class FigureProjection {
 public:
     // A figure's placement this frame: its feet on the screen, pixels per body length, facing.
@@ -28,7 +33,21 @@ public:
         float legSwing = 0.0f;
         float armSwing = 0.0f;
         bool lying = false;
+        // Battle motion. The whole figure turns by tilt degrees about its feet, counter-clockwise as
+        // the figure faces +x (positive leans back); every leg turns on by legSplay degrees as well.
+        float tilt = 0.0f;
+        float legSplay = 0.0f;
+        bool closedEyes = false;
+        // 0 to 1: the white flash of a hit, and the grey of a fallen figure.
+        float flash = 0.0f;
+        float fade = 0.0f;
     };
+
+    // How long the combat motions last, in seconds of game time.
+    static constexpr float kLungeSeconds = 0.3f;
+    static constexpr float kSpecialLungeSeconds = 0.5f;
+    static constexpr float kHitSeconds = 0.22f;
+    static constexpr float kDeathSeconds = 0.6f;
 
     // One part as painted: screen centre, half size in pixels, clockwise screen degrees; a triangle by
     // its corners. Legs of a lying figure are not drawn.

@@ -6,6 +6,7 @@
 #include "core/TouchCameraController.h"
 #include "engine/WorldShape.h"
 #include "scene/Palette.h"
+#include "scene/WorldShapeBuilder.h"
 
 namespace tarvokan {
 
@@ -25,7 +26,7 @@ constexpr int kFloorLightOrder = 3;
 constexpr int kOnFloorOrder = 4;
 constexpr int kOnMatOrder = 5;
 constexpr int kRailOrder = 9;
-constexpr int kStandingOrder = 10;
+constexpr int kStandingOrder = WorldShapeBuilder::kStandingOrder;
 
 constexpr float kWallThickness = 0.45f;
 constexpr float kWallHeight = 0.8f;
@@ -46,45 +47,15 @@ const Color kSteelDark = Color::FromHex(0x7d828c);
 const Color kWood = Color::FromHex(0x9c6b3f);
 const Color kWoodDark = Color::FromHex(0x6b4526);
 
-// Builds the objects of one area, each shape on its own child object.
-class RoomBuilder {
+// The room's shapes, with the soft shadows under the things standing on its mats.
+class RoomBuilder : public WorldShapeBuilder {
 public:
-    RoomBuilder(Scene& scene, SceneObject& parent) : scene_(scene), parent_(parent) {}
+    using WorldShapeBuilder::WorldShapeBuilder;
 
-    WorldShape& Add(const std::string& name, WorldShapeKind kind, vec3 position, vec3 size, Color top, Color side,
-                    int order) {
-        SceneObject& object = parent_.AddChild<SceneObject>(name);
-        object.localPosition = position;
-        WorldShape& shape = object.AddComponent<WorldShape>(scene_.worldShapes, kind);
-        shape.size = size;
-        shape.color = top;
-        shape.sideColor = side;
-        shape.drawOrder = order;
-        return shape;
-    }
-    WorldShape& Box(const std::string& name, vec3 base, vec3 size, Color top, Color side, int order = kStandingOrder) {
-        return Add(name, WorldShapeKind::Box, base, size, top, side, order);
-    }
-    WorldShape& Cylinder(const std::string& name, vec3 base, vec3 size, Color top, Color side,
-                         int order = kStandingOrder) {
-        return Add(name, WorldShapeKind::Cylinder, base, size, top, side, order);
-    }
-    WorldShape& Disc(const std::string& name, vec3 center, float diameterX, float diameterZ, Color color, int order) {
-        return Add(name, WorldShapeKind::Disc, center, vec3{diameterX, 0.0f, diameterZ}, color, color, order);
-    }
-    WorldShape& Quad(const std::string& name, vec3 center, float width, float depth, Color color, int order) {
-        return Add(name, WorldShapeKind::FloorQuad, center, vec3{width, 0.0f, depth}, color, color, order);
-    }
     // A soft dark patch on the floor under something standing.
     void Shadow(const std::string& name, vec3 center, float diameterX, float diameterZ, int order = kOnMatOrder) {
         Disc(name, center + vec3{0.08f, 0.0f, -0.06f}, diameterX, diameterZ, kShadow, order);
     }
-
-    SceneObject& Parent() { return parent_; }
-
-private:
-    Scene& scene_;
-    SceneObject& parent_;
 };
 
 SceneObject& AddArea(SceneObject& room, const std::string& name, vec3 center) {

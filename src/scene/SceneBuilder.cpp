@@ -11,6 +11,7 @@
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
 #include "scene/BattleAreaBuilder.h"
+#include "scene/BattleScreenBuilder.h"
 #include "scene/DinoMenuBuilder.h"
 #include "scene/EggBuilder.h"
 #include "scene/GymRoomBuilder.h"
@@ -217,6 +218,7 @@ void BuildUi(Scene& scene) {
     BuildDinoMenu(scene, ui, manager);
     manager.battleCanvas = &ui.AddScreenCanvas("battleCanvas", 20);
     manager.battleCanvas->enabled = false;
+    BuildBattleScreen(scene, ui, manager);
     engine::Canvas& options = ui.AddScreenCanvas("optionsCanvas", 40);
     options.SetActive(false);
     manager.optionsCanvas = &options;

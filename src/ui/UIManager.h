@@ -16,6 +16,7 @@ class ExperienceUI;
 class GymUI;
 class GymExplanationUI;
 class DinoUI;
+class BattleUI;
 
 // The way in to the user interface: the views, the canvases of the three screens and their switches,
 // the click effect on every release, and the text helpers for amounts.
@@ -28,6 +29,7 @@ public:
     ResourceUI* resourceUI = nullptr;
     ExperienceUI* experienceUI = nullptr;
     DinoUI* dinoUI = nullptr;
+    BattleUI* battleUI = nullptr;
     GymExplanationUI* gymExplanationUI = nullptr;
     GymUI* healthGymUI = nullptr;
     GymUI* attackGymUI = nullptr;

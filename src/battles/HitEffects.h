@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/SceneObject.h"
+
+namespace tarvokan {
+
+class HitEffect;
+
+// Every hit burst of the battle area, live or waiting in the pool, in creation order; steps the live
+// ones once a frame. Must outlive them: it sits on the battle area, above their storage.
+class HitEffects final : public engine::Component {
+public:
+    explicit HitEffects(engine::SceneObject& owner);
+
+    void Update(float deltaTime);
+    const std::vector<HitEffect*>& All() const { return effects_; }
+    int LiveCount() const;
+
+    // Room for this many bursts, so building the pool's first items does not grow the list each time.
+    void Reserve(int count) { effects_.reserve(static_cast<std::size_t>(count)); }
+
+private:
+    friend class HitEffect;
+    void Add(HitEffect* effect) { effects_.push_back(effect); }
+    void Remove(HitEffect* effect);
+
+    std::vector<HitEffect*> effects_;
+};
+
+}  // namespace tarvokan
