@@ -27,7 +27,8 @@ void UIManager::RefreshTextNoTween(engine::Text& textElement, double newValue, s
 
 void UIManager::RefreshTextWithTween(engine::Text& textElement, double newValue, double originalValue,
                                      float timeToTween, std::string_view addOnText) {
-    // The add-on text is kept by the tween; texts such as " / 120" fit the string's inline buffer.
+    // The tween keeps its own copy of the add-on text, which costs an allocation per call; the battle's
+    // health bars, which count on every hit, run their own value tween instead.
     engine::Text* element = &textElement;
     const engine::TweenHandle tween = scene_.tweens.Value(
         &textElement, originalValue, newValue, timeToTween,
