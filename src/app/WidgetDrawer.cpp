@@ -147,7 +147,7 @@ void WidgetDrawer::Draw(const engine::Widget& root) {
     }
     ordered_.clear();
     for (const auto& child : root.Children()) {
-        if (const auto* widget = dynamic_cast<const engine::Widget*>(child.get())) ordered_.push_back(widget);
+        if (const auto* widget = child->AsWidget()) ordered_.push_back(widget);
     }
     // Insertion sort: stable, and no buffer to allocate.
     for (std::size_t i = 1; i < ordered_.size(); ++i) {
@@ -179,7 +179,7 @@ void WidgetDrawer::DrawChildren(const engine::Widget& widget, const Clip& clip) 
         ApplyClip(inner);
     }
     for (const auto& child : widget.Children()) {
-        if (const auto* childWidget = dynamic_cast<const engine::Widget*>(child.get())) DrawTree(*childWidget, inner);
+        if (const auto* childWidget = child->AsWidget()) DrawTree(*childWidget, inner);
     }
     if (clips) ApplyClip(clip);
 }

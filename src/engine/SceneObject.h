@@ -12,6 +12,7 @@ namespace tarvokan::engine {
 
 class SceneObject;
 class Component;
+class Widget;
 
 // Names an object without owning it; the generation makes a stale id find nothing once the object
 // is destroyed and its slot reused.
@@ -58,6 +59,11 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     virtual ~SceneObject();
+
+    // The widget this object is, or null: a plain virtual call where the pointer and drawing walks
+    // would otherwise pay for a dynamic_cast on every child of every frame.
+    virtual Widget* AsWidget() { return nullptr; }
+    virtual const Widget* AsWidget() const { return nullptr; }
 
     const std::string& Name() const { return name_; }
     ObjectId Id() const { return id_; }

@@ -21,7 +21,7 @@ Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point) const {
     // Later children draw on top, so they are asked first.
     const auto& children = widget.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto* child = dynamic_cast<Widget*>(it->get())) {
+        if (auto* child = (*it)->AsWidget()) {
             if (Widget* hit = HitTestIn(*child, point)) return hit;
         }
     }
@@ -35,7 +35,7 @@ Widget* UiEventSystem::HitTest(glm::vec2 canvasPoint) const {
     int bestOrder = 0;
     const auto& children = root_.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* child = dynamic_cast<Widget*>(it->get());
+        auto* child = (*it)->AsWidget();
         if (child == nullptr) continue;
         const int order = child->Kind() == WidgetKind::Canvas ? static_cast<const Canvas*>(child)->sortOrder : 0;
         if (best != nullptr && order <= bestOrder) continue;
@@ -95,7 +95,7 @@ void UiEventSystem::Release(Press& press, glm::vec2 position) {
 void UiEventSystem::ScrollUnder(const Touch& touch) {
     // A drag scrolls the scroll view that holds the pressed widget, as on a phone.
     for (SceneObject* object = PressedBy(touch.fingerId); object != nullptr; object = object->Parent()) {
-        auto* widget = dynamic_cast<Widget*>(object);
+        auto* widget = object->AsWidget();
         if (widget != nullptr && widget->Kind() == WidgetKind::ScrollView) {
             auto& scroll = static_cast<ScrollView&>(*widget);
             if (scroll.scrollEnabled) scroll.scrollOffset -= touch.deltaPosition.y;

@@ -33,6 +33,9 @@ class Widget : public SceneObject {
 public:
     Widget(ObjectRegistry& registry, std::string name, WidgetKind kind);
 
+    Widget* AsWidget() override { return this; }
+    const Widget* AsWidget() const override { return this; }
+
     WidgetKind Kind() const { return kind_; }
 
     glm::vec2 size{0.0f};

@@ -23,7 +23,7 @@ std::string_view WidgetPaths::PathOf(const engine::Widget& widget) const {
 namespace {
 
 void Collect(const WidgetPaths& paths, const engine::SceneObject& object, std::vector<std::string>& out) {
-    if (const auto* widget = dynamic_cast<const engine::Widget*>(&object)) {
+    if (const auto* widget = object.AsWidget()) {
         const std::string_view path = paths.PathOf(*widget);
         if (!path.empty()) out.emplace_back(path);
     }
