@@ -233,5 +233,25 @@ TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
     EXPECT_EQ(StoredValue("savedDateTime").first, "");
 }
 
+TEST_F(EndToEnd, AScriptedPlayerHatchesTheStarterWinsItsFirstBattleAndKeepsTheReward) {
+    // The whole road through the real program: the egg, the menu's Battle button, taps on the arena
+    // until the gentle first opponent falls, and the battle-complete menu's continue button.
+    std::string script;
+    for (int tap = 0; tap < 11; ++tap) script += "at " + std::to_string(0.5 + 0.3 * tap) + " tap 540 900\n";
+    script += "at 7.0 tap eggHatching.continueButton\nat 8.0 tap dinoUI.dinoButton\n";
+    script += "at 8.8 tap dinoUI.dinoSelectUIs.0.battleButton\n";
+    for (int tap = 0; tap < 40; ++tap) script += "at " + std::to_string(10.5 + 0.25 * tap) + " tap 540 1000\n";
+    script += "at 23.5 tap battleUI.battleCompleteUI.continueButton\n";
+    WriteScript("battle.txt", script);
+    const RunResult run =
+        Run("--headless --save " + Quote(SavePath()) + " --script " + Quote(Dir() / "battle.txt") + " --frames 1500");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StoredValue("battlesWon"), (std::pair<std::string, std::string>{"int", "1"}));
+    // The victory pays eight fossils and six gold (six times the starter's income of one), on top of the
+    // few gold the gym's fills paid before and after the fight.
+    EXPECT_EQ(StoredValue("fossilStash"), (std::pair<std::string, std::string>{"double", "8.0"}));
+    EXPECT_GE(std::stod(StoredValue("goldStash").second), 10.0);
+}
+
 }  // namespace
 }  // namespace tarvokan
