@@ -81,7 +81,7 @@ void FigureDrawer::DrawBattle(const Scene& scene, const engine::Camera& camera) 
     const double time = scene.clock.Time();
     if (shown(far)) DrawFigure(camera, *far, time);
     if (shown(near)) DrawFigure(camera, *near, time);
-    if (const auto* effects = battle.Owner().GetComponent<HitEffects>()) hitEffects_.Draw(camera, *effects);
+    if (const HitEffects* effects = scene.hitEffects) hitEffects_.Draw(camera, *effects);
 }
 
 void FigureDrawer::DrawGym(const Scene& scene, const engine::Camera& camera) {

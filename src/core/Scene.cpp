@@ -66,7 +66,7 @@ void Scene::RunFrame(float unscaledDelta) {
     if (gymManager->IsEnabled()) gymManager->Update(delta);
     if (dinoManager->IsEnabled()) dinoManager->Update();
     dinoManager->UpdateEggs(delta);
-    if (auto* hitEffects = battleManager->Owner().GetComponent<HitEffects>()) hitEffects->Update(delta);
+    if (hitEffects != nullptr && hitEffects->IsEnabled()) hitEffects->Update(delta);
     if (battleManager->IsEnabled()) battleManager->Update(delta);
     for (GymUI* button : {uiManager->healthGymUI, uiManager->attackGymUI, uiManager->specialGymUI, uiManager->incomeGymUI}) {
         if (button->IsEnabled()) button->Update(delta);

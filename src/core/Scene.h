@@ -44,6 +44,7 @@ class ReviewPrompt;
 class AttributionScript;
 class TouchCameraController;
 class UIHealthBars;
+class HitEffects;
 class LevelUpPopup;
 class XPPopup;
 class BattleSelectUI;
@@ -128,6 +129,7 @@ public:
     AttributionScript* attributionScript = nullptr;
     TouchCameraController* touchCameraController = nullptr;
     UIHealthBars* healthBars = nullptr;
+    HitEffects* hitEffects = nullptr;
     // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
     NullBattleScreens nullBattleScreens;
     BattleScreens* battleScreens = &nullBattleScreens;

@@ -246,6 +246,7 @@ private:
 
 void BuildHitEffects(Scene& scene, SceneObject& area) {
     HitEffects& effects = area.AddComponent<HitEffects>();
+    scene.hitEffects = &effects;
     SceneObject& storage = area.AddChild<SceneObject>("HitEffects");
     int kinds = 0;
     int specials = 0;

@@ -261,7 +261,7 @@ TEST_F(BattleArenaTest, ABlowsBurstIsDrawnAtItsPointUntilItReturnsToThePoolAndDr
     player().isAutoAttacking = true;
     player().attackTimer = player().dinoInfo.attackDelay;
     game_.RunFrame();
-    const HitEffects& effects = *battle().Owner().GetComponent<HitEffects>();
+    const HitEffects& effects = *game_.scene().hitEffects;
     ASSERT_EQ(effects.LiveCount(), 1);
     player().isAutoAttacking = false;
     DrawWorld();

@@ -18,7 +18,7 @@ namespace {
 using tarvokan::testing::Roster;
 
 const HitEffects& Effects(harness::TestGame& game) {
-    return *game.scene().battleManager->Owner().GetComponent<HitEffects>();
+    return *game.scene().hitEffects;
 }
 
 // The live bursts of one pooled name.
