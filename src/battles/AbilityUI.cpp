@@ -1,10 +1,9 @@
 #include "battles/AbilityUI.h"
 
-#include <charconv>
-
 #include "battles/BattleManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
+#include "ui/TextWriters.h"
 
 namespace tarvokan {
 
@@ -54,11 +53,7 @@ void AbilityUI::SetupAbilityUI(Dinosaur& passedDinosaur, int passedAbilityNum) {
 }
 
 void AbilityUI::WriteLockLevel(int unlockLevel) {
-    if (lockLevelTMP == nullptr) return;
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), unlockLevel + 1);
-    lockLevelTMP->text.assign("Lvl ");
-    lockLevelTMP->text.append(digits, written.ptr);
+    if (lockLevelTMP != nullptr) WriteLevelText(lockLevelTMP->text, unlockLevel);
 }
 
 void AbilityUI::EnergyGained(int passedEnergyValue) {

@@ -10,6 +10,7 @@
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
 #include "ui/ShortScale.h"
+#include "ui/TextWriters.h"
 
 namespace tarvokan {
 
@@ -41,17 +42,10 @@ void BattleUI::OnDisable() {
     energySpentSubscription_.Reset();
 }
 
-void BattleUI::WriteLevel(engine::Text& text, int currentLevel) {
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), currentLevel + 1);
-    text.text.assign("Lvl ");
-    text.text.append(digits, written.ptr);
-}
-
 void BattleUI::SetupBattleUI(Dinosaur& passedPlayerDinosaur, Dinosaur* passedEnemyDinosaur) {
     playerDinosaur = &passedPlayerDinosaur;
     enemyDinosaur = passedEnemyDinosaur;
-    if (playerLevelTMP != nullptr) WriteLevel(*playerLevelTMP, passedPlayerDinosaur.currentLevel);
+    if (playerLevelTMP != nullptr) WriteLevelText(playerLevelTMP->text, passedPlayerDinosaur.currentLevel);
     if (playerNameTMP != nullptr) playerNameTMP->SetText(passedPlayerDinosaur.dinoInfo.dinoName);
     playerStats = &passedPlayerDinosaur.battleStats;
 
@@ -70,7 +64,7 @@ void BattleUI::SetupBattleUI(Dinosaur& passedPlayerDinosaur, Dinosaur* passedEne
     }
 
     if (passedEnemyDinosaur != nullptr) {
-        if (enemyLevelTMP != nullptr) WriteLevel(*enemyLevelTMP, passedEnemyDinosaur->currentLevel);
+        if (enemyLevelTMP != nullptr) WriteLevelText(enemyLevelTMP->text, passedEnemyDinosaur->currentLevel);
         if (enemyNameTMP != nullptr) enemyNameTMP->SetText(passedEnemyDinosaur->dinoInfo.dinoName);
         enemyStats = &passedEnemyDinosaur->battleStats;
     }

@@ -99,7 +99,6 @@ protected:
 private:
     void TweenEnergyBar(float value, float seconds);
     void FollowPlayerDinosaur();
-    static void WriteLevel(engine::Text& text, int currentLevel);
 
     Scene& scene_;
     std::string scratch_;

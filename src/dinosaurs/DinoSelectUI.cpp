@@ -16,6 +16,7 @@
 #include "gyms/GymManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
+#include "ui/TextWriters.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -26,12 +27,6 @@ constexpr float kSliderSeconds = 0.25f;
 constexpr float kWobbleDegrees = 7.0f;
 constexpr float kWobbleSeconds = 0.45f;
 constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-
-void WriteInt(std::string& out, int value) {
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    out.assign(digits, written.ptr);
-}
 
 // Two digits at least, more when the number needs them.
 void AppendTwoDigits(std::string& out, int value) {
@@ -149,7 +144,7 @@ void DinoSelectUI::SetupUnlockVariables() {
         case UnlockType::GymLevel:
             gymLevelUnlockGO->SetActive(true);
             // The level to reach, in the numbering the experience bar shows.
-            WriteInt(gymLevelsRemainingTMP->text, info.unlockValue + 1);
+            WritePlainInt(gymLevelsRemainingTMP->text, info.unlockValue + 1);
             break;
         case UnlockType::PlayTime:
             if (IsTutorialComplete()) {
@@ -188,7 +183,7 @@ void DinoSelectUI::HandleUnlockValue() {
         case UnlockType::BattlesWon: {
             const int won = scene_.battleManager->battlesWon;
             if (won < info.unlockValue) {
-                WriteInt(battlesRemainingTMP->text, info.unlockValue - won);
+                WritePlainInt(battlesRemainingTMP->text, info.unlockValue - won);
                 return;
             }
             SetEggAvailable();
@@ -277,11 +272,7 @@ void DinoSelectUI::TriggerEgg(bool isReady) {
     scene_.tweens.SetLoops(eggAnim.wobble, -1, engine::LoopType::Yoyo);
 }
 
-void DinoSelectUI::WriteLevel(int passedLevel) {
-    WriteInt(scratch_, passedLevel + 1);
-    levelTMP->text.assign("Lvl ");
-    levelTMP->text.append(scratch_);
-}
+void DinoSelectUI::WriteLevel(int passedLevel) { WriteLevelText(levelTMP->text, passedLevel); }
 
 void DinoSelectUI::TweenSlider(engine::Slider& slider, float to) {
     scene_.tweens.KillTarget(slider.Id());

@@ -1,13 +1,12 @@
 #include "dinosaurs/InfoScreen.h"
 
-#include <charconv>
-
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoInfo.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "ui/ShortScale.h"
+#include "ui/TextWriters.h"
 
 namespace tarvokan {
 
@@ -25,10 +24,7 @@ void InfoScreen::SetUpInfoScreen(Dinosaur& passedDinosaur) {
     const DinoInfo& info = passedDinosaur.dinoInfo;
     DinoSelectUI::ShowPortrait(*dinoImage, info);
     dinoName->SetText(info.dinoName);
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, passedDinosaur.currentLevel + 1);
-    currentLevelTMP->text.assign("Lvl ");
-    currentLevelTMP->text.append(digits, written.ptr);
+    WriteLevelText(currentLevelTMP->text, passedDinosaur.currentLevel);
 
     const StatScaling& scaling = passedDinosaur.currentStatScaling;
     WriteScaling(*healthScalingTMP, scaling.healthScaling);

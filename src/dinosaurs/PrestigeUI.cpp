@@ -11,18 +11,9 @@
 #include "dinosaurs/Dinosaur.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
+#include "ui/TextWriters.h"
 
 namespace tarvokan {
-
-namespace {
-
-void WriteInt(std::string& out, int value) {
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    out.assign(digits, written.ptr);
-}
-
-}  // namespace
 
 PrestigeUI::PrestigeUI(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
 
@@ -50,10 +41,10 @@ void PrestigeUI::SetupPrestigeOneMenu(Dinosaur& passedDinosaur) {
 
     DinoSelectUI::ShowPortrait(*dinoImage, passedDinosaur.dinoInfo);
     if (dinoNameTMP != nullptr) dinoNameTMP->SetText(passedDinosaur.dinoInfo.dinoName);
-    WriteInt(currentLevelTMP->text, level + 1);
+    WritePlainInt(currentLevelTMP->text, level + 1);
     // The screen opens only at the maximum level, so the present maximum is the level itself.
-    WriteInt(currentMaxLevelTMP->text, level + 1);
-    WriteInt(nextMaxLevelTMP->text, level + 11);
+    WritePlainInt(currentMaxLevelTMP->text, level + 1);
+    WritePlainInt(nextMaxLevelTMP->text, level + 11);
     WriteGain(*healthValueDiffTMP, gains.healthScaling);
     WriteGain(*attackValueDiffTMP, gains.attackScaling);
     WriteGain(*specialValueDiffTMP, gains.specialScaling);

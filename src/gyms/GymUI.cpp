@@ -1,7 +1,5 @@
 #include "gyms/GymUI.h"
 
-#include <charconv>
-
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
 #include "economy/ResourceManager.h"
@@ -9,6 +7,7 @@
 #include "gyms/GymExplanationUI.h"
 #include "scene/Palette.h"
 #include "ui/ShortScale.h"
+#include "ui/TextWriters.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -93,11 +92,7 @@ void GymUI::SetupNewLevelInformation() {
     fossilCostGO->SetActive(currentFossilCost_ > 0.0);
     if (currentFossilCost_ > 0.0) ShortScale::WriteDouble(fossilCostTMP->text, currentFossilCost_, 1, 1000.0, true);
 
-    char digits[16];
-    const auto written = std::to_chars(digits, digits + sizeof digits, gym.GetGymLevel() + 1);
-    std::string& level = levelTMP->text;
-    level.assign("Lvl ");
-    level.append(digits, written.ptr);
+    WriteLevelText(levelTMP->text, gym.GetGymLevel());
 
     PunchScale(*levelTMP);
     PunchScale(*gymImage);
