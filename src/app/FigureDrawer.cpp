@@ -33,18 +33,13 @@ bool IsOn(const engine::Camera* camera) {
     return camera != nullptr && camera->enabled && camera->Owner().ActiveInHierarchy();
 }
 
-Color Mix(Color from, Color to, float amount) {
-    return Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
-                 from.b + (to.b - from.b) * amount, from.a};
-}
-
 // A hit flashes the figure towards white; a fallen one turns a dusty grey.
 Color Tinted(Color color, const FigureProjection::Pose& pose) {
     if (pose.fade > 0.0f) {
         const float grey = 0.2f + 0.6f * (0.3f * color.r + 0.59f * color.g + 0.11f * color.b);
         color = Mix(color, Color{grey, grey, grey * 1.04f, color.a}, 0.85f * pose.fade);
     }
-    if (pose.flash > 0.0f) color = Mix(color, Color::FromHex(0xffffff), 0.65f * pose.flash);
+    if (pose.flash > 0.0f) color = Mix(color, Color::FromHex(0xffffff, color.a), 0.65f * pose.flash);
     return color;
 }
 

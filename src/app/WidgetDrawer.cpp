@@ -15,7 +15,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kEggPoints = 72;
 
 Color Multiply(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color Darker(Color color, float factor) { return Color{color.r * factor, color.g * factor, color.b * factor, color.a}; }
 Color White(float alpha) { return Color{1.0f, 1.0f, 1.0f, alpha}; }
 
 glm::vec2 DirectionFromTop(float degrees) {

@@ -13,11 +13,6 @@ namespace tarvokan {
 
 namespace {
 
-engine::Color Lighter(engine::Color color, float amount) {
-    return engine::Color{color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
-                         color.b + (1.0f - color.b) * amount, color.a};
-}
-
 // The colour a figure reads as: its largest body part.
 engine::Color FigureColor(const DinoFigure& figure) {
     const FigurePart* largest = nullptr;

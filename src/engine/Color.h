@@ -19,4 +19,21 @@ struct Color {
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
+// Each channel scaled towards black by `factor` (1 keeps the colour).
+constexpr Color Darker(Color color, float factor) {
+    return Color{color.r * factor, color.g * factor, color.b * factor, color.a};
+}
+
+// Each channel moved `amount` of the way towards white.
+constexpr Color Lighter(Color color, float amount) {
+    return Color{color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
+                 color.b + (1.0f - color.b) * amount, color.a};
+}
+
+// `amount` of the way from one colour to the other, alpha included.
+constexpr Color Mix(Color from, Color to, float amount) {
+    return Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
+                 from.b + (to.b - from.b) * amount, from.a + (to.a - from.a) * amount};
+}
+
 }  // namespace tarvokan::engine

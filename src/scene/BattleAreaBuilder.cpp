@@ -70,11 +70,6 @@ constexpr float kImpactRadius = 1.5f;
 constexpr float kCastRadius = 1.2f;
 constexpr float kBlastRadius = 2.4f;
 
-Color Lighter(Color color, float amount) {
-    return Color{color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
-                 color.b + (1.0f - color.b) * amount, color.a};
-}
-
 void BuildGround(WorldShapeBuilder& build) {
     build.Add("jungleFloor", WorldShapeKind::FloorQuad, vec3{0.0f, 0.0f, 40.0f}, vec3{140.0f, 0.0f, 130.0f},
               kJungleFloor, kJungleFloor, kGroundOrder);

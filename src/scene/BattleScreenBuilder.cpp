@@ -81,11 +81,6 @@ constexpr Color kRewardStrip = Color::FromHex(0x10201a, 0.35f);
 constexpr Color kEnergyPotion = Color::FromHex(0x3a86ff);
 constexpr Color kDefeat = Color::FromHex(0xff4d4d);
 
-Color Lighter(Color color, float amount) {
-    return Color{color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
-                 color.b + (1.0f - color.b) * amount, color.a};
-}
-
 engine::Image& AddPanel(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 center, vec2 size,
                         Color color = palette::kPanel) {
     engine::Image& panel = ui.AddImage(parent, path, center, size, Shape::RoundedRectangle, color);

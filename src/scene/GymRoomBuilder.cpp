@@ -64,18 +64,6 @@ SceneObject& AddArea(SceneObject& room, const std::string& name, vec3 center) {
     return area;
 }
 
-Color Darker(Color color, float factor) { return Color{color.r * factor, color.g * factor, color.b * factor, color.a}; }
-
-Color Mix(Color from, Color to, float amount) {
-    return Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
-                 from.b + (to.b - from.b) * amount, 1.0f};
-}
-
-Color Lighter(Color color, float amount) {
-    return Color{color.r + (1.0f - color.r) * amount, color.g + (1.0f - color.g) * amount,
-                 color.b + (1.0f - color.b) * amount, color.a};
-}
-
 void BuildFloor(Scene& scene, SceneObject& room) {
     RoomBuilder build(scene, room);
     const float w = kGymFloorHalfWidth;

@@ -18,7 +18,6 @@ using engine::Shape;
 using engine::TextAlign;
 using glm::vec2;
 
-
 // The experience row, under the header.
 constexpr float kExpRowY = 238.0f;
 constexpr vec2 kRingCenter{88.0f, kExpRowY};
@@ -46,13 +45,6 @@ constexpr Color kRingColor = Color::FromHex(0x80ed99);
 constexpr Color kDoubleSpeedBar = Color::FromHex(0xfff3b0);
 constexpr Color kDoubleSpeedGlow = Color::FromHex(0xffe066, 0.5f);
 constexpr Color kSparkle = Color::FromHex(0xfffbe6);
-
-Color Darker(Color color, float factor) { return Color{color.r * factor, color.g * factor, color.b * factor, color.a}; }
-
-Color Mix(Color from, Color to, float amount) {
-    return Color{from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
-                 from.b + (to.b - from.b) * amount, from.a + (to.a - from.a) * amount};
-}
 
 // "healthGymUI" for the health gym: the name of the UI manager's field.
 std::string GymViewPath(GymType type) {
