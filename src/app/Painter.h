@@ -50,6 +50,12 @@ public:
     void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color color);
     // A five-pointed star with its first point `rotationDegrees` clockwise from straight up.
     void FillStar(glm::vec2 center, float outerRadius, float innerRadius, float rotationDegrees, engine::Color color);
+    // `rect` filled except a hole: the ellipse inscribed in `hole`, or a rounded rectangle of
+    // cornerRadius. Over `softness` outside the hole's edge the colour fades in from nothing (at least
+    // one feather, so the edge stays smooth); the panel's own edges are hard. The hole may lie partly or
+    // wholly outside the panel; an empty hole leaves the panel whole.
+    void FillRectWithHole(engine::Rect rect, engine::Rect hole, bool ellipse, float cornerRadius, float softness,
+                          engine::Color color);
 
     void SetClip(const engine::Rect* rect);  // null clears
     // Everything filled until ClearMask keeps only what lies inside all the planes (at most two): fills
@@ -85,6 +91,11 @@ private:
     void EmitQuad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
                   SDL_Color cd, bool blend);
     void EmitMaskedTriangle(const MaskedVertex (&triangle)[3], bool blend);
+    void EmitTriangleInRect(const MaskedVertex (&triangle)[3], const engine::Rect& bounds, bool blend);
+    void FillPanelPart(float x0, float y0, float x1, float y1, SDL_Color color);
+    // Fills inner_ with the hole's edge and outer_ with the same points pushed out by softness, as four
+    // clockwise quarters from the top; returns the points of one quarter.
+    int BuildHoleRings(engine::Rect hole, bool ellipse, float cornerRadius, float softness);
     void PushTriangle(const MaskedVertex& a, const MaskedVertex& b, const MaskedVertex& c, bool blend);
     void UseBatchMode(SDL_BlendMode mode);
     void BuildEllipse(glm::vec2 center, glm::vec2 radii, float rotationDegrees);

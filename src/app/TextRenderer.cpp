@@ -109,7 +109,7 @@ bool ParseColor(std::string_view value, engine::Color& color) {
 }
 
 struct Tag {
-    enum class Kind { Skip, PushColor, PopColor };
+    enum class Kind { Skip, PushColor, PopColor, PushBold, PopBold };
     // 0 when the '<' opens no known tag and is printed as it is.
     std::size_t length = 0;
     Kind kind = Kind::Skip;
@@ -140,8 +140,23 @@ Tag ReadTag(std::string_view text, std::size_t index) {
         if (!closing && nameEnd < body.size() && body[nameEnd] == '=') {
             tag.hasColor = ParseColor(body.substr(nameEnd + 1), tag.color);
         }
+    } else if (EqualsIgnoringCase(name, "b")) {
+        tag.kind = closing ? Tag::Kind::PopBold : Tag::Kind::PushBold;
     }
     return tag;
+}
+
+bool HasBoldTag(std::string_view text) {
+    for (std::size_t index = text.find('<'); index != std::string_view::npos; index = text.find('<', index + 1)) {
+        if (ReadTag(text, index).kind == Tag::Kind::PushBold) return true;
+    }
+    return false;
+}
+
+// Nested <b> runs count; a stray </b> closes nothing.
+void FollowBold(const Tag& tag, int& depth) {
+    if (tag.kind == Tag::Kind::PushBold) ++depth;
+    if (tag.kind == Tag::Kind::PopBold && depth > 0) --depth;
 }
 
 // Characters below the space draw nothing; a tab reads as a space.
@@ -181,8 +196,11 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string& error) : rendere
         }
     }
     lines_.reserve(32);
-    vertices_.reserve(6 * 512);
-    fillVertices_.reserve(6 * 256);
+    // The text's own outlines also take its fills when nothing is bold, so they are drawn in one call.
+    outlineVertices_[0].reserve(6 * 512);
+    outlineVertices_[1].reserve(6 * 256);
+    fillVertices_[0].reserve(6 * 256);
+    fillVertices_[1].reserve(6 * 256);
     ok_ = true;
 }
 
@@ -229,15 +247,25 @@ GlyphAtlas* TextRenderer::AtlasFor(engine::FontFace face, float fontSize, float 
     return atlases_.back().atlas.get();
 }
 
-void TextRenderer::LayOut(std::string_view text, const GlyphAtlas& atlas, bool richText, bool wrap,
-                          float maxWidthPixels) {
+GlyphAtlas* TextRenderer::BoldAtlasFor(std::string_view text, bool richText, engine::FontFace face, float fontSize,
+                                       float outlineWidth) {
+    if (!richText || face == engine::FontFace::Bold || !HasBoldTag(text)) return nullptr;
+    return AtlasFor(engine::FontFace::Bold, fontSize, outlineWidth);
+}
+
+void TextRenderer::LayOut(std::string_view text, const GlyphAtlas& atlas, const GlyphAtlas* bold, bool richText,
+                          bool wrap, float maxWidthPixels) {
     lines_.clear();
+    const GlyphAtlas& boldAtlas = bold != nullptr ? *bold : atlas;
     std::size_t lineBegin = 0;
     std::size_t index = 0;
     int width = 0;
     char32_t previous = 0;
     std::size_t lastSpace = std::string_view::npos;
     int widthBeforeSpace = 0;
+    int boldDepth = 0;
+    // A wrap goes back to the last space: the tags after it are read again.
+    int boldDepthAtSpace = 0;
     const auto startLine = [&](std::size_t begin) {
         lineBegin = begin;
         index = begin;
@@ -255,18 +283,24 @@ void TextRenderer::LayOut(std::string_view text, const GlyphAtlas& atlas, bool r
             const Tag tag = ReadTag(text, index);
             if (tag.length > 0) {
                 index += tag.length;
+                const bool wasBold = boldDepth > 0;
+                FollowBold(tag, boldDepth);
+                // No kerning across a change of atlas.
+                if (bold != nullptr && wasBold != (boldDepth > 0)) previous = 0;
                 continue;
             }
         }
+        const GlyphAtlas& face = boldDepth > 0 ? boldAtlas : atlas;
         const std::size_t characterBegin = index;
         const char32_t character = Printable(DecodeUtf8(text, index));
         if (character < U' ') continue;
-        const AtlasGlyph* glyph = GlyphOrFallback(atlas, character);
+        const AtlasGlyph* glyph = GlyphOrFallback(face, character);
         if (glyph == nullptr) continue;
-        const int widened = width + (previous != 0 ? atlas.Kerning(previous, character) : 0) + glyph->advance;
+        const int widened = width + (previous != 0 ? face.Kerning(previous, character) : 0) + glyph->advance;
         if (wrap && character != U' ' && width > 0 && static_cast<float>(widened) > maxWidthPixels) {
             if (lastSpace != std::string_view::npos) {
                 lines_.push_back(Line{lineBegin, lastSpace, lastSpace + 1, widthBeforeSpace});
+                boldDepth = boldDepthAtSpace;
                 startLine(lastSpace + 1);
             } else {
                 // One word longer than the line: cut it.
@@ -278,6 +312,7 @@ void TextRenderer::LayOut(std::string_view text, const GlyphAtlas& atlas, bool r
         if (character == U' ') {
             lastSpace = characterBegin;
             widthBeforeSpace = width;
+            boldDepthAtSpace = boldDepth;
         }
         width = widened;
         previous = character;
@@ -310,11 +345,14 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
     const bool outlined = outlineWidth > 0.0f && outlineColor.a > 0.0f;
     GlyphAtlas* atlas = AtlasFor(face, fontSize, outlined ? outlineWidth : 0.0f);
     if (atlas == nullptr) return;
+    // Bold runs of a text in another face: the same pixel size and outline, so one scale serves both.
+    const GlyphAtlas* bold = BoldAtlasFor(text, richText, face, fontSize, outlined ? outlineWidth : 0.0f);
+    const GlyphAtlas* faces[2] = {atlas, bold != nullptr ? bold : atlas};
 
     const float unitsPerPixel = fontSize * scale / static_cast<float>(atlas->PixelSize());
     const float lineHeight = static_cast<float>(atlas->LineSkip()) * unitsPerPixel;
     const bool wrap = rect.w > 0.0f && rect.h >= 1.9f * lineHeight;
-    LayOut(text, *atlas, richText, wrap, rect.w / unitsPerPixel);
+    LayOut(text, *atlas, bold, richText, wrap, rect.w / unitsPerPixel);
 
     const float blockHeight =
         static_cast<float>((static_cast<int>(lines_.size()) - 1) * atlas->LineSkip() + atlas->Height()) * unitsPerPixel;
@@ -327,9 +365,10 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
     int colorDepth = 0;
     int pushedBeyondStack = 0;
     int visibleLeft = maxVisible < 0 ? INT_MAX : maxVisible;
+    int boldDepth = 0;
 
-    vertices_.clear();
-    fillVertices_.clear();
+    for (std::vector<SDL_Vertex>& list : outlineVertices_) list.clear();
+    for (std::vector<SDL_Vertex>& list : fillVertices_) list.clear();
     for (std::size_t lineIndex = 0; lineIndex < lines_.size() && visibleLeft > 0; ++lineIndex) {
         const Line& line = lines_[lineIndex];
         const float lineWidth = static_cast<float>(line.width) * unitsPerPixel;
@@ -362,6 +401,10 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
                         } else if (colorDepth > 0) {
                             --colorDepth;
                         }
+                    } else {
+                        const bool wasBold = boldDepth > 0;
+                        FollowBold(tag, boldDepth);
+                        if (bold != nullptr && wasBold != (boldDepth > 0)) previous = 0;
                     }
                     continue;
                 }
@@ -369,20 +412,24 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
             const char32_t character = Printable(DecodeUtf8(text, index));
             if (character < U' ') continue;
             --visibleLeft;
-            const AtlasGlyph* glyph = GlyphOrFallback(*atlas, character);
+            // Slot 1 holds the bold runs only when they use an atlas of their own.
+            const std::size_t slot = boldDepth > 0 && bold != nullptr ? 1 : 0;
+            const GlyphAtlas& glyphs = *faces[slot];
+            const AtlasGlyph* glyph = GlyphOrFallback(glyphs, character);
             if (glyph == nullptr) continue;
-            if (previous != 0) pen += atlas->Kerning(previous, character);
+            if (previous != 0) pen += glyphs.Kerning(previous, character);
             const float penX = x + static_cast<float>(pen) * unitsPerPixel;
             const SDL_Color fillColor = colorDepth > 0 ? colorStack[colorDepth - 1] : baseColor;
             if (glyph->fill.w > 0 && fillColor.a > 0) {
-                AppendQuad(fillVertices_, glyph->fill, penX + static_cast<float>(glyph->fillLeft) * unitsPerPixel,
+                AppendQuad(fillVertices_[slot], glyph->fill, penX + static_cast<float>(glyph->fillLeft) * unitsPerPixel,
                            baseline + static_cast<float>(glyph->fillTop) * unitsPerPixel, unitsPerPixel, fillColor,
-                           *atlas);
+                           glyphs);
             }
             if (outlined && glyph->outline.w > 0) {
-                AppendQuad(vertices_, glyph->outline, penX + static_cast<float>(glyph->outlineLeft) * unitsPerPixel,
+                AppendQuad(outlineVertices_[slot], glyph->outline,
+                           penX + static_cast<float>(glyph->outlineLeft) * unitsPerPixel,
                            baseline + static_cast<float>(glyph->outlineTop) * unitsPerPixel, unitsPerPixel, edgeColor,
-                           *atlas);
+                           glyphs);
             }
             pen += glyph->advance;
             previous = character;
@@ -390,10 +437,20 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
         // The space or line break between two lines counts as a character too.
         if (line.next > line.end) --visibleLeft;
     }
-    // Outlines first, so every letter lies on top of every outline.
-    vertices_.insert(vertices_.end(), fillVertices_.begin(), fillVertices_.end());
-    if (vertices_.empty()) return;
-    SDL_RenderGeometry(renderer_, atlas->Texture(), vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    // Outlines first, so every letter lies on top of every outline: with one atlas that is one call.
+    const auto submit = [this](const std::vector<SDL_Vertex>& vertices, const GlyphAtlas& from) {
+        if (vertices.empty()) return;
+        SDL_RenderGeometry(renderer_, from.Texture(), vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    };
+    if (outlineVertices_[1].empty() && fillVertices_[1].empty()) {
+        outlineVertices_[0].insert(outlineVertices_[0].end(), fillVertices_[0].begin(), fillVertices_[0].end());
+        submit(outlineVertices_[0], *atlas);
+        return;
+    }
+    submit(outlineVertices_[0], *atlas);
+    submit(outlineVertices_[1], *faces[1]);
+    submit(fillVertices_[0], *atlas);
+    submit(fillVertices_[1], *faces[1]);
 }
 
 float TextRenderer::MeasureWidth(std::string_view text, float fontSize, engine::FontFace face) {
@@ -401,7 +458,7 @@ float TextRenderer::MeasureWidth(std::string_view text, float fontSize, engine::
     FollowOutputScale();
     const GlyphAtlas* atlas = AtlasFor(face, fontSize, 0.0f);
     if (atlas == nullptr) return 0.0f;
-    LayOut(text, *atlas, true, false, 0.0f);
+    LayOut(text, *atlas, BoldAtlasFor(text, true, face, fontSize, 0.0f), true, false, 0.0f);
     int widest = 0;
     for (const Line& line : lines_) widest = std::max(widest, line.width);
     return static_cast<float>(widest) * fontSize / static_cast<float>(atlas->PixelSize());

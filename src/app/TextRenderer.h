@@ -33,14 +33,15 @@ public:
 
     // Draws `text` inside `rect` with the alignment, the block of lines centred vertically, the outline
     // (when outlineWidth > 0) under the letters. With richText, <color=#rrggbb[aa]> ... </color> colours
-    // runs and other known tags (<b>, <size=..>, ...) are skipped. maxVisible < 0 shows every character,
+    // runs, <b> ... </b> sets runs in the bold face (same size and outline; a bold text is unchanged) and
+    // other known tags (<size=..>, <i>, ...) are skipped. maxVisible < 0 shows every character,
     // otherwise that many (tags not counted). A text with room for two lines or more wraps at spaces to
     // the rect's width; line breaks are decided on the whole text so a reveal never reflows. `scale`
     // grows the glyphs from the same atlas (scale punches would otherwise make an atlas per frame).
     void Draw(std::string_view text, engine::Rect rect, float fontSize, engine::FontFace face, engine::TextAlign align,
               engine::Color color, float outlineWidth, engine::Color outlineColor, bool richText, int maxVisible,
               float scale = 1.0f);
-    // The widest line, in canvas units, rich-text tags skipped.
+    // The widest line, in canvas units, rich-text tags read (bold runs measured bold).
     float MeasureWidth(std::string_view text, float fontSize, engine::FontFace face);
 
     int AtlasCount() const { return static_cast<int>(atlases_.size()); }
@@ -60,8 +61,13 @@ private:
     };
 
     GlyphAtlas* AtlasFor(engine::FontFace face, float fontSize, float outlineWidth);
+    // The atlas for the text's bold runs when they need one of their own, else null.
+    GlyphAtlas* BoldAtlasFor(std::string_view text, bool richText, engine::FontFace face, float fontSize,
+                             float outlineWidth);
     void FollowOutputScale();
-    void LayOut(std::string_view text, const GlyphAtlas& atlas, bool richText, bool wrap, float maxWidthPixels);
+    // Bold runs are measured in `bold` when it is given, otherwise in `atlas`.
+    void LayOut(std::string_view text, const GlyphAtlas& atlas, const GlyphAtlas* bold, bool richText, bool wrap,
+                float maxWidthPixels);
     void AppendQuad(std::vector<SDL_Vertex>& vertices, const SDL_Rect& source, float x, float y, float unitsPerPixel,
                     SDL_Color color, const GlyphAtlas& atlas);
 
@@ -75,8 +81,9 @@ private:
 
     // Scratch reused by every call.
     std::vector<Line> lines_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<SDL_Vertex> fillVertices_;
+    // [0] the text's own face, [1] its bold runs when they come from another atlas.
+    std::array<std::vector<SDL_Vertex>, 2> outlineVertices_;
+    std::array<std::vector<SDL_Vertex>, 2> fillVertices_;
 };
 
 }  // namespace tarvokan::app

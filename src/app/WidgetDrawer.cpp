@@ -13,6 +13,10 @@ using engine::Rect;
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kEggPoints = 72;
+const Color kSparkleColor = Color::FromHex(0xffd166);
+const Color kRainColor = Color::FromHex(0x9fd8ff);
+constexpr float kRainAlpha = 0.85f;
+constexpr float kRainWidth = 5.0f;  // canvas units across a streak
 
 Color Multiply(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color White(float alpha) { return Color{1.0f, 1.0f, 1.0f, alpha}; }
@@ -209,6 +213,12 @@ void WidgetDrawer::DrawSelf(const engine::Widget& widget) {
         case engine::WidgetKind::Toggle:
             DrawToggle(static_cast<const engine::Toggle&>(widget));
             return;
+        case engine::WidgetKind::Particles:
+            DrawParticles(static_cast<const engine::ParticleSystem&>(widget));
+            return;
+        case engine::WidgetKind::CutoutMask:
+            DrawCutoutMask(static_cast<const engine::CutoutMaskUI&>(widget));
+            return;
     }
 }
 
@@ -341,6 +351,33 @@ void WidgetDrawer::DrawToggle(const engine::Toggle& toggle) {
     painter_.FillCircle(knob + glm::vec2{0.0f, trackHeight * 0.04f}, knobRadius * 1.06f,
                         Color::FromHex(0x10201a, 0.35f * alpha));
     painter_.FillCircle(knob, knobRadius, White(alpha));
+}
+
+void WidgetDrawer::DrawParticles(const engine::ParticleSystem& system) {
+    if (system.color.a <= 0.0f) return;
+    const glm::vec2 origin = system.CanvasPivotPoint();
+    for (const engine::ParticleSystem::Particle& particle : system.Particles()) {
+        if (!particle.alive) continue;
+        const float progress = particle.life > 0.0f ? std::clamp(particle.age / particle.life, 0.0f, 1.0f) : 1.0f;
+        const glm::vec2 at = origin + particle.position;
+        if (system.look == engine::ParticleLook::Sparkle) {
+            // Bright for most of its life, then gone quickly; shrinking to under half its size.
+            const float radius = particle.size * 0.5f * (1.0f - 0.6f * progress);
+            const Color color = Multiply(kSparkleColor.WithAlpha(1.0f - progress * progress), system.color);
+            painter_.FillStar(at, radius, radius * 0.45f, particle.rotation, color);
+        } else {
+            const Rect streak{at.x - kRainWidth * 0.5f, at.y - particle.size * 0.5f, kRainWidth, particle.size};
+            const Color color = Multiply(kRainColor.WithAlpha(kRainAlpha * (1.0f - progress)), system.color);
+            painter_.FillRotatedRoundedRect(streak, kRainWidth * 0.5f, at, particle.rotation, color);
+        }
+    }
+}
+
+void WidgetDrawer::DrawCutoutMask(const engine::CutoutMaskUI& mask) {
+    const Rect rect = mask.CanvasRect();
+    if (mask.color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
+    const Rect hole = mask.hole != nullptr ? mask.hole->CanvasRect() : Rect{};
+    painter_.FillRectWithHole(rect, hole, mask.holeIsCircle, mask.holeCornerRadius, mask.edgeSoftness, mask.color);
 }
 
 void WidgetDrawer::DrawText(const engine::Text& text) {

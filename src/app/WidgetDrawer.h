@@ -4,6 +4,8 @@
 
 #include "app/Painter.h"
 #include "app/TextRenderer.h"
+#include "engine/CutoutMaskUI.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Widget.h"
 
 namespace tarvokan::app {
@@ -17,7 +19,9 @@ namespace tarvokan::app {
 // scene moves the content by the scroll offset, as the hit test expects).
 //
 // Each widget uses its own colour: nothing inherits a parent's alpha. localEulerAngles.z of an image
-// or button turns its shape about its pivot, in degrees clockwise on the screen.
+// or button turns its shape about its pivot, in degrees clockwise on the screen. A particle system's
+// looks have colours of their own (yellow sparkles, light blue rain), multiplied by the widget's colour
+// so a view can tint or fade the whole system.
 class WidgetDrawer {
 public:
     WidgetDrawer(Painter& painter, TextRenderer& text);
@@ -39,6 +43,8 @@ private:
     void DrawSlider(const engine::Slider& slider);
     void DrawToggle(const engine::Toggle& toggle);
     void DrawText(const engine::Text& text);
+    void DrawParticles(const engine::ParticleSystem& system);
+    void DrawCutoutMask(const engine::CutoutMaskUI& mask);
     void ApplyClip(const Clip& clip);
 
     Painter& painter_;

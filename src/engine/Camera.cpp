@@ -24,19 +24,23 @@ glm::mat3 RotationFromEuler(const glm::vec3& eulerDegrees) {
 
 Camera::Camera(SceneObject& owner) : Component(owner) {}
 
-glm::vec3 Camera::Forward() const { return RotationFromEuler(Owner().localEulerAngles) * glm::vec3{0.0f, 0.0f, 1.0f}; }
+glm::mat3 Camera::Rotation() const { return RotationFromEuler(Owner().localEulerAngles + shakeRotationOffset); }
 
-glm::vec3 Camera::Up() const { return RotationFromEuler(Owner().localEulerAngles) * glm::vec3{0.0f, 1.0f, 0.0f}; }
+glm::vec3 Camera::Position() const { return Owner().WorldPosition() + shakePositionOffset; }
 
-glm::vec3 Camera::Right() const { return RotationFromEuler(Owner().localEulerAngles) * glm::vec3{1.0f, 0.0f, 0.0f}; }
+glm::vec3 Camera::Forward() const { return Rotation() * glm::vec3{0.0f, 0.0f, 1.0f}; }
+
+glm::vec3 Camera::Up() const { return Rotation() * glm::vec3{0.0f, 1.0f, 0.0f}; }
+
+glm::vec3 Camera::Right() const { return Rotation() * glm::vec3{1.0f, 0.0f, 0.0f}; }
 
 float Camera::Aspect() const { return viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f; }
 
 float Camera::TanHalfFieldOfView() const { return std::tan(glm::radians(fieldOfView) * 0.5f); }
 
 glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
-    const glm::mat3 rotation = RotationFromEuler(Owner().localEulerAngles);
-    const glm::vec3 offset = world - Owner().WorldPosition();
+    const glm::mat3 rotation = Rotation();
+    const glm::vec3 offset = world - Position();
     // Camera space: the rotation's columns are the right, up and forward axes.
     const glm::vec3 view{glm::dot(offset, rotation[0]), glm::dot(offset, rotation[1]), glm::dot(offset, rotation[2])};
     float halfHeight = orthoSize;
@@ -50,13 +54,13 @@ glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
-    const glm::mat3 rotation = RotationFromEuler(Owner().localEulerAngles);
+    const glm::mat3 rotation = Rotation();
     const glm::vec3 right = rotation[0];
     const glm::vec3 up = rotation[1];
     const glm::vec3 forward = rotation[2];
     const float ndcX = viewportSize.x > 0.0f ? screen.x / viewportSize.x * 2.0f - 1.0f : 0.0f;
     const float ndcY = viewportSize.y > 0.0f ? 1.0f - screen.y / viewportSize.y * 2.0f : 0.0f;
-    const glm::vec3 position = Owner().WorldPosition();
+    const glm::vec3 position = Position();
     if (orthographic) {
         const glm::vec3 across = right * (ndcX * orthoSize * Aspect()) + up * (ndcY * orthoSize);
         return Ray{position + across + forward * nearClip, forward};

@@ -28,16 +28,24 @@ public:
     glm::vec2 viewportSize{1080.0f, 1920.0f};
     // The camera's enabled state as the game toggles it.
     bool enabled = true;
+    // Written by the scene's CameraShaker while this camera is live, zero otherwise: added to the
+    // object's world position (world units) and Euler angles (degrees) by every query below, so what
+    // is drawn and what a tap's ray hits agree while the view shakes.
+    glm::vec3 shakePositionOffset{0.0f};
+    glm::vec3 shakeRotationOffset{0.0f};  // degrees
 
     // Points behind a perspective camera come out mirrored, as projection makes them.
     glm::vec2 WorldToScreen(glm::vec3 world) const;
     // Starts on the near plane.
     Ray ScreenPointToRay(glm::vec2 screen) const;
+    // The eye: the object's world position plus the shake.
+    glm::vec3 Position() const;
     glm::vec3 Forward() const;
     glm::vec3 Up() const;
     glm::vec3 Right() const;
 
 private:
+    glm::mat3 Rotation() const;
     float Aspect() const;
     float TanHalfFieldOfView() const;
 };

@@ -12,6 +12,9 @@ bool IsInteractable(const Widget& widget) {
     }
 }
 
+// Whether a pointer caught by `hit` is kept from the world.
+bool BlocksWorld(const Widget* hit) { return hit != nullptr && hit->blocksWorld; }
+
 }  // namespace
 
 Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point) const {
@@ -25,7 +28,7 @@ Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point) const {
             if (Widget* hit = HitTestIn(*child, point)) return hit;
         }
     }
-    if (widget.blocksPointer && widget.CanvasRect().Contains(point)) return &widget;
+    if (widget.CatchesPointerAt(point)) return &widget;
     return nullptr;
 }
 
@@ -44,7 +47,7 @@ Widget* UiEventSystem::HitTest(glm::vec2 canvasPoint) const {
             bestOrder = order;
         }
     }
-    if (best == nullptr && root_.blocksPointer && root_.CanvasRect().Contains(canvasPoint)) return &root_;
+    if (best == nullptr && root_.CatchesPointerAt(canvasPoint)) return &root_;
     return best;
 }
 
@@ -108,7 +111,7 @@ void UiEventSystem::Process(const Input& input) {
     for (Press& press : presses_) {
         if (press.ended) press = Press{};
     }
-    mouseOverUi_ = HitTest(input.MousePosition()) != nullptr;
+    mouseOverUi_ = BlocksWorld(HitTest(input.MousePosition()));
     for (int i = 0; i < input.TouchCount(); ++i) {
         const Touch& touch = input.GetTouch(i);
         Press* press = FindPress(touch.fingerId);
@@ -116,7 +119,7 @@ void UiEventSystem::Process(const Input& input) {
             if (press == nullptr) press = FindPress(-1);
             if (press == nullptr) continue;
             Widget* hit = HitTest(touch.position);
-            *press = Press{touch.fingerId, hit, hit != nullptr, false, hit != nullptr ? hit->Id() : ObjectId{}};
+            *press = Press{touch.fingerId, hit, BlocksWorld(hit), false, hit != nullptr ? hit->Id() : ObjectId{}};
             if (hit != nullptr && hit->Kind() == WidgetKind::Button) {
                 static_cast<Button*>(hit)->onPointerDown.Raise();
                 if (IsInteractable(*hit)) static_cast<Button*>(hit)->onPress.Raise();
@@ -124,7 +127,7 @@ void UiEventSystem::Process(const Input& input) {
             continue;
         }
         if (press == nullptr) continue;
-        press->overUi = HitTest(touch.position) != nullptr;
+        press->overUi = BlocksWorld(HitTest(touch.position));
         if (touch.phase == TouchPhase::Moved) ScrollUnder(touch);
         if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) Release(*press, touch.position);
     }

@@ -10,7 +10,9 @@
 namespace tarvokan::engine {
 
 // Routes the pointer to the widget tree: which widget a touch pressed, clicks on release over the
-// same widget, and whether a pointer is over any widget that blocks it (so the world ignores it).
+// same widget, and whether a pointer is over any widget that blocks it (so the world ignores it). A
+// widget caught the pointer when its CatchesPointerAt says so; it hides the pointer from the world
+// only when it also blocksWorld.
 class UiEventSystem {
 public:
     explicit UiEventSystem(Widget& root) : root_(root) {}
@@ -20,6 +22,7 @@ public:
 
     // The topmost widget under the point that catches the pointer, skipping hidden canvases.
     Widget* HitTest(glm::vec2 canvasPoint) const;
+    // Over a widget that caught the pointer and blocks the world.
     bool IsPointerOverUI(int fingerId) const;
     bool IsMouseOverUI() const { return mouseOverUi_; }
     // The widget the given touch pressed, while the touch lasts.
@@ -29,6 +32,7 @@ private:
     struct Press {
         int fingerId = -1;
         Widget* widget = nullptr;
+        // Caught by a widget that blocks the world, as of the touch's latest position.
         bool overUi = false;
         // Released this frame: the pointer query still answers until the next Process.
         bool ended = false;

@@ -14,7 +14,7 @@ namespace tarvokan::engine {
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 
-enum class WidgetKind { Canvas, Text, Image, Slider, Button, Toggle, ScrollView };
+enum class WidgetKind { Canvas, Text, Image, Slider, Button, Toggle, ScrollView, Particles, CutoutMask };
 
 // A rectangle in canvas units (1080 x 1920 reference canvas, origin top left, y down).
 struct Rect {
@@ -43,6 +43,14 @@ public:
     Color color{};
     // Images, buttons, sliders, toggles and scroll views catch the pointer; text and canvases let it through.
     bool blocksPointer = false;
+    // A caught pointer counts as over the UI, so the world ignores it. False for a tutorial's darkening
+    // mask: it keeps taps from the widgets beneath, but the gym floor and the arena still hear them.
+    bool blocksWorld = true;
+
+    // Whether the pointer at this canvas point stops at this widget (its children are asked first).
+    virtual bool CatchesPointerAt(glm::vec2 canvasPoint) const {
+        return blocksPointer && CanvasRect().Contains(canvasPoint);
+    }
 
     // The rectangle on the canvas after every parent's position and scale.
     Rect CanvasRect() const;

@@ -262,6 +262,109 @@ TEST_F(PainterTest, ClipKeepsDrawingInsideAndAnEmptyClipDrawsNothing) {
     EXPECT_EQ(canvas_.At(1020, 1820), (Rgb{0, 255, 0}));
 }
 
+struct CutoutCase {
+    std::string name;
+    engine::Rect panel;
+    engine::Rect hole;
+    bool ellipse;
+    float cornerRadius;
+    float softness;
+    bool darkened = true;  // some of the panel lies beyond the soft edge
+};
+
+// Bounds on the signed distance (negative inside) from a point to the hole's edge: exact for a rounded
+// rectangle; for an ellipse, from the distance in the space where it is a unit circle, scaled by the
+// shorter and the longer radius.
+std::pair<float, float> HoleDistanceBounds(const CutoutCase& c, glm::vec2 point) {
+    const glm::vec2 half{c.hole.w * 0.5f, c.hole.h * 0.5f};
+    const glm::vec2 center{c.hole.x + half.x, c.hole.y + half.y};
+    if (!c.ellipse) {
+        const float exact = BoxDistance(point, center, half, std::min({c.cornerRadius, half.x, half.y}));
+        return {exact, exact};
+    }
+    const float unit = glm::length((point - center) / half) - 1.0f;
+    const float a = unit * std::min(half.x, half.y);
+    const float b = unit * std::max(half.x, half.y);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Every pixel of a panel with a hole is one of: untouched deep in the hole, exactly the panel's colour
+// beyond the soft edge, or in between along the edge, never blended twice; outside the panel nothing.
+TEST_F(PainterTest, PanelWithAHoleCoversAllButTheHoleWithoutSeams) {
+    const std::vector<CutoutCase> cases = {
+        {"rounded hole inside", {0, 0, 1080, 1920}, {300.4f, 500.7f, 400.0f, 260.0f}, false, 40.0f, 16.0f},
+        {"circle hole inside", {0, 0, 1080, 1920}, {500.5f, 900.25f, 300.0f, 300.0f}, true, 0.0f, 12.0f},
+        {"wide ellipse", {0, 0, 1080, 1920}, {150.0f, 1300.0f, 700.0f, 240.0f}, true, 0.0f, 20.0f},
+        {"square corners, hard edge", {0, 0, 1080, 1920}, {600.0f, 200.0f, 300.0f, 150.0f}, false, 0.0f, 0.0f},
+        {"hole across the panel's corner", {100.5f, 200.5f, 800.0f, 900.0f}, {40, 150, 200, 200}, false, 24.0f, 12.0f},
+        {"hole beyond the panel", {100, 100, 600, 600}, {800, 900, 150, 150}, true, 0.0f, 30.0f},
+        {"hole larger than the panel", {300, 300, 200, 200}, {100, 100, 600, 600}, false, 50.0f, 12.0f, false},
+    };
+    for (const Color color : {Color::FromHex(0xffd166, 0.6f), Color::FromHex(0xe63946)}) {
+        const Rgb full = ToRgb(Color{color.r * color.a, color.g * color.a, color.b * color.a, 1.0f});
+        for (const CutoutCase& c : cases) {
+            SCOPED_TRACE(c.name + (color.a < 1.0f ? ", translucent" : ", opaque"));
+            canvas_.Paint().Clear(Color::FromHex(0x000000));
+            canvas_.Paint().FillRectWithHole(c.panel, c.hole, c.ellipse, c.cornerRadius, c.softness, color);
+            canvas_.ReadBack();
+            const float softness = std::max(c.softness, 2.0f);
+            int wrongSolid = 0;
+            int touchedHole = 0;
+            int touchedOutside = 0;
+            int tooBright = 0;
+            int solidPixels = 0;
+            Rgb firstWrong{};
+            for (int y = 0; y < RenderTarget::kCanvasHeight; ++y) {
+                for (int x = 0; x < RenderTarget::kCanvasWidth; ++x) {
+                    const glm::vec2 point{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                    const Rgb pixel = canvas_.At(x, y);
+                    const float outsidePanel = std::max({c.panel.x - point.x, point.x - (c.panel.x + c.panel.w),
+                                                         c.panel.y - point.y, point.y - (c.panel.y + c.panel.h)});
+                    if (outsidePanel > 1.0f) {
+                        if (pixel != Rgb{0, 0, 0}) ++touchedOutside;
+                        continue;
+                    }
+                    if (pixel.r > full.r + 1 || pixel.g > full.g + 1 || pixel.b > full.b + 1) ++tooBright;
+                    if (outsidePanel > -1.0f) continue;
+                    const auto [lower, upper] = HoleDistanceBounds(c, point);
+                    if (upper < -2.0f && pixel != Rgb{0, 0, 0}) ++touchedHole;
+                    if (lower > softness + 2.0f) {
+                        ++solidPixels;
+                        if (!Near(pixel, full, 1) && wrongSolid++ == 0) firstWrong = pixel;
+                    }
+                }
+            }
+            EXPECT_EQ(solidPixels > 0, c.darkened);
+            EXPECT_EQ(wrongSolid, 0) << "first " << firstWrong << ", want " << full;
+            EXPECT_EQ(touchedHole, 0);
+            EXPECT_EQ(touchedOutside, 0);
+            EXPECT_EQ(tooBright, 0) << "pixels blended twice";
+        }
+    }
+}
+
+TEST_F(PainterTest, PanelDarknessRisesSteadilyAcrossTheSoftEdge) {
+    canvas_.Paint().Clear(Color::FromHex(0x000000));
+    // A circle of radius 150 at (540, 960), the colour fading in over the 40 units beyond it.
+    canvas_.Paint().FillRectWithHole({0, 0, 1080, 1920}, {390, 810, 300, 300}, true, 0.0f, 40.0f,
+                                     Color::FromHex(0xffffff));
+    canvas_.ReadBack();
+    for (const glm::vec2 direction : {glm::vec2{1, 0}, glm::vec2{0, -1}, glm::normalize(glm::vec2{-1, 1})}) {
+        int previous = 0;
+        for (float distance = 150.0f; distance <= 190.0f; distance += 2.0f) {
+            const glm::vec2 at = glm::vec2{540.0f, 960.0f} + direction * distance;
+            const int value = canvas_.At(static_cast<int>(at.x), static_cast<int>(at.y)).r;
+            EXPECT_GE(value, previous - 3) << "at " << distance;
+            previous = value;
+        }
+        const glm::vec2 middle = glm::vec2{540.0f, 960.0f} + direction * 170.0f;
+        EXPECT_NEAR(canvas_.At(static_cast<int>(middle.x), static_cast<int>(middle.y)).r, 128, 30)
+            << "half way across the edge, about half the colour";
+    }
+    EXPECT_EQ(canvas_.At(540, 960), (Rgb{0, 0, 0}));
+    EXPECT_EQ(canvas_.At(540, 960 - 195), (Rgb{255, 255, 255}));
+}
+
 // A window renders through the accelerated path: unsnapped geometry and a one-pixel feather. Half
 // the canvas size, so each pixel is two canvas units.
 TEST(PainterAccelerated, FillsTheSameShapesWithoutSeams) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "HeadlessCanvas.h"
 #include "app/TextRenderer.h"
@@ -42,6 +43,26 @@ protected:
               int maxVisible = -1, float outlineWidth = 0.0f, Color outline = kNoOutline, float scale = 1.0f) {
         canvas_.Text().Draw(text, rect, size, FontFace::Bold, align, kWhite, outlineWidth, outline, rich, maxVisible,
                             scale);
+    }
+
+    void DrawIn(FontFace face, std::string_view text, Rect rect, float size, int maxVisible = -1,
+                float outlineWidth = 0.0f, Color outline = kNoOutline, TextAlign align = TextAlign::Left) {
+        canvas_.Text().Draw(text, rect, size, face, align, kWhite, outlineWidth, outline, true, maxVisible);
+    }
+    // Draws on a cleared frame and reads it back.
+    void DrawAlone(FontFace face, std::string_view text, Rect rect, float size, int maxVisible = -1,
+                   float outlineWidth = 0.0f, Color outline = kNoOutline, TextAlign align = TextAlign::Left) {
+        canvas_.Paint().Clear(Color::FromHex(0x000000));
+        DrawIn(face, text, rect, size, maxVisible, outlineWidth, outline, align);
+        canvas_.ReadBack();
+    }
+    std::vector<Rgb> Frame() const {
+        std::vector<Rgb> pixels;
+        pixels.reserve(static_cast<std::size_t>(RenderTarget::kCanvasWidth) * RenderTarget::kCanvasHeight);
+        for (int y = 0; y < RenderTarget::kCanvasHeight; ++y) {
+            for (int x = 0; x < RenderTarget::kCanvasWidth; ++x) pixels.push_back(canvas_.At(x, y));
+        }
+        return pixels;
     }
 
     // The bounding box of the pixels for which `test` holds.
@@ -211,6 +232,113 @@ TEST_F(TextRendererTest, AtlasesAreMadeOncePerSizeAndOutline) {
     // A font size that keeps changing does not keep every atlas it ever made.
     for (int size = 10; size < 60; ++size) Draw("1", {100.0f, 100.0f, 400.0f, 100.0f}, static_cast<float>(size));
     EXPECT_LE(canvas_.Text().AtlasCount(), 32);
+}
+
+TEST_F(TextRendererTest, BoldTagsSetTheirRunInTheBoldFace) {
+    const Rect rect{100.0f, 100.0f, 900.0f, 80.0f};
+    const float size = 48.0f;
+    TextRenderer& text = canvas_.Text();
+    // Measured in the bold face inside the tags, with no kerning across the change of face.
+    EXPECT_NEAR(text.MeasureWidth("Tap <b>TRAIN</b> now", size, FontFace::Condensed),
+                text.MeasureWidth("Tap ", size, FontFace::Condensed) +
+                    text.MeasureWidth("TRAIN", size, FontFace::Bold) +
+                    text.MeasureWidth(" now", size, FontFace::Condensed),
+                0.01f);
+    EXPECT_GT(text.MeasureWidth("Tap <b>TRAIN</b> now", size, FontFace::Condensed),
+              text.MeasureWidth("Tap TRAIN now", size, FontFace::Condensed) + 10.0f);
+
+    DrawAlone(FontFace::Condensed, "Tap TRAIN now", rect, size);
+    const Box plain = Find(Lit);
+    const int plainLit = canvas_.Count(0, 0, 1080, 400, Lit);
+    DrawAlone(FontFace::Condensed, "Tap <b>TRAIN</b> now", rect, size);
+    const Box bold = Find(Lit);
+    EXPECT_GT(bold.Width(), plain.Width() + 10) << "the bold run is wider";
+    EXPECT_EQ(bold.left, plain.left) << "the run before it is unchanged";
+    EXPECT_GT(canvas_.Count(0, 0, 1080, 400, Lit), plainLit + plainLit / 10) << "and heavier";
+
+    // A bold run alone draws what the bold face draws.
+    DrawAlone(FontFace::Condensed, "<b>TRAIN</b>", rect, size);
+    const std::vector<Rgb> tagged = Frame();
+    DrawAlone(FontFace::Bold, "TRAIN", rect, size);
+    EXPECT_TRUE(tagged == Frame());
+    // A bold text is unchanged by the tags.
+    DrawAlone(FontFace::Bold, "Tap <b>TRAIN</b> now", rect, size);
+    const std::vector<Rgb> boldTagged = Frame();
+    DrawAlone(FontFace::Bold, "Tap TRAIN now", rect, size);
+    EXPECT_TRUE(boldTagged == Frame());
+    EXPECT_EQ(text.MeasureWidth("Tap <b>TRAIN</b> now", size, FontFace::Bold),
+              text.MeasureWidth("Tap TRAIN now", size, FontFace::Bold));
+}
+
+TEST_F(TextRendererTest, ColourNestsInsideBoldAndBoldOutlinesLieUnderEveryLetter) {
+    const Rect rect{100.0f, 100.0f, 900.0f, 120.0f};
+    const float size = 80.0f;
+    DrawAlone(FontFace::Bold, "MM", rect, size);
+    const int boldInk = Find(Lit).Width();
+    DrawAlone(FontFace::Condensed, "MM", rect, size);
+    const int condensedInk = Find(Lit).Width();
+    ASSERT_GT(boldInk, condensedInk + 4);
+
+    DrawAlone(FontFace::Condensed, "<b>MM<color=#ff0000>MM</color></b>MM", rect, size);
+    const Box red = Find(Reddish);
+    const Box white = Find(Bright);
+    ASSERT_FALSE(red.Empty());
+    EXPECT_NEAR(red.Width(), boldInk, 2) << "the red run is bold";
+    const float boldPair = canvas_.Text().MeasureWidth("MM", size, FontFace::Bold);
+    EXPECT_NEAR(static_cast<float>(red.left), 100.0f + boldPair, 10.0f) << "after a bold pair";
+    EXPECT_GT(white.right, red.right + condensedInk - 4) << "then a white pair";
+
+    // Outlined: every outline of both faces lies under every letter, so the letters keep their weight.
+    DrawAlone(FontFace::Condensed, "<b>Hi</b>Hi", rect, size);
+    const int plainLetters = canvas_.Count(0, 0, 1080, 400, Bright);
+    DrawAlone(FontFace::Condensed, "<b>Hi</b>Hi", rect, size, -1, 4.0f, Color::FromHex(0xff0000));
+    EXPECT_NEAR(canvas_.Count(0, 0, 1080, 400, Bright), plainLetters, plainLetters / 20);
+    const Box outline = Find(Reddish);
+    const Box letters = Find(Bright);
+    EXPECT_GE(letters.left - outline.left, 2);
+    EXPECT_GE(outline.right - letters.right, 2);
+}
+
+TEST_F(TextRendererTest, BoldTagsDoNotCountAsCharactersNorReflowAReveal) {
+    const Rect rect{100.0f, 100.0f, 800.0f, 120.0f};
+    const float size = 80.0f;
+    const float expected = canvas_.Text().MeasureWidth("88", size, FontFace::Bold) +
+                           canvas_.Text().MeasureWidth("8", size, FontFace::Condensed);
+    DrawAlone(FontFace::Condensed, "<b>88</b>88", rect, size, 3);
+    EXPECT_NEAR(static_cast<float>(Find(Lit).right), 100.0f + expected, 8.0f) << "three characters, no fourth";
+
+    // Wrapped and centred with bold words: the lines are decided on the whole text, in both faces.
+    const Rect box{100.0f, 300.0f, 420.0f, 400.0f};
+    const std::string sentence = "Tap the <b>big red button</b> to train <b>twice</b> as fast";
+    DrawAlone(FontFace::Condensed, sentence, box, 40.0f, -1, 0.0f, kNoOutline, TextAlign::Center);
+    const Box whole = Find(Lit);
+    EXPECT_GE(whole.left, 98);
+    EXPECT_LE(whole.right, 522) << "bold words are wrapped at their own width";
+    EXPECT_GT(whole.Height(), 100) << "several lines";
+    DrawAlone(FontFace::Condensed, sentence, box, 40.0f, 1, 0.0f, kNoOutline, TextAlign::Center);
+    const Box first = Find(Lit);
+    DrawAlone(FontFace::Condensed, "Tap the big red button to train twice as fast", box, 40.0f, 1, 0.0f, kNoOutline,
+              TextAlign::Center);
+    EXPECT_NE(Find(Lit).left, first.left) << "the bold words widen the first line, so it starts further left";
+    DrawAlone(FontFace::Condensed, sentence, box, 40.0f, 30, 0.0f, kNoOutline, TextAlign::Center);
+    EXPECT_EQ(Find(Lit).left, first.left) << "revealing more keeps the first letter in place";
+
+    // The line breaks before a bold word, so the layout reads that word's tags again: the run after it
+    // is still measured in its own face, and the right-aligned second line ends where it ends alone.
+    const float width = canvas_.Text().MeasureWidth("<b>TRAIN</b> now", 80.0f, FontFace::Condensed) + 4.0f;
+    const Rect narrow{100.0f, 800.0f, width, 200.0f};
+    DrawAlone(FontFace::Condensed, "<b>TRAIN</b> now", narrow, 80.0f, -1, 0.0f, kNoOutline, TextAlign::Right);
+    const int alone = Find(Lit).right;
+    DrawAlone(FontFace::Condensed, "Tap it <b>TRAIN</b> now", narrow, 80.0f, -1, 0.0f, kNoOutline, TextAlign::Right);
+    const Box lines = Find(Lit);
+    ASSERT_GT(lines.Height(), 120) << "two lines";
+    Box lower;
+    for (int y = (lines.top + lines.bottom) / 2 + 10; y <= lines.bottom; ++y) {
+        for (int x = 0; x < RenderTarget::kCanvasWidth; ++x) {
+            if (Lit(canvas_.At(x, y))) lower.right = std::max(lower.right, x);
+        }
+    }
+    EXPECT_NEAR(lower.right, alone, 1);
 }
 
 }  // namespace

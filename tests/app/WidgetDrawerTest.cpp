@@ -9,6 +9,9 @@
 
 #include "HeadlessCanvas.h"
 #include "app/WidgetDrawer.h"
+#include "engine/AllocationCounter.h"
+#include "engine/CutoutMaskUI.h"
+#include "engine/ParticleSystem.h"
 
 namespace tarvokan::app {
 namespace {
@@ -366,6 +369,153 @@ TEST_F(WidgetDrawerTest, PartFilledShapesAreSolidInsideTheirPart) {
             }
         }
     }
+}
+
+// `over` at `alpha` laid on `under`, as the blender does it.
+Rgb Blend(Color under, Color over, float alpha) {
+    return ToRgb(Color{under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
+                       under.b + (over.b - under.b) * alpha, 1.0f});
+}
+
+TEST_F(WidgetDrawerTest, PlayingParticlesDrawTheirLookAroundTheirRect) {
+    struct Case {
+        std::string name;
+        engine::ParticleLook look;
+        bool (*matches)(Rgb);
+    };
+    const Case cases[] = {
+        {"sparkles are yellow stars", engine::ParticleLook::Sparkle,
+         [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 140; }},
+        {"rain is light blue streaks", engine::ParticleLook::Rain,
+         [](Rgb p) { return p.b > 180 && p.b > p.r + 50 && p.g > p.r; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ObjectRegistry registry;
+        engine::Canvas root(registry, "root");
+        root.pivot = {0.0f, 0.0f};
+        auto& system = Add<engine::ParticleSystem>(root, {400, 400, 300, 300}, Color::FromHex(0xffffff));
+        system.look = c.look;
+        system.burst = 40;
+        system.duration = 0.0f;
+        engine::Random random(4);
+        system.Play();
+        system.Update(0.05f, random);
+        canvas_.Paint().Clear(kClear);
+        canvas_.Drawer().Draw(root);
+        canvas_.ReadBack();
+        // Stars are up to 32 across and rain streaks up to 46 long, centred on their particles.
+        const int inside = canvas_.Count(360, 360, 740, 740, c.matches);
+        EXPECT_GT(inside, 300);
+        EXPECT_EQ(canvas_.Count(0, 0, 1080, 1920, c.matches), inside) << "nothing far from the rect";
+
+        system.Stop();
+        canvas_.Paint().Clear(kClear);
+        canvas_.Drawer().Draw(root);
+        canvas_.ReadBack();
+        EXPECT_EQ(canvas_.Count(0, 0, 1080, 1920, [](Rgb p) { return p != ToRgb(kClear); }), 0) << "stopped";
+    }
+}
+
+// The tutorial's darkening over a red button: the hole keeps the button's own pixels, the rest is
+// darkened by the mask's colour at its alpha.
+TEST_F(WidgetDrawerTest, CutoutMaskDarkensAllButItsHole) {
+    const Color darkness = Color::FromHex(0x0b1510, 0.7f);
+    struct Case {
+        std::string name;
+        Rect button;
+        Rect mask;
+        bool circle;
+        bool hole;
+        std::vector<std::pair<int, int>> bright;    // the button, untouched
+        std::vector<std::pair<int, int>> darkened;  // the button under the full darkness
+        std::vector<std::pair<int, int>> dimmer;    // the button, partly darkened by the soft edge
+    };
+    const std::vector<Case> cases = {
+        {"rounded hole",
+         {200, 600, 300, 200},
+         {0, 0, 1080, 1920},
+         false,
+         true,
+         {{350, 700}, {210, 700}},
+         {},
+         {{201, 601}}},
+        {"circle hole",
+         {200, 600, 300, 300},
+         {0, 0, 1080, 1920},
+         true,
+         true,
+         {{350, 750}, {206, 750}},
+         {{205, 605}, {494, 894}},
+         {}},
+        {"no hole", {200, 600, 300, 200}, {0, 0, 1080, 1920}, false, false, {}, {{350, 700}}, {}},
+        {"hole across the mask's edge",
+         {200, 600, 300, 200},
+         {0, 0, 1080, 700},
+         false,
+         true,
+         {{350, 650}, {350, 750}, {205, 780}},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ObjectRegistry registry;
+        engine::Canvas root(registry, "root");
+        root.pivot = {0.0f, 0.0f};
+        auto& button = Add<engine::Button>(root, c.button, kRed);
+        auto& mask = Add<engine::CutoutMaskUI>(root, c.mask, darkness);
+        mask.hole = c.hole ? &button : nullptr;
+        mask.holeIsCircle = c.circle;
+        canvas_.Paint().Clear(kClear);
+        canvas_.Drawer().Draw(root);
+        canvas_.ReadBack();
+        for (const auto& [x, y] : c.bright) EXPECT_EQ(At(x, y), ToRgb(kRed)) << x << "," << y;
+        for (const auto& [x, y] : c.darkened)
+            EXPECT_TRUE(Near(At(x, y), Blend(kRed, darkness, 0.7f), 2)) << x << "," << y << ": " << At(x, y);
+        for (const auto& [x, y] : c.dimmer) {
+            EXPECT_LT(At(x, y).r, ToRgb(kRed).r - 20) << x << "," << y;
+            EXPECT_GT(At(x, y).r, Blend(kRed, darkness, 0.7f).r + 5) << x << "," << y;
+        }
+        // Far from the hole, the background is darkened; below a mask that ends, it is not.
+        EXPECT_TRUE(Near(At(900, 300), Blend(kClear, darkness, 0.7f), 2)) << At(900, 300);
+        const bool maskReachesDown = c.mask.y + c.mask.h > 1500.0f;
+        EXPECT_EQ(Near(At(900, 1500), Blend(kClear, darkness, 0.7f), 2), maskReachesDown) << At(900, 1500);
+        EXPECT_EQ(At(900, 1500) == ToRgb(kClear), !maskReachesDown);
+    }
+}
+
+TEST_F(WidgetDrawerTest, TheTutorialsWidgetsDrawWithoutAllocating) {
+    auto& button = Add<engine::Button>(root_, {300, 500, 480, 160}, kRed);
+    auto& mask = Add<engine::CutoutMaskUI>(root_, {0, 0, 1080, 1920}, Color::FromHex(0x0b1510, 0.7f));
+    mask.hole = &button;
+    auto& sparkles = Add<engine::ParticleSystem>(root_, {100, 1500, 400, 200}, Color::FromHex(0xffffff));
+    sparkles.emitRate = 40.0f;
+    auto& rain = Add<engine::ParticleSystem>(root_, {600, 1500, 400, 250}, Color::FromHex(0xffffff));
+    rain.look = engine::ParticleLook::Rain;
+    rain.emitRate = 60.0f;
+    auto& line = Add<engine::Text>(root_, {90, 170, 900, 220}, Color::FromHex(0x10201a));
+    line.SetText("Tap <b>TRAIN</b> to make your dino <b>stronger <color=#e63946>fast</color></b>!");
+    line.richText = true;
+    line.face = engine::FontFace::Condensed;
+    line.fontSize = 38.0f;
+    line.outlineWidth = 2.0f;
+    engine::Random random(2);
+    sparkles.duration = rain.duration = 100.0f;
+    sparkles.Play();
+    rain.Play();
+    const auto frame = [&](int visible) {
+        line.maxVisibleCharacters = visible;
+        sparkles.Update(1.0f / 60.0f, random);
+        rain.Update(1.0f / 60.0f, random);
+        canvas_.Paint().Clear(kClear);
+        canvas_.Drawer().Draw(root_);
+        canvas_.Paint().Flush();
+    };
+    for (int i = 0; i < 5; ++i) frame(i);
+    const tarvokan::testing::AllocationScope scope;
+    for (int i = 5; i < 80; ++i) frame(i);
+    EXPECT_EQ(scope.Allocations(), 0);
 }
 
 }  // namespace

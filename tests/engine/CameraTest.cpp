@@ -118,5 +118,36 @@ TEST(CameraTest, PerspectiveRaysStartOnTheNearPlane) {
     EXPECT_NEAR(glm::dot(corner.origin - object.localPosition, camera.Forward()), 0.5f, 1e-5f);
 }
 
+TEST(CameraTest, ShakeOffsetsMoveTheViewAndTheRaysAlike) {
+    ObjectRegistry registry;
+    SceneObject object(registry, "camera");
+    object.localPosition = {0.0f, 12.0f, -14.0f};
+    object.localEulerAngles = {40.0f, 0.0f, 0.0f};
+    Camera camera(object);
+    const glm::vec3 floorPoint{1.0f, 0.0f, 2.0f};
+    const glm::vec2 still = camera.WorldToScreen(floorPoint);
+    const glm::vec3 stillForward = camera.Forward();
+
+    camera.shakePositionOffset = {0.2f, -0.1f, 0.05f};
+    camera.shakeRotationOffset = {1.5f, -2.0f, 1.0f};
+    const glm::vec2 shaken = camera.WorldToScreen(floorPoint);
+    EXPECT_GT(glm::length(shaken - still), 20.0f) << "a couple of degrees is a visible jolt";
+    ExpectNear(camera.Position(), object.localPosition + camera.shakePositionOffset);
+    ExpectNear(camera.Forward(),
+               RotationFromEuler(object.localEulerAngles + camera.shakeRotationOffset) * glm::vec3{0.0f, 0.0f, 1.0f});
+    EXPECT_LT(glm::dot(camera.Forward(), stillForward), 0.9999f);
+    EXPECT_NEAR(glm::dot(camera.Forward(), camera.Up()), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(camera.Forward(), camera.Right()), 0.0f, 1e-5f);
+    // A tap where the floor point is drawn still finds it.
+    const Ray ray = camera.ScreenPointToRay(shaken);
+    const float along = -ray.origin.y / ray.direction.y;
+    ExpectNear(ray.origin + ray.direction * along, floorPoint, 1e-3f);
+
+    camera.shakePositionOffset = glm::vec3{0.0f};
+    camera.shakeRotationOffset = glm::vec3{0.0f};
+    const glm::vec2 back = camera.WorldToScreen(floorPoint);
+    EXPECT_EQ(back, still) << "zero offsets leave the view exactly as it was";
+}
+
 }  // namespace
 }  // namespace tarvokan::engine
