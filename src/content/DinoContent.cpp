@@ -54,9 +54,18 @@ std::optional<DinoType> DinoTypeFromName(std::string_view name) {
 
 bool ReadStartup(ContentReader& reader, const json& root, StartupSwitches& out) {
     const json* startup = reader.Object(root, "", "startup");
-    return startup != nullptr && reader.Bool(*startup, "startup", "isSkippingEgg", out.isSkippingEgg) &&
-           reader.Bool(*startup, "startup", "skipTutorial", out.skipTutorial) &&
-           reader.Bool(*startup, "startup", "allowEggCheat", out.allowEggCheat);
+    if (startup == nullptr || !reader.Bool(*startup, "startup", "isSkippingEgg", out.isSkippingEgg) ||
+        !reader.Bool(*startup, "startup", "skipTutorial", out.skipTutorial) ||
+        !reader.Bool(*startup, "startup", "allowEggCheat", out.allowEggCheat)) {
+        return false;
+    }
+    // The tutorial starts from the hatched egg's continue button: without the egg it would never begin.
+    if (out.isSkippingEgg && !out.skipTutorial) {
+        return reader.Fail(
+            "startup.isSkippingEgg",
+            "must be false while skipTutorial is false (the tutorial starts when the first egg hatches)");
+    }
+    return true;
 }
 
 bool ReadCrack(ContentReader& reader, const json& entry, const std::string& path, EggContent::Crack& out) {

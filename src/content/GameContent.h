@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "content/DialogueContent.h"
 #include "content/DinoContent.h"
 #include "content/EnemyContent.h"
 #include "content/GymContent.h"
@@ -14,6 +15,7 @@ struct GameContent {
     GymContent gyms;
     DinoContent dinosaurs;
     EnemyContent enemies;
+    DialogueContent dialogues;
 };
 
 // Loads assetDirectory/content/*.json; the first problem found stops the load.

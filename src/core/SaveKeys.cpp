@@ -1,8 +1,10 @@
 #include "core/SaveKeys.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "dinosaurs/DinoType.h"
 #include "gyms/GymType.h"
-#include "tutorial/TutorialStep.h"
 
 namespace tarvokan {
 
@@ -32,7 +34,9 @@ std::vector<SaveKeyInfo> BuildKeyTable() {
         keys.push_back({prefix + "numPrestiges", SaveType::Int});
         keys.push_back({prefix + "campaignBattlesCompleted", SaveType::Int});
     }
-    keys.push_back({"activeTutorialStep", SaveType::Enum, 0, kTutorialStepCount - 1});
+    // Any 32-bit step loads: one outside the known steps is the tutorial's to handle, not damage to the file.
+    keys.push_back({"activeTutorialStep", SaveType::Enum, std::numeric_limits<std::int32_t>::min(),
+                    std::numeric_limits<std::int32_t>::max()});
     for (const char* setting : {"isMusicMuted", "isSoundMuted", "isOption3Disabled", "isOption4Disabled",
                                 "isVibrationsDisabled"}) {
         keys.push_back({setting, SaveType::Bool});

@@ -18,11 +18,15 @@ public:
     std::optional<SaveValue> Find(std::string_view key) const override;
     void Write(std::string_view key, const SaveValue& value) override;
     void Flush() override { ++flushCount_; }
+    std::int32_t FormatVersionFound() const override { return formatVersionFound; }
 
     int FlushCount() const { return flushCount_; }
     int WriteCount() const { return writeCount_; }
     const std::map<std::string, SaveValue, std::less<>>& Values() const { return values_; }
     void Clear() { values_.clear(); }
+
+    // What FormatVersionFound reports; a test sets it to stand for a save an older game made.
+    std::int32_t formatVersionFound = kSaveFormatVersion;
 
 protected:
     void Complain(std::string_view key, std::string_view what) const override;

@@ -11,6 +11,10 @@ namespace tarvokan::engine {
 
 enum class SaveType { Bool, Int, Float, Double, DateTime, Enum };
 
+// The version of what the keys mean, stamped into every save; raised when an older save needs bringing up
+// to date. 2: the tutorial runs for players, and its stored step may hold any 32-bit value.
+inline constexpr std::int32_t kSaveFormatVersion = 2;
+
 std::string_view SaveTypeName(SaveType type);
 std::optional<SaveType> SaveTypeFromName(std::string_view name);
 
@@ -33,6 +37,9 @@ public:
     virtual std::optional<SaveValue> Find(std::string_view key) const = 0;
     virtual void Write(std::string_view key, const SaveValue& value) = 0;
     virtual void Flush() = 0;
+    // The format version the save had when it was opened: kSaveFormatVersion for a new save, an older
+    // number for a save an older game made (the store stamps it current, so only this call remembers).
+    virtual std::int32_t FormatVersionFound() const = 0;
 
     // A key stored with another type than asked for reads as the default, with one log line from the
     // caller's store, rather than reinterpreting its bits.

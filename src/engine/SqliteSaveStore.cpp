@@ -56,6 +56,8 @@ struct LoadAttempt {
     std::string why;
     Connection db;
     ValueMap values;
+    // The file's user_version as found; a file this attempt created is current.
+    std::int32_t formatVersion = SqliteSaveStore::kUserVersion;
 };
 
 Outcome OutcomeOfSqliteError(int rc) {
@@ -363,6 +365,7 @@ bool CheckIdentity(sqlite3* db, LoadAttempt& attempt, bool& needsStamp) {
                                    std::to_string(SqliteSaveStore::kUserVersion));
     }
     if (*tables != 1) return Damage(attempt, "it has no save table");
+    attempt.formatVersion = static_cast<std::int32_t>(*version);  // SQLite keeps user_version in 32 bits
     needsStamp = *applicationId == 0 || *version < SqliteSaveStore::kUserVersion;
     return true;
 }
@@ -580,8 +583,8 @@ SaveOpenResult SqliteSaveStore::Open(const fs::path& path, const SaveKeySchema& 
         return RefuseAttempt(path, attempt, log);
     }
 
-    std::unique_ptr<SqliteSaveStore> store(
-        new SqliteSaveStore(path, schema, log, attempt.db.release(), lockFd, std::move(attempt.values)));
+    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, schema, log, attempt.db.release(), lockFd,
+                                                               std::move(attempt.values), attempt.formatVersion));
     if (!store->PrepareStatements()) {
         const std::string why = Printable(sqlite3_errmsg(store->db_));
         store->Close();
@@ -595,9 +598,9 @@ SaveOpenResult SqliteSaveStore::Open(const fs::path& path, const SaveKeySchema& 
 }
 
 SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int lockFd,
-                                 ValueMap values)
+                                 ValueMap values, std::int32_t formatVersionFound)
     : path_(std::move(path)), schema_(std::move(schema)), log_(&log), db_(db), lockFd_(lockFd),
-      values_(std::move(values)) {
+      values_(std::move(values)), formatVersionFound_(formatVersionFound) {
     // The game's whole key table fits, so a save never grows the list.
     dirty_.reserve(values_.size() + 256);
 }

@@ -51,7 +51,7 @@ struct SaveOpenResult {
 class SqliteSaveStore final : public SaveStore {
 public:
     static constexpr std::int32_t kApplicationId = 0x5441524B;  // 'TARK'
-    static constexpr std::int32_t kUserVersion = 1;
+    static constexpr std::int32_t kUserVersion = kSaveFormatVersion;
 
     static SaveOpenResult Open(const std::filesystem::path& path, const SaveKeySchema& schema, DebugLog& log,
                                UtcTime now);
@@ -64,6 +64,7 @@ public:
     std::optional<SaveValue> Find(std::string_view key) const override;
     void Write(std::string_view key, const SaveValue& value) override;
     void Flush() override;
+    std::int32_t FormatVersionFound() const override { return formatVersionFound_; }
 
     // Flushes, folds the write-ahead log into the file so it stands alone, and closes. Idempotent.
     void Close();
@@ -85,7 +86,7 @@ private:
     using ValueMap = std::map<std::string, SaveValue, std::less<>>;
 
     SqliteSaveStore(std::filesystem::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int lockFd,
-                    ValueMap values);
+                    ValueMap values, std::int32_t formatVersionFound);
 
     bool AcceptsWrite(std::string_view key, const SaveValue& value, ValueMap::const_iterator existing) const;
     void MarkDirty(ValueMap::iterator entry);
@@ -108,6 +109,8 @@ private:
     // Map iterators stay valid while the map grows, so the dirty list can point into it.
     std::vector<ValueMap::iterator> dirty_;
     bool flushFailing_ = false;
+    // The file's user_version before this open stamped it (0 for a file made by hand).
+    std::int32_t formatVersionFound_ = kUserVersion;
 };
 
 }  // namespace tarvokan::engine

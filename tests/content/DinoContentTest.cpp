@@ -30,9 +30,9 @@ TEST(DinoContentShipped, HoldsTheTenKindsWithTheStartAndTheTutorialInMind) {
     // Every kind can be told apart; the two tyrants share a jaw but not their colours.
     EXPECT_GE(features.size(), 9u);
     EXPECT_EQ(content.dinosaurs[0].abilities[0].unlockLevel, 0);
-    // A new game opens the starter's egg.
+    // A new game opens the starter's egg, and the tutorial starts when it hatches.
     EXPECT_FALSE(content.startup.isSkippingEgg);
-    EXPECT_TRUE(content.startup.skipTutorial);
+    EXPECT_FALSE(content.startup.skipTutorial);
     EXPECT_FALSE(content.startup.allowEggCheat);
     EXPECT_FALSE(content.moods.empty());
 }
@@ -84,7 +84,7 @@ std::string Entry(const Kind& kind, std::size_t index) {
 }
 
 std::string SmallValidJson() {
-    std::string text = R"({"notes": "ignored", "startup": {"isSkippingEgg": true, "skipTutorial": false, "allowEggCheat": true},
+    std::string text = R"({"notes": "ignored", "startup": {"isSkippingEgg": false, "skipTutorial": false, "allowEggCheat": true},
 "rarityColours": [{"background": "#6b8f71", "glow": "#8fb596"}, {"background": "#3a86ff", "glow": "#6fa6ff"}, {"background": "#8338ec", "glow": "#a56ef2"}, {"background": "#ffbe0b", "glow": "#ffd257"}],
 "moods": ["Happy.", "Sleepy."],
 "egg": {"eggHealthMax": 10, "glowIntensityMax": 23, "glowIntensityMin": 4, "shakeMultiplier": 6,
@@ -183,6 +183,8 @@ TEST(DinoContentParse, EachBrokenTextNamesTheFileAndTheField) {
         {"three rarity colours", R"(, {"background": "#ffbe0b", "glow": "#ffd257"})", "", "rarityColours"},
         {"startup switch missing", R"(, "allowEggCheat": true)", "", "startup.allowEggCheat"},
         {"startup switch not a bool", R"("skipTutorial": false)", R"("skipTutorial": 0)", "startup.skipTutorial"},
+        {"egg skipped while the tutorial runs", R"("isSkippingEgg": false)", R"("isSkippingEgg": true)",
+         "startup.isSkippingEgg"},
         {"egg too weak for three cracks", R"("eggHealthMax": 10)", R"("eggHealthMax": 4)", "egg.eggHealthMax"},
         {"glow range upside down", R"("glowIntensityMin": 4)", R"("glowIntensityMin": 30)", "egg.glowIntensityMin"},
         {"two crack visuals", R"(, [[0.0, -0.45], [0.05, -0.2]])", "", "egg.crackObjects"},
@@ -203,6 +205,27 @@ TEST(DinoContentParse, EachBrokenTextNamesTheFileAndTheField) {
         EXPECT_EQ(message.rfind(expectedStart, 0), 0u) << message;
         EXPECT_GT(message.size(), expectedStart.size()) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+// The tutorial starts from the hatched egg; every other pair of the two switches is a start the game can make
+// (the pair it cannot is in the table of broken texts above).
+TEST(DinoContentParse, AcceptsEveryStartThatReachesTheTutorialOrSkipsIt) {
+    const struct {
+        bool isSkippingEgg;
+        bool skipTutorial;
+    } kCases[] = {{false, false}, {false, true}, {true, true}};
+    const std::string from = R"("isSkippingEgg": false, "skipTutorial": false)";
+    for (const auto& entry : kCases) {
+        const std::string to = std::string(R"("isSkippingEgg": )") + (entry.isSkippingEgg ? "true" : "false") +
+                               R"(, "skipTutorial": )" + (entry.skipTutorial ? "true" : "false");
+        SCOPED_TRACE(to);
+        std::optional<std::string> text = Edited(SmallValidJson(), from, to);
+        ASSERT_TRUE(text);
+        auto parsed = ParseDinoContent(*text, kFileName);
+        ASSERT_TRUE(std::holds_alternative<DinoContent>(parsed)) << std::get<ContentError>(parsed).message;
+        EXPECT_EQ(std::get<DinoContent>(parsed).startup.isSkippingEgg, entry.isSkippingEgg);
+        EXPECT_EQ(std::get<DinoContent>(parsed).startup.skipTutorial, entry.skipTutorial);
     }
 }
 

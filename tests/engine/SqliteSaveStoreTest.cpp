@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "core/SaveKeys.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan::engine {
@@ -166,7 +167,7 @@ TEST_F(SqliteSaveStoreTest, ClosedFileAloneReadsAsPlainText) {
                   "totalPlayTime|float|2.5|real",
               }));
     EXPECT_EQ(raw.Rows("PRAGMA application_id"), std::vector<std::string>{"1413567051"});
-    EXPECT_EQ(raw.Rows("PRAGMA user_version"), std::vector<std::string>{"1"});
+    EXPECT_EQ(raw.Rows("PRAGMA user_version"), std::vector<std::string>{"2"});
     EXPECT_EQ(raw.Rows("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
@@ -267,6 +268,87 @@ TEST_F(SqliteSaveStoreTest, UnknownKeysSurviveARewrite) {
     EXPECT_EQ(raw.Rows("SELECT value FROM save WHERE key = 'battlesWon'"), std::vector<std::string>{"4"});
 }
 
+// --- Older saves and the game's own keys ------------------------------------------------------------
+
+bool HasSetAsideCopy(const fs::path& directory) {
+    for (const std::string& name : FileNames(directory)) {
+        if (name.find(".damaged-") != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(SqliteSaveStoreTest, NewSaveReportsTheCurrentFormatVersion) {
+    EXPECT_EQ(OpenOk()->FormatVersionFound(), kSaveFormatVersion);
+    EXPECT_EQ(OpenOk()->FormatVersionFound(), 2);  // and again once the file exists
+}
+
+TEST_F(SqliteSaveStoreTest, VersionOneSaveOpensAsItWasAndIsStampedCurrent) {
+    fs::create_directories(SavePath().parent_path());
+    {
+        // As the first release of the game left it.
+        RawDatabase raw(SavePath());
+        raw.Execute(
+            "PRAGMA application_id = 1413567051; PRAGMA user_version = 1;"
+            "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+            "INSERT INTO save VALUES('battlesWon', 'int', 7), ('goldStash', 'double', 12.5),"
+            " ('activeTutorialStep', 'enum', 12), ('savedDateTime', 'datetime', '2026-12-23T09:00:00.000Z')");
+    }
+    {
+        SaveOpenResult result = OpenAt(SavePath());
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        EXPECT_EQ(result.message, "");
+        const SqliteSaveStore& store = *result.store;
+        EXPECT_EQ(store.FormatVersionFound(), 1);
+        EXPECT_EQ(store.GetInt("battlesWon", 0), 7);
+        EXPECT_EQ(store.GetDouble("goldStash", 0.0), 12.5);
+        EXPECT_EQ(store.GetEnum("activeTutorialStep", 0), 12);
+        EXPECT_EQ(store.GetDateTime("savedDateTime", UtcTime{}), UtcTime{kNow.millis - 3'600'123});
+    }
+    EXPECT_FALSE(HasSetAsideCopy(SavePath().parent_path()));
+    {
+        RawDatabase raw(SavePath(), SQLITE_OPEN_READONLY);
+        EXPECT_EQ(raw.Rows("PRAGMA user_version"), std::vector<std::string>{"2"});
+        EXPECT_EQ(raw.Rows("PRAGMA application_id"), std::vector<std::string>{"1413567051"});
+        EXPECT_EQ(raw.Rows("SELECT count(*) FROM save"), std::vector<std::string>{"4"});
+    }
+    // Stamped, it is a current save from now on.
+    EXPECT_EQ(OpenOk()->FormatVersionFound(), 2);
+}
+
+// The game's key table: the tutorial step may hold any 32-bit value, which the tutorial itself deals with.
+std::optional<SaveKeyRule> GameSchema(std::string_view key) {
+    const SaveKeyInfo* info = FindSaveKey(key);
+    if (info == nullptr) return std::nullopt;
+    return SaveKeyRule{info->type, info->minEnum, info->maxEnum};
+}
+
+TEST_F(SqliteSaveStoreTest, AnyTutorialStepOpensWithoutDamageAndReadsBack) {
+    for (const std::int32_t step : {99, -5, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()}) {
+        SCOPED_TRACE(step);
+        const fs::path path = scratch_.Path() / ("step" + std::to_string(step)) / "save.db";
+        fs::create_directories(path.parent_path());
+        {
+            DebugLog log;
+            SaveOpenResult made = SqliteSaveStore::Open(path, GameSchema, log, kNow);
+            ASSERT_EQ(made.status, Status::Ok) << made.message;
+        }
+        RawDatabase(path).Execute("INSERT INTO save VALUES('activeTutorialStep', 'enum', " + std::to_string(step) +
+                                  ")");
+        SaveOpenResult opened = SqliteSaveStore::Open(path, GameSchema, log_, kNow);
+        ASSERT_EQ(opened.status, Status::Ok) << opened.message;
+        EXPECT_EQ(opened.store->GetEnum("activeTutorialStep", 0), step);
+        // And the game may write such a step back.
+        opened.store->SetEnum("activeTutorialStep", 0);
+        opened.store->SetEnum("activeTutorialStep", step);
+        opened.store->Close();
+        EXPECT_EQ(RawDatabase(path).Rows("SELECT value FROM save WHERE key = 'activeTutorialStep'"),
+                  std::vector<std::string>{std::to_string(step)});
+        EXPECT_FALSE(HasSetAsideCopy(path.parent_path()));
+    }
+    EXPECT_FALSE(log_.Contains("refused"));
+}
+
 // --- Damage ----------------------------------------------------------------------------------------
 
 struct DamageCase {
@@ -354,9 +436,9 @@ const DamageCase kDamageCases[] = {
      "application id 305419896 belongs to another program"},
     {"NewerVersion",
      [](const fs::path& path) {
-         MakeSaveThenRun(path, "PRAGMA user_version = 2");
+         MakeSaveThenRun(path, "PRAGMA user_version = 3");
      },
-     "format version 2 is newer than this game's 1"},
+     "format version 3 is newer than this game's 2"},
     {"OtherColumns",
      [](const fs::path& path) {
          MakeSaveThenRun(path, 
