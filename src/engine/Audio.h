@@ -13,12 +13,15 @@ public:
     virtual ~AudioManager() = default;
     // An empty variation lets the manager pick one of the group's variations.
     virtual void PlaySound(std::string_view group, std::string_view variation, float volume, float pitch = 1.0f) = 0;
+    // Whether a sound of this group is still playing (voices that must not cut each other ask first).
+    virtual bool IsPlaying(std::string_view group) const = 0;
 };
 
 // Plays nothing: a machine with no sound device.
 class SilentAudio final : public AudioManager {
 public:
     void PlaySound(std::string_view, std::string_view, float, float) override {}
+    bool IsPlaying(std::string_view) const override { return false; }
 };
 
 class RecordingAudio final : public AudioManager {
@@ -32,7 +35,15 @@ public:
     void PlaySound(std::string_view group, std::string_view variation, float volume, float pitch) override {
         played.push_back(Played{std::string(group), std::string(variation), volume, pitch});
     }
+    bool IsPlaying(std::string_view group) const override {
+        for (const std::string& playing : playingGroups) {
+            if (playing == group) return true;
+        }
+        return false;
+    }
     std::vector<Played> played;
+    // The groups a test says are still playing; playing a sound does not add to it.
+    std::vector<std::string> playingGroups;
 };
 
 }  // namespace tarvokan::engine

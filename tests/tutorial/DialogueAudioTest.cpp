@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tutorial/DialogueAudio.h"
+#include "tutorial/DialogueRig.h"
+
+namespace tarvokan {
+namespace {
+
+using testing::DialogueRig;
+
+constexpr const char* kVoice = "DialogueVoice";
+constexpr const char* kPunctuation = "DialoguePunctuation";
+
+std::vector<std::string> GroupsPlayed(const engine::RecordingAudio& audio) {
+    std::vector<std::string> groups;
+    for (const engine::RecordingAudio::Played& played : audio.played) groups.push_back(played.group);
+    return groups;
+}
+
+TEST(DialogueAudioTest, LettersSpeakPunctuationClicksAndTheRestIsSilent) {
+    struct Case {
+        char32_t character;
+        const char* group;  // null: no sound
+    };
+    const Case cases[] = {
+        {U'a', kVoice},       {U'Z', kVoice},       {U'é', kVoice},       {U'ß', kVoice},       {U'Ж', kVoice},
+        {U'漢', kVoice},      {U'!', kPunctuation}, {U'.', kPunctuation}, {U'-', kPunctuation}, {U'«', kPunctuation},
+        {U'¿', kPunctuation}, {U'…', kPunctuation}, {U'7', nullptr},      {U'٣', nullptr},      {U' ', nullptr},
+        {U'\n', nullptr},     {U'$', nullptr},      {U'+', nullptr},      {U'😀', nullptr},      {U'©', nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        DialogueRig rig;
+        rig.voice->ReproduceSound(c.character);
+        if (c.group == nullptr) {
+            EXPECT_TRUE(rig.audio.played.empty());
+            continue;
+        }
+        ASSERT_EQ(rig.audio.played.size(), 1u);
+        EXPECT_EQ(rig.audio.played[0].group, c.group);
+        EXPECT_EQ(rig.audio.played[0].variation, "");
+        EXPECT_FLOAT_EQ(rig.audio.played[0].volume, 1.0f);
+    }
+}
+
+TEST(DialogueAudioTest, ASoundStillPlayingIsNotCutByAnotherOfItsGroup) {
+    // The face changes before the first letter; each letter and the mark ask for their own group.
+    struct Case {
+        std::vector<std::string> playing;
+        std::vector<std::string> played;
+    };
+    const Case cases[] = {
+        {{}, {kVoice, kVoice, kPunctuation}},
+        {{kVoice}, {kPunctuation}},
+        {{kPunctuation}, {kVoice, kVoice}},
+        {{kVoice, kPunctuation}, {}},
+    };
+    for (const Case& c : cases) {
+        DialogueRig rig;
+        rig.audio.playingGroups = c.playing;
+        rig.data.conversationBlock = {"<emotion=surprised>Hi!"};
+        rig.manager->PlayCurrentTutorialText(false);
+        EXPECT_EQ(rig.ShownFace(), 1);
+        EXPECT_TRUE(rig.audio.played.empty()) << "a sound before the first letter";
+        rig.RunUntilShown();
+        EXPECT_EQ(rig.line->text, "Hi!");
+        EXPECT_EQ(GroupsPlayed(rig.audio), c.played);
+    }
+}
+
+TEST(DialogueAudioTest, OnlyTheGuideBeingPlayedSpeaks) {
+    DialogueRig rig;
+    engine::SceneObject& otherObject = rig.canvas.AddChild<engine::SceneObject>("otherGuide");
+    TutorialDino& other = otherObject.AddComponent<TutorialDino>();
+    rig.voice->tutorialDino = &other;
+    rig.data.conversationBlock = {"Hello, you."};
+    rig.manager->PlayCurrentTutorialText(false);
+    rig.RunUntilShown();
+    EXPECT_TRUE(rig.audio.played.empty());
+}
+
+TEST(DialogueAudioTest, RushedCharactersMakeNoSound) {
+    DialogueRig rig;
+    rig.data.conversationBlock = {"Hello there!"};
+    rig.manager->PlayCurrentTutorialText(false);
+    rig.Tap();
+    rig.Frames(120);
+    // Only the first letter was revealed before the tap.
+    EXPECT_EQ(GroupsPlayed(rig.audio), std::vector<std::string>{kVoice});
+}
+
+}  // namespace
+}  // namespace tarvokan
