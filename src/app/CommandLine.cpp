@@ -34,6 +34,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--now", now, "Fix the UTC clock at start, like 2026-12-23T10:00:00.000Z");
     app.add_flag("--notifications", options.notifications, "Print the pending notifications of the save and exit");
     app.add_flag("--draw-every-frame", options.drawEveryFrame, "Headless: draw every frame, not just the last");
+    app.add_flag("--skip-tutorial", options.skipTutorial, "Start past the tutorial (for developers and tests)");
 
     try {
         app.parse(argc, argv);

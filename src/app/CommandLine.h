@@ -23,6 +23,8 @@ struct Options {
     std::optional<engine::UtcTime> now;
     bool notifications = false;
     bool drawEveryFrame = false;
+    // Start past the tutorial, as the content's developer switch does.
+    bool skipTutorial = false;
 };
 
 struct CommandLine {

@@ -284,7 +284,8 @@ int RunGame(const Options& options) {
         Say(error->message);
         return 2;
     }
-    const GameContent& content = std::get<GameContent>(loadedContent);
+    GameContent& content = std::get<GameContent>(loadedContent);
+    if (options.skipTutorial) content.dinosaurs.startup.skipTutorial = true;
 
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);

@@ -20,12 +20,15 @@ void BattleCompleteUI::OnEnable() {
 void BattleCompleteUI::OnDisable() { continueSubscription_.Reset(); }
 
 void BattleCompleteUI::SetupBattleCompleteMenu(bool isVictorious, ResourceGroup rewardGroup) {
+    // Set up again while it shows (taps after the tutorial's reward dialogue do that), the card must not
+    // shrink back into its appear tween, or the tap meant for its continue button misses it.
+    const bool alreadyShown = menuContent != nullptr && menuContent->ActiveSelf();
     if (menuContent != nullptr) menuContent->SetActive(true);
     if (victoriousGO != nullptr) victoriousGO->SetActive(isVictorious);
     if (defeatGO != nullptr) defeatGO->SetActive(!isVictorious);
     if (goldRewardTMP != nullptr) WriteReward(*goldRewardTMP, rewardGroup.goldValue);
     if (fossilRewardTMP != nullptr) WriteReward(*fossilRewardTMP, rewardGroup.fossilValue);
-    if (menuCard != nullptr) {
+    if (menuCard != nullptr && !alreadyShown) {
         scene_.tweens.KillTarget(menuCard->Id());
         menuCard->localScale = glm::vec3(kAppearFromScale);
         scene_.tweens.Scale(*menuCard, glm::vec3(1.0f), kAppearSeconds, engine::Ease::OutBack);

@@ -17,6 +17,9 @@
 #include "services/AnalyticsManager.h"
 #include "services/AttributionScript.h"
 #include "services/ReviewPrompt.h"
+#include "tutorial/AnimatedText.h"
+#include "tutorial/DialogueManager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -60,6 +63,9 @@ void Scene::RunFrame(float unscaledDelta) {
     const float delta = clock.DeltaTime();
 
     uiEvents->Process(input);
+    // The dialogue takes its tap when a touch begins; a highlighted button under it clicks on release.
+    if (dialogueManager != nullptr && dialogueManager->IsEnabled()) dialogueManager->Update();
+    if (animatedText != nullptr && animatedText->IsEnabled()) animatedText->Update(delta);
 
     if (gameplayManager->IsEnabled()) gameplayManager->Update(delta);
     if (resourceManager->IsEnabled()) resourceManager->Update();
@@ -79,6 +85,8 @@ void Scene::RunFrame(float unscaledDelta) {
 
     sequences.Update(delta, unscaledDelta);
     tweens.Update(delta, unscaledDelta);
+    // The cameras have moved for the frame; the shake goes on top before anything is projected.
+    cameraShaker.Update(delta, LiveCamera());
     // Late work, once everything of the frame has moved: the popups follow their dinosaurs, then the
     // health-bar overlay puts each label and bar over its figure's head and rebuilds its mesh.
     for (LevelUpPopup* popup : levelPopups) {
@@ -88,9 +96,19 @@ void Scene::RunFrame(float unscaledDelta) {
         if (popup->IsEnabled()) popup->LateUpdate();
     }
     if (healthBars != nullptr && healthBars->IsEnabled()) healthBars->LateUpdate();
+    if (tutorialManager->IsEnabled()) tutorialManager->LateUpdate();
+    for (engine::ParticleSystem* particles : particleSystems) {
+        if (particles->ActiveInHierarchy()) particles->Update(delta, random);
+    }
 
     // Everything the frame wrote becomes durable as one unit.
     store.Flush();
+}
+
+engine::Camera* Scene::LiveCamera() const {
+    engine::Camera* battle = battleManager->battleCam;
+    if (battle != nullptr && battle->enabled) return battle;
+    return gameplayManager->mainCam;
 }
 
 void Scene::OnApplicationFocus(bool hasFocus) {

@@ -6,12 +6,14 @@
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/CameraShaker.h"
 #include "engine/Clock.h"
 #include "engine/DebugLog.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/LocalNotifications.h"
 #include "engine/ObjectPool.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/PlaylistController.h"
 #include "engine/Random.h"
@@ -48,6 +50,9 @@ class HitEffects;
 class LevelUpPopup;
 class XPPopup;
 class BattleSelectUI;
+class DialogueManager;
+class AnimatedText;
+class AdManager;
 
 // What the scene is given from outside: the platform's services.
 struct SceneServices {
@@ -78,6 +83,8 @@ public:
     // store's one commit of the frame. The caller has written this frame's input beforehand.
     void RunFrame(float unscaledDelta);
     bool IsStarted() const { return started_; }
+    // The battle camera while a battle shows, else the gym camera.
+    engine::Camera* LiveCamera() const;
 
     // The application lifecycle, as the window reports it.
     void OnApplicationFocus(bool hasFocus);
@@ -107,6 +114,8 @@ public:
     engine::WorldShapes worldShapes;
     // The music; a sound backend plays what it names.
     engine::PlaylistController musicPlaylist;
+    // Shakes whichever camera is live this frame.
+    engine::CameraShaker cameraShaker{random};
 
     // The two trees: the 3D world and the user interface on the 1080 x 1920 canvas.
     std::unique_ptr<engine::SceneObject> world;
@@ -122,6 +131,10 @@ public:
     DinoManager* dinoManager = nullptr;
     BattleManager* battleManager = nullptr;
     TutorialManager* tutorialManager = nullptr;
+    DialogueManager* dialogueManager = nullptr;
+    // The speech bubble's text, whose reveal runs once a frame.
+    AnimatedText* animatedText = nullptr;
+    AdManager* adManager = nullptr;
     UIManager* uiManager = nullptr;
     MusicManager* musicManager = nullptr;
     AnalyticsManager* analyticsManager = nullptr;
@@ -138,6 +151,8 @@ public:
     // Every pooled popup, in creation order; the late work of a frame moves the shown ones.
     std::vector<LevelUpPopup*> levelPopups;
     std::vector<XPPopup*> xpPopups;
+    // Every particle effect of the UI, stepped once a frame.
+    std::vector<engine::ParticleSystem*> particleSystems;
 
 private:
     bool started_ = false;

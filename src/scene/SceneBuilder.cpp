@@ -19,7 +19,9 @@
 #include "scene/Palette.h"
 #include "scene/PopupBuilder.h"
 #include "scene/RosterBuilder.h"
+#include "scene/TutorialBuilder.h"
 #include "scene/UiBuilder.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AttributionScript.h"
 #include "services/RequestReview.h"
@@ -85,6 +87,7 @@ void BuildManagers(Scene& scene) {
 
     engine::SceneObject& services = scene.world->AddChild<engine::SceneObject>("Services");
     scene.attributionScript = &services.AddComponent<AttributionScript>(scene);
+    scene.adManager = &services.AddComponent<AdManager>();
     services.AddComponent<SocialScript>(scene);
 }
 
@@ -238,6 +241,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     BuildBattleArea(*scene);
     BuildUi(*scene);
     UiBuilder ui(*scene);
+    BuildTutorial(*scene, ui);
     BuildRosterWidgets(*scene, ui);
     BuildPopups(*scene, ui);
     BuildEggTemplate(*scene, ui);

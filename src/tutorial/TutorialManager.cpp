@@ -1,9 +1,44 @@
 #include "tutorial/TutorialManager.h"
 
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "battles/BattleManager.h"
+#include "battles/BattleUI.h"
+#include "core/GameplayManager.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/DinoSelectUI.h"
+#include "dinosaurs/DinoUI.h"
+#include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/PrestigeUI.h"
+#include "economy/ResourceManager.h"
+#include "engine/CutoutMaskUI.h"
+#include "gyms/ExperienceUI.h"
+#include "gyms/Gym.h"
+#include "gyms/GymManager.h"
+#include "gyms/GymUI.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "tutorial/DialogueManager.h"
+#include "tutorial/TutorialDino.h"
+#include "ui/UIManager.h"
 
 namespace tarvokan {
+
+namespace {
+
+constexpr double kTutorialGold = 3.0;
+constexpr double kUseEnergyHeal = 500.0;
+constexpr int kBattleTapsBeforeHiding = 5;
+// The first dinosaur's level from which the dinosaur-menu lesson plays.
+constexpr int kDinoMenuLevel = 2;
+// Canvas units from the corner of a rectangular hole to the middle of its tap marker.
+constexpr float kPulseInset = 56.0f;
+
+}  // namespace
 
 TutorialManager::TutorialManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
 
@@ -13,20 +48,521 @@ void TutorialManager::OnEnable() {
 
 void TutorialManager::OnDisable() { saveSubscription_.Reset(); }
 
+std::string_view TutorialManager::GetTutorialStepString(TutorialStep step) {
+    switch (step) {
+        case TutorialStep::Welcome: return "01Welcome";
+        case TutorialStep::ExplainGym: return "02ExplainGym";
+        case TutorialStep::UpgradeGym: return "02UpgradeGym";
+        case TutorialStep::LevelUp: return "03LevelUp";
+        case TutorialStep::DinoMenu: return "04DinoMenu";
+        case TutorialStep::UnlockEggs: return "05UnlockEggs";
+        case TutorialStep::StartBattle: return "06StartBattle";
+        case TutorialStep::HowToBattle: return "07HowToBattle";
+        case TutorialStep::EarnFossils: return "08EarnFossils";
+        case TutorialStep::UseEnergy: return "09UseEnergy";
+        case TutorialStep::Prestige: return "10Prestige";
+        case TutorialStep::Goodbye: return "11Goodbye";
+        case TutorialStep::Finished: return "12Finished";
+    }
+    return "00ErrorEvent";
+}
+
+// Set-up and saving
+
 void TutorialManager::SetupTutorialManager() {
-    // A skipped tutorial leaves its step unread.
+    // A skipped tutorial leaves its step unread and unwritten by itself.
     if (skipTutorial) {
+        scene_.adManager->TutorialComplete();
         return;
     }
     ELoad();
 }
 
+bool TutorialManager::HasOlderProgress() const {
+    const GymManager& gyms = *scene_.gymManager;
+    for (const Gym* gym : {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym}) {
+        if (gym != nullptr && gym->GetGymLevel() > 0) return true;
+    }
+    return scene_.battleManager->battlesWon > 0;
+}
+
 void TutorialManager::ELoad() {
-    const int stored = scene_.store.GetEnum("activeTutorialStep", static_cast<int>(TutorialStep::Welcome));
-    activeTutorialStep = stored >= 0 && stored < kTutorialStepCount ? static_cast<TutorialStep>(stored)
-                                                                    : TutorialStep::Welcome;
+    int stored = scene_.store.GetEnum("activeTutorialStep", static_cast<int>(TutorialStep::Welcome));
+    // Saves from before the tutorial existed hold step 0 whatever the player did: a game with progress
+    // in it is past any lesson.
+    if (scene_.store.FormatVersionFound() < kFirstFormatWithTutorial && HasOlderProgress()) {
+        stored = static_cast<int>(TutorialStep::Finished);
+        scene_.store.SetEnum("activeTutorialStep", stored);
+    }
+    // Steps inside the battle lesson cannot resume in a battle: they restart from the menu lesson.
+    if (stored >= static_cast<int>(TutorialStep::UnlockEggs) && stored <= static_cast<int>(TutorialStep::EarnFossils)) {
+        stored = static_cast<int>(TutorialStep::DinoMenu);
+    }
+    // A step outside the table (a damaged save) is kept as it is: nothing advances from it.
+    activeTutorialStep = static_cast<TutorialStep>(stored);
+
+    bool showDinoButton = true;
+    switch (activeTutorialStep) {
+        case TutorialStep::Welcome:
+        case TutorialStep::UpgradeGym:
+            showDinoButton = false;
+            SetGivingExperience(false);
+            SetGivingMoney(false);
+            break;
+        case TutorialStep::LevelUp:
+            showDinoButton = false;
+            SetGivingExperience(false);
+            SetGivingMoney(true);
+            break;
+        case TutorialStep::DinoMenu: {
+            const Dinosaur* first = FirstDinosaur();
+            showDinoButton = first != nullptr && first->currentLevel >= kDinoMenuLevel;
+            SetGivingExperience(true);
+            SetGivingMoney(true);
+            break;
+        }
+        default:
+            SetGivingExperience(true);
+            SetGivingMoney(true);
+            break;
+    }
+    if (dinoButtonGO != nullptr) dinoButtonGO->SetActive(showDinoButton);
+    scene_.uiManager->experienceUI->ToggleExperienceBar(isGivingExperience);
+
+    if (activeTutorialStep == TutorialStep::Finished) {
+        scene_.gameplayManager->isCountingPlayTime = true;
+        scene_.uiManager->dinoUI->isTutorialActive = false;
+        scene_.adManager->TutorialComplete();
+    } else {
+        scene_.gameplayManager->isCountingPlayTime = false;
+        scene_.uiManager->dinoUI->isTutorialActive = true;
+    }
 }
 
 void TutorialManager::ESave() { scene_.store.SetEnum("activeTutorialStep", static_cast<int>(activeTutorialStep)); }
+
+// Advancing
+
+void TutorialManager::StartNextTutorialStep(TutorialStep nextStep) {
+    activeTutorialStep = nextStep;
+    Started(nextStep);
+    BeginTutorialStep();
+    ESave();
+}
+
+void TutorialManager::AdvanceTo(TutorialStep nextStep) {
+    const TutorialStep old = activeTutorialStep;
+    StartNextTutorialStep(nextStep);
+    Completed(old);
+}
+
+void TutorialManager::BeginTutorialStep() {
+    if (skipTutorial) return;
+    UIManager& ui = *scene_.uiManager;
+    switch (activeTutorialStep) {
+        case TutorialStep::Welcome:
+            Started(TutorialStep::Welcome);
+            ui.ToggleGymCanvases(false, false);
+            ShowDialogue(welcomeData, true);
+            break;
+        case TutorialStep::ExplainGym:
+            if (fadeGO != nullptr) fadeGO->SetActive(false);
+            tutorialCanvas->enabled = true;
+            ui.gymCanvas->enabled = true;
+            PlayDialogue(explainGymData, false);
+            EnableFadeCutout(gymButtonsTransform, false, true, false, glm::vec2(680.0f, 460.0f));
+            break;
+        case TutorialStep::UpgradeGym:
+            SetGivingMoney(false);
+            ui.ToggleGymCanvases(true, true);
+            ShowDialogue(upgradeGymData, false);
+            break;
+        case TutorialStep::LevelUp:
+            if (fadeGO != nullptr) fadeGO->SetActive(true);
+            tutorialCanvas->enabled = true;
+            SetGivingExperience(false);
+            PlayDialogue(levelUpData, false);
+            ui.experienceUI->ToggleExperienceBar(true);
+            EnableFadeCutout(experienceBarTransform, false, true, false, glm::vec2(280.0f, 80.0f));
+            scene_.gymManager->ResetGymTimer();
+            break;
+        case TutorialStep::DinoMenu: {
+            const Dinosaur* first = FirstDinosaur();
+            if (first == nullptr || first->currentLevel < kDinoMenuLevel) break;
+            if (backButtonGO != nullptr) backButtonGO->SetActive(false);
+            LockMenu(true);
+            ShowDialogue(dinoMenuData, false);
+            break;
+        }
+        case TutorialStep::UnlockEggs:
+            if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(false);
+            if (fadeGO != nullptr) fadeGO->SetActive(false);
+            BubbleTo(dinoMenuBubbleTransform);
+            ShowDialogue(unlockEggsData, true);
+            DisableFadeCutout();
+            break;
+        case TutorialStep::StartBattle:
+            ShowDialogue(startBattleData, false);
+            DisableFadeCutout();
+            if (tutorialDinoSelectUI != nullptr) {
+                EnableFadeCutout(tutorialDinoSelectUI->battleButton, true, false, false, glm::vec2(340.0f, 110.0f));
+                tutorialDinoSelectUI->battleButton->interactable = true;
+            }
+            break;
+        case TutorialStep::HowToBattle:
+            scene_.battleManager->isBattleTutorial = true;
+            ShowDialogue(howToBattleData, false);
+            break;
+        case TutorialStep::EarnFossils:
+            if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(true);
+            if (fadeGO != nullptr) fadeGO->SetActive(true);
+            break;
+        case TutorialStep::UseEnergy:
+        case TutorialStep::Prestige:
+            break;
+        case TutorialStep::Goodbye:
+            DisableFadeCutout();
+            break;
+        case TutorialStep::Finished:
+            scene_.gameplayManager->isCountingPlayTime = true;
+            ui.dinoUI->isTutorialActive = false;
+            ui.dinoUI->RefreshTutorialCompleteUI();
+            scene_.adManager->TutorialComplete();
+            break;
+    }
+}
+
+// Common actions
+
+void TutorialManager::PlayDialogue(const DialogueData* dialogue, bool canExit) {
+    if (tutorialDino != nullptr) tutorialDino->dialogue = dialogue;
+    if (dialogueManager != nullptr) dialogueManager->PlayCurrentTutorialText(canExit);
+}
+
+void TutorialManager::ShowDialogue(const DialogueData* dialogue, bool canExit) {
+    tutorialCanvas->enabled = true;
+    PlayDialogue(dialogue, canExit);
+}
+
+void TutorialManager::HideCanvas() { tutorialCanvas->enabled = false; }
+
+void TutorialManager::BubbleTo(const engine::SceneObject* anchor) {
+    if (anchor != nullptr && speechBubbleTransform != nullptr) speechBubbleTransform->localPosition = anchor->localPosition;
+}
+
+void TutorialManager::SetGivingExperience(bool isOn) {
+    isGivingExperience = isOn;
+    scene_.gymManager->SetIsGivingExperience(isOn);
+}
+
+void TutorialManager::SetGivingMoney(bool isOn) {
+    isGivingMoney = isOn;
+    scene_.gymManager->SetIsGivingMoney(isOn);
+}
+
+void TutorialManager::LockMenu(bool isLocked) { scene_.uiManager->dinoUI->ToggleDinoSelectInteractivity(!isLocked); }
+
+void TutorialManager::ScrollOff() {
+    DinoUI& menu = *scene_.uiManager->dinoUI;
+    menu.ToggleScrollRect(false);
+    // The list cannot be moved while locked, so it must show its first entries: the lessons point there.
+    menu.dinoScrollRect->scrollOffset = 0.0f;
+}
+
+void TutorialManager::ScrollOn() { scene_.uiManager->dinoUI->ToggleScrollRect(true); }
+
+void TutorialManager::Started(TutorialStep step) {
+    scene_.analyticsManager->TutorialStepStarted(GetTutorialStepString(step));
+}
+
+void TutorialManager::Completed(TutorialStep step) {
+    scene_.analyticsManager->TutorialStepCompleted(GetTutorialStepString(step));
+}
+
+Dinosaur* TutorialManager::FirstDinosaur() const {
+    const std::vector<Dinosaur*>& roster = scene_.dinoManager->availableDinosaurs;
+    return roster.empty() ? nullptr : roster.front();
+}
+
+bool TutorialManager::FirstDinosaurCanPrestige() const {
+    const Dinosaur* first = FirstDinosaur();
+    return first != nullptr && first->CanPrestige();
+}
+
+// The highlight hole
+
+void TutorialManager::EnableFadeCutout(engine::Widget* pos, bool showPulse, bool isFullScreen, bool isCircle,
+                                       glm::vec2 rectSize) {
+    cutoutTarget_ = pos;
+    cutoutFallbackSize_ = rectSize;
+    cutoutIsCircle_ = isCircle;
+    if (cutoutImage != nullptr) {
+        cutoutImage->shape = isCircle ? engine::Shape::Circle : engine::Shape::RoundedRectangle;
+    }
+    LateUpdate();
+    cutout->SetActive(true);
+    if (isFullScreen) {
+        fullScreenFade->SetParent(*cutout);
+    } else {
+        for (engine::Widget* fade : cutableFades) fade->SetParent(*cutout);
+    }
+    fadeHolder->SetActive(false);
+    if (tappingPulse != nullptr) tappingPulse->SetActive(showPulse);
+}
+
+void TutorialManager::DisableFadeCutout() {
+    for (engine::Widget* fade : cutableFades) fade->SetParent(*disabledFadeHolder);
+    fullScreenFade->SetParent(*disabledFadeHolder);
+    cutout->SetActive(false);
+    fadeHolder->SetActive(true);
+    cutoutTarget_ = nullptr;
+}
+
+void TutorialManager::LateUpdate() {
+    if (cutoutTarget_ == nullptr || cutout == nullptr) return;
+    const engine::Rect rect = cutoutTarget_->CanvasRect();
+    glm::vec2 size(rect.w, rect.h);
+    if (size.x <= 0.0f || size.y <= 0.0f) size = cutoutFallbackSize_;
+    size += glm::vec2(2.0f * kCutoutMargin);
+    // An ellipse that holds the whole rectangle is sqrt(2) times its size.
+    if (cutoutIsCircle_) size *= std::sqrt(2.0f);
+    const glm::vec2 center = rect.Center();
+    const glm::vec2 parentOrigin = tutorialCanvas->CanvasPivotPoint();
+    cutout->localPosition = glm::vec3(center - parentOrigin, 0.0f);
+    cutout->size = size;
+    // The tap marker sits low and to the right inside the hole, like a finger on the control, so it
+    // leaves the control's label readable.
+    if (tappingPulse != nullptr) {
+        const glm::vec2 half = size * 0.5f;
+        const glm::vec2 spot = cutoutIsCircle_ ? half * 0.45f : half - glm::vec2(kPulseInset);
+        tappingPulse->localPosition = glm::vec3(glm::max(spot, glm::vec2(0.0f)), 0.0f);
+    }
+}
+
+// Reactions
+
+void TutorialManager::EnterGym() {
+    if (skipTutorial) return;
+    switch (activeTutorialStep) {
+        case TutorialStep::Goodbye:
+            Started(TutorialStep::Goodbye);
+            if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(true);
+            if (fadeGO != nullptr) fadeGO->SetActive(false);
+            ShowDialogue(goodbyeData, true);
+            return;
+        case TutorialStep::UseEnergy:
+            if (Dinosaur* first = FirstDinosaur()) first->Heal(kUseEnergyHeal);
+            return;
+        case TutorialStep::Welcome:
+            BeginTutorialStep();
+            isTutorialActive = true;
+            return;
+        default:
+            break;
+    }
+    if (isTutorialActive) return;
+    isTutorialActive = true;
+    switch (activeTutorialStep) {
+        case TutorialStep::ExplainGym:
+        case TutorialStep::UpgradeGym:
+        case TutorialStep::LevelUp:
+        case TutorialStep::DinoMenu: BeginTutorialStep(); break;
+        default: break;
+    }
+}
+
+void TutorialManager::GymUpgraded() {
+    if (activeTutorialStep != TutorialStep::UpgradeGym) return;
+    DisableFadeCutout();
+    HideCanvas();
+    SetGivingMoney(true);
+    AdvanceTo(TutorialStep::LevelUp);
+}
+
+void TutorialManager::GymExplanationHidden() {
+    if (activeTutorialStep != TutorialStep::ExplainGym) return;
+    AdvanceTo(TutorialStep::UpgradeGym);
+}
+
+void TutorialManager::DinoLeveledUp(int passedLevel) {
+    if (activeTutorialStep == TutorialStep::LevelUp) {
+        HideCanvas();
+        if (tutorialTapGO != nullptr) tutorialTapGO->SetActive(false);
+        // A level-up before the lesson's dialogue ended (the experience key, a restart) would leave the
+        // dialogue's end, which turns experience on, never run.
+        SetGivingExperience(true);
+        AdvanceTo(TutorialStep::DinoMenu);
+        return;
+    }
+    if (activeTutorialStep == TutorialStep::DinoMenu && passedLevel == kDinoMenuLevel) {
+        if (backButtonGO != nullptr) backButtonGO->SetActive(false);
+        LockMenu(true);
+        ShowDialogue(dinoMenuData, false);
+    }
+}
+
+void TutorialManager::DinoMenuPressed() {
+    if (activeTutorialStep == TutorialStep::DinoMenu) {
+        HideCanvas();
+    } else if (activeTutorialStep == TutorialStep::Prestige && FirstDinosaurCanPrestige()) {
+        if (backButtonGO != nullptr) backButtonGO->SetActive(false);
+    }
+}
+
+void TutorialManager::DinoMenuOpened() {
+    if (activeTutorialStep == TutorialStep::DinoMenu) {
+        ScrollOff();
+        DisableFadeCutout();
+        AdvanceTo(TutorialStep::UnlockEggs);
+    } else if (activeTutorialStep == TutorialStep::Prestige && FirstDinosaurCanPrestige()) {
+        PrestigeAvailable();
+    }
+}
+
+void TutorialManager::PrestigeAvailable() {
+    // Only the first dinosaur's prestige is taught: the lesson unlocks that one button, and locking the
+    // menu for another dinosaur would leave the player stuck behind a hidden back button.
+    if (activeTutorialStep != TutorialStep::Prestige || prestigeStarted || !FirstDinosaurCanPrestige()) return;
+    prestigeStarted = true;
+    scene_.uiManager->dinoUI->prestigeUI->ToggleTutorialActive(true);
+    ScrollOff();
+    LockMenu(true);
+    if (fadeGO != nullptr) fadeGO->SetActive(false);
+    if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(true);
+    ShowDialogue(prestigeData, false);
+}
+
+void TutorialManager::PrestigeAttempted() {
+    if (activeTutorialStep == TutorialStep::Prestige) HideCanvas();
+}
+
+void TutorialManager::ConfirmPrestige() {
+    if (activeTutorialStep != TutorialStep::Prestige) return;
+    if (backButtonGO != nullptr) backButtonGO->SetActive(true);
+    LockMenu(false);
+    ScrollOn();
+    scene_.uiManager->dinoUI->prestigeUI->ToggleTutorialActive(false);
+    AdvanceTo(TutorialStep::Goodbye);
+}
+
+void TutorialManager::EnterBattle() {
+    if (activeTutorialStep == TutorialStep::StartBattle) {
+        if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(false);
+        if (fadeGO != nullptr) fadeGO->SetActive(false);
+        BubbleTo(battleBubbleTransform);
+        DisableFadeCutout();
+        scene_.uiManager->battleUI->ToggleTutorialFight(true);
+        LockMenu(false);
+        if (tutorialDinoSelectUI != nullptr) tutorialDinoSelectUI->infoButton->interactable = true;
+        ScrollOn();
+        HideCanvas();
+        if (backButtonGO != nullptr) backButtonGO->SetActive(true);
+        AdvanceTo(TutorialStep::HowToBattle);
+    } else if (activeTutorialStep == TutorialStep::UseEnergy) {
+        if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(false);
+        if (fadeGO != nullptr) fadeGO->SetActive(false);
+        BubbleTo(battleBubbleTransform);
+        scene_.battleManager->isBattleTutorial = true;
+        scene_.uiManager->battleUI->ToggleTutorialFight(false);
+        ShowDialogue(useEnergyData, false);
+    }
+}
+
+void TutorialManager::BattleTap() {
+    if (activeTutorialStep != TutorialStep::HowToBattle) return;
+    ++battleTaps;
+    if (battleTaps >= kBattleTapsBeforeHiding) HideCanvas();
+}
+
+void TutorialManager::UseSpecialAbility() {
+    if (activeTutorialStep != TutorialStep::UseEnergy) return;
+    scene_.battleManager->isBattleTutorial = false;
+    HideCanvas();
+    BubbleTo(gymBubbleTransform);
+    AdvanceTo(TutorialStep::Prestige);
+}
+
+void TutorialManager::BattleCompleted() {
+    if (activeTutorialStep == TutorialStep::HowToBattle) {
+        const TutorialStep old = activeTutorialStep;
+        StartNextTutorialStep(TutorialStep::EarnFossils);
+        BubbleTo(gymBubbleTransform);
+        Completed(old);
+    } else if (activeTutorialStep == TutorialStep::UseEnergy) {
+        UseSpecialAbility();
+    }
+}
+
+void TutorialManager::BattleMenuReady() {
+    if (activeTutorialStep == TutorialStep::EarnFossils) {
+        ShowDialogue(earnFossilsData, true);
+    } else if (activeTutorialStep == TutorialStep::HowToBattle || activeTutorialStep == TutorialStep::UseEnergy) {
+        // Still in a battle lesson when the menu is due: the battle was lost. The defeat menu takes the
+        // player back, and the lesson's dialogue must not stay over the gym.
+        HideCanvas();
+    }
+}
+
+void TutorialManager::BattleRewardsClaimed() {
+    if (activeTutorialStep == TutorialStep::EarnFossils) AdvanceTo(TutorialStep::UseEnergy);
+}
+
+// The dialogue's callbacks
+
+void TutorialManager::BeginNextDialogueStep(int stepNum) {
+    switch (activeTutorialStep) {
+        case TutorialStep::UpgradeGym:
+            if (stepNum == 1) {
+                scene_.resourceManager->AddResources(ResourceGroup(kTutorialGold, 0.0));
+                EnableFadeCutout(scene_.uiManager->incomeGymUI->gymButton, true, true, false, glm::vec2(350.0f, 175.0f));
+            }
+            break;
+        case TutorialStep::UnlockEggs:
+            if (stepNum == 1) EnableFadeCutout(gymEggTransform, false, true, true, glm::vec2(120.0f, 120.0f));
+            if (stepNum == 3) EnableFadeCutout(battleEggTransform, false, true, true, glm::vec2(150.0f, 150.0f));
+            if (stepNum == 4) EnableFadeCutout(mysteryEggTransform, false, true, true, glm::vec2(120.0f, 120.0f));
+            break;
+        case TutorialStep::Prestige:
+            if (stepNum == 1 && tutorialDinoSelectUI != nullptr) {
+                tutorialDinoSelectUI->prestigeButton->interactable = true;
+                EnableFadeCutout(prestigeTransform, true, true, false, glm::vec2(340.0f, 110.0f));
+            }
+            break;
+        default: break;
+    }
+}
+
+void TutorialManager::DialogueComplete() {
+    switch (activeTutorialStep) {
+        case TutorialStep::Welcome:
+            HideCanvas();
+            AdvanceTo(TutorialStep::UpgradeGym);
+            break;
+        case TutorialStep::LevelUp:
+            if (tutorialTapGO != nullptr) tutorialTapGO->SetActive(true);
+            SetGivingExperience(true);
+            if (Dinosaur* first = FirstDinosaur()) first->SetTutorialXP();
+            break;
+        case TutorialStep::DinoMenu:
+            EnableFadeCutout(dinoButtonGO->AsWidget(), true, false, true,
+                             glm::vec2(150.0f, 150.0f));
+            dinoButtonGO->SetActive(true);
+            break;
+        case TutorialStep::UnlockEggs:
+            HideCanvas();
+            AdvanceTo(TutorialStep::StartBattle);
+            break;
+        case TutorialStep::EarnFossils:
+            HideCanvas();
+            scene_.battleManager->ShowTutorialRewardMenu();
+            scene_.battleManager->isBattleTutorial = false;
+            break;
+        case TutorialStep::Goodbye:
+            HideCanvas();
+            AdvanceTo(TutorialStep::Finished);
+            break;
+        default: break;
+    }
+}
 
 }  // namespace tarvokan

@@ -213,8 +213,8 @@ TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
     for (int tap = 0; tap < 11; ++tap) script += "at " + std::to_string(0.1 + 0.1 * tap) + " tap 540 900\n";
     script += "at 5.5 tap 540 1750\nat 5.7 key G\nat 5.9 tap incomeGymUI.gymButton\n";
     WriteScript("upgrade.txt", script);
-    const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --dt 0.02 --save " + Quote(SavePath()) +
-                                " --script " + Quote(Dir() / "upgrade.txt") + " 2>/dev/null";
+    const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --dt 0.02 --save " +
+                                Quote(SavePath()) + " --script " + Quote(Dir() / "upgrade.txt") + " 2>/dev/null";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -244,7 +244,8 @@ TEST_F(EndToEnd, AScriptedPlayerHatchesTheStarterWinsItsFirstBattleAndKeepsTheRe
     script += "at 23.5 tap battleUI.battleCompleteUI.continueButton\n";
     WriteScript("battle.txt", script);
     const RunResult run =
-        Run("--headless --save " + Quote(SavePath()) + " --script " + Quote(Dir() / "battle.txt") + " --frames 1500");
+        Run("--headless --skip-tutorial --save " + Quote(SavePath()) + " --script " + Quote(Dir() / "battle.txt") +
+            " --frames 1500");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(StoredValue("battlesWon"), (std::pair<std::string, std::string>{"int", "1"}));
     // The victory pays eight fossils and six gold (six times the starter's income of one), on top of the

@@ -21,6 +21,8 @@ TestGame::TestGame(engine::UtcTime now) : store(&log), content(LoadShippedConten
     // Most tests are about the gym and want the starter owned from the first frame; the egg's own
     // tests switch this back off to start on the tutorial egg as a new game does.
     content.dinosaurs.startup.isSkippingEgg = true;
+    // Likewise they start past the tutorial; its own tests switch it back on and start from the egg.
+    content.dinosaurs.startup.skipTutorial = true;
     // Recorders grow as they record; room up front keeps allocation counts about the game.
     haptics.played.reserve(4096);
     audio.played.reserve(4096);

@@ -42,7 +42,8 @@ public:
     RecordingAnalyticsSink analytics;
     engine::DebugLog log;
     engine::RecordingAudio audio;
-    // The shipped content, but with the egg skipped (startup.isSkippingEgg); a test may change it before Start.
+    // The shipped content, but with the egg and the tutorial skipped (startup.isSkippingEgg, skipTutorial); a
+    // test may change it before Start.
     GameContent content;
     ServiceSettings settings;
 
