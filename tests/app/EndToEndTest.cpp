@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/ScratchDirectory.h"
 
@@ -252,6 +253,90 @@ TEST_F(EndToEnd, AScriptedPlayerHatchesTheStarterWinsItsFirstBattleAndKeepsTheRe
     // few gold the gym's fills paid before and after the fight.
     EXPECT_EQ(StoredValue("fossilStash"), (std::pair<std::string, std::string>{"double", "8.0"}));
     EXPECT_GE(std::stod(StoredValue("goldStash").second), 10.0);
+}
+
+// Script lines for a player who taps one point every `step` seconds from `from` to `to`: how one gets
+// through a dialogue (each tap shows the rest of a line, or goes on to the next).
+std::string TapsAt(double from, double to, int x, int y, double step = 0.3) {
+    std::string lines;
+    for (double t = from; t <= to + 1e-9; t += step) {
+        lines += "at " + std::to_string(t) + " tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    return lines;
+}
+
+// The tutorial's analytics strings in analytics.jsonl, "+name" when started and "-name" when completed.
+std::vector<std::string> TutorialSteps(const std::string& analytics) {
+    std::vector<std::string> steps;
+    std::istringstream lines(analytics);
+    std::string line;
+    const std::string key = "\"missionName\":\"";
+    while (std::getline(lines, line)) {
+        const bool started = line.find("\"call\":\"missionStarted\"") != std::string::npos;
+        const bool completed = line.find("\"call\":\"missionCompleted\"") != std::string::npos;
+        const std::size_t at = line.find(key);
+        if ((!started && !completed) || at == std::string::npos) continue;
+        const std::size_t begin = at + key.size();
+        steps.push_back((started ? "+" : "-") + line.substr(begin, line.find('"', begin) - begin));
+    }
+    return steps;
+}
+
+TEST_F(EndToEnd, AScriptedNewPlayerIsLedThroughTheWholeTutorialAcrossTwoRestarts) {
+    // Floor, menu title and arena: points that press nothing, where taps only move the dialogue on.
+    constexpr int kFloorX = 300, kFloorY = 640, kTitleX = 300, kTitleY = 90, kArenaX = 540, kArenaY = 1000;
+    const std::string save = " --headless --save " + Quote(SavePath());
+    const std::filesystem::path analytics = Dir() / "analytics.jsonl";
+
+    // First run: the egg, the welcome, the upgrade lesson; the player leaves during the level-up lesson.
+    std::string first;
+    for (int tap = 0; tap < 11; ++tap) first += "at " + std::to_string(0.5 + 0.3 * tap) + " tap 540 900\n";
+    first += "at 7.0 tap eggHatching.continueButton\n" + TapsAt(8.0, 10.4, kFloorX, kFloorY);
+    first += "at 11.0 tap incomeGymUI.gymButton\n";
+    WriteScript("first.txt", first);
+    RunResult run = Run(save + " --script first.txt --frames 720");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StoredValue("activeTutorialStep"), (std::pair<std::string, std::string>{"enum", "3"}));
+    EXPECT_EQ(StoredValue("IncomegymLevel").second, "1");
+
+    // Second run resumes the level-up lesson; the experience key stands for a while of training. The
+    // player leaves when the battle lesson is about to begin.
+    std::string second = TapsAt(0.5, 3.0, kFloorX, kFloorY) + "at 12.0 key E\n" + TapsAt(12.5, 14.0, kFloorX, kFloorY);
+    second += "at 14.5 tap dinoUI.dinoButton\n" + TapsAt(15.2, 20.0, kTitleX, kTitleY);
+    WriteScript("second.txt", second);
+    run = Run(save + " --script second.txt --frames 1260");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StoredValue("activeTutorialStep").second, "6");
+
+    // Third run: a stored StartBattle resumes as the menu lesson, and the player plays on to the end.
+    std::string third = TapsAt(0.5, 2.0, kFloorX, kFloorY) + "at 2.5 tap dinoUI.dinoButton\n";
+    third += TapsAt(3.2, 8.5, kTitleX, kTitleY) + "at 9.0 tap dinoUI.dinoSelectUIs.0.battleButton\n";
+    third += TapsAt(10.0, 25.0, kArenaX, kArenaY, 0.25) + "at 26.0 tap battleUI.battleCompleteUI.continueButton\n";
+    third += "at 27.0 tap dinoUI.dinoButton\nat 28.0 tap dinoUI.dinoSelectUIs.0.battleButton\n";
+    for (double t = 29.5; t < 55.0; t += 2.0) {
+        third += TapsAt(t, t + 1.75, kArenaX, kArenaY, 0.25);
+        third += "at " + std::to_string(t + 1.85) + " tap battleUI.ability0.abilityButton\n";
+    }
+    third += "at 56.0 tap battleUI.battleCompleteUI.continueButton\nat 57.0 tap dinoUI.dinoButton\n";
+    third += TapsAt(58.0, 60.0, kTitleX, kTitleY) + "at 60.5 tap dinoUI.dinoSelectUIs.0.prestigeButton\n";
+    third += "at 61.5 tap dinoUI.prestigeUI.confirmOneButton\nat 62.5 tap dinoUI.backButton\n";
+    third += TapsAt(63.5, 67.0, kFloorX, kFloorY);
+    WriteScript("third.txt", third);
+    run = Run(save + " --script third.txt --frames 4100 --screenshot finished.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StoredValue("activeTutorialStep").second, "12");
+    EXPECT_EQ(StoredValue("IguanodonnumPrestiges").second, "1");
+    EXPECT_EQ(StoredValue("battlesWon").second, "2");
+
+    // A resumed step reports nothing again; every advance reports the new step before the old one.
+    const std::vector<std::string> expected = {
+        "+01Welcome",     "+02UpgradeGym",  "-01Welcome",     "+03LevelUp",     "-02UpgradeGym",
+        "+04DinoMenu",    "-03LevelUp",     "+05UnlockEggs",  "-04DinoMenu",    "+06StartBattle",
+        "-05UnlockEggs",  "+05UnlockEggs",  "-04DinoMenu",    "+06StartBattle", "-05UnlockEggs",
+        "+07HowToBattle", "-06StartBattle", "+08EarnFossils", "-07HowToBattle", "+09UseEnergy",
+        "-08EarnFossils", "+10Prestige",    "-09UseEnergy",   "+11Goodbye",     "-10Prestige",
+        "+11Goodbye",     "+12Finished",    "-11Goodbye"};
+    EXPECT_EQ(TutorialSteps(ReadFile(analytics)), expected);
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ protected:
     TutorialManager& tutorial() { return *scene().tutorialManager; }
     DialogueManager& dialogue() { return *scene().dialogueManager; }
     int StoredStep() const { return game.store.GetEnum("activeTutorialStep", -1); }
+    // The step is the expected one, and it is already in the save.
+    void ExpectStep(TutorialStep step) {
+        EXPECT_EQ(tutorial().activeTutorialStep, step);
+        EXPECT_EQ(StoredStep(), static_cast<int>(step));
+    }
     bool CanvasShown() { return tutorial().tutorialCanvas->enabled; }
     bool Shown(const std::string& path) { return game.Widget(path).ActiveInHierarchy(); }
 
@@ -94,9 +99,11 @@ protected:
     void PlayToDinoMenu() {
         ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::Welcome);
         TapUntilStep(kFloor, TutorialStep::UpgradeGym);
+        ExpectStep(TutorialStep::UpgradeGym);
         ReadToTheEnd(kFloor);
         game.Tap("incomeGymUI.gymButton");
         ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::LevelUp);
+        ExpectStep(TutorialStep::LevelUp);
         ReadToTheEnd(kFloor);
         ASSERT_TRUE(Shown("tutorialManager.tutorialTapGO"));
         // Three experience short of the next level: the bar's fills bring it, faster with floor taps.
@@ -128,9 +135,11 @@ TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReport
     EXPECT_FALSE(Shown("dinoUI.backButton"));
 
     TapUntilStep(kMenuTitle, TutorialStep::StartBattle);
+    ExpectStep(TutorialStep::StartBattle);
     EXPECT_TRUE(Shown("tutorialManager.cutout"));
     game.Tap("dinoUI.dinoSelectUIs.0.battleButton");
     ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::HowToBattle);
+    ExpectStep(TutorialStep::HowToBattle);
     EXPECT_TRUE(scene().battleManager->isBattleTutorial);
     EXPECT_FALSE(Shown("battleUI.potionsGO"));
     EXPECT_FALSE(Shown("battleUI.energyParentGO"));
@@ -147,6 +156,7 @@ TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReport
     ASSERT_TRUE(Shown("battleUI.battleCompleteUI.menuContent"));
     game.Tap("battleUI.battleCompleteUI.continueButton");
     ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::UseEnergy);
+    ExpectStep(TutorialStep::UseEnergy);
     game.RunFrames(2);
 
     // The second battle shows the energy controls and teaches the specials.
@@ -162,6 +172,7 @@ TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReport
              400);
     game.Tap("battleUI.ability0.abilityButton");
     ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::Prestige);
+    ExpectStep(TutorialStep::Prestige);
     EXPECT_FALSE(scene().battleManager->isBattleTutorial);
     TapUntil(kArena, [this] { return Shown("battleUI.battleCompleteUI.menuContent"); }, 400);
     game.RunSeconds(0.5f);
@@ -180,6 +191,7 @@ TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReport
     EXPECT_FALSE(CanvasShown());
     game.Tap("dinoUI.prestigeUI.confirmOneButton");
     ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::Goodbye);
+    ExpectStep(TutorialStep::Goodbye);
     EXPECT_TRUE(Shown("dinoUI.backButton"));
     game.Tap("dinoUI.backButton");
     game.RunSeconds(0.5f);
