@@ -12,6 +12,8 @@
 #include "engine/AllocationCounter.h"
 #include "gyms/GymManager.h"
 #include "harness/TestGame.h"
+#include "tutorial/AnimatedText.h"
+#include "tutorial/DialogueManager.h"
 
 namespace {
 
@@ -110,6 +112,45 @@ void BattleFrameTapping(benchmark::State& state) {
     state.counters["battling"] = battle.isBattling ? 1 : 0;
 }
 BENCHMARK(BattleFrameTapping);
+
+// The guide revealing a line letter by letter over the hidden gym, as a new game's welcome does.
+void DialogueRevealFrame(benchmark::State& state) {
+    TestGame game;
+    game.content.dinosaurs.startup.skipTutorial = false;
+    game.content.dinosaurs.startup.isSkippingEgg = false;
+    // A line with formatting and punctuation, revealed over and over.
+    std::string line = "<speed=30>";
+    for (int i = 0; i < 4; ++i) line += "Tap the <b>floor</b> to train, <color=#ffd166>gold</color> follows! ";
+    game.content.dialogues.welcomeData.conversationBlock = {line};
+    game.Start();
+    for (int tap = 0; tap < 11; ++tap) game.TapAt(glm::vec2(540.0f, 900.0f));
+    game.RunSeconds(3.0f);
+    game.Tap("eggHatching.continueButton");
+    tarvokan::DialogueManager& dialogue = *game.scene().dialogueManager;
+    // Warm-up: one whole line, so every sound name has been heard once by the recorder.
+    for (int frame = 0; frame < 6000 && dialogue.isReading; ++frame) game.RunFrame();
+    long allocations = 0;
+    long frames = 0;
+    long restarts = 0;
+    for (auto _ : state) {
+        // Each reveal frame is measured; starting the line again (which parses it) is not.
+        if (!dialogue.isReading) {
+            state.PauseTiming();
+            dialogue.PlayCurrentTutorialText(true);
+            ++restarts;
+            state.ResumeTiming();
+        }
+        // The test recorder keeps every voice sound; emptying it keeps its growth out of the count.
+        game.audio.played.clear();
+        const long before = tarvokan::testing::AllocationCount();
+        game.RunFrame();
+        allocations += tarvokan::testing::AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["restarts"] = static_cast<double>(restarts);
+}
+BENCHMARK(DialogueRevealFrame);
 
 }  // namespace
 

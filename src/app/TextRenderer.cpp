@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Utf8.h"
+
 #ifndef TARVOKAN_ASSET_DIR
 #define TARVOKAN_ASSET_DIR "assets"
 #endif
@@ -33,31 +35,6 @@ SDL_Color ToSdl(engine::Color color) {
         return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
     return SDL_Color{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
-}
-
-// Reads one UTF-8 sequence at `index` and moves past it; a broken sequence reads as '?'.
-char32_t DecodeUtf8(std::string_view text, std::size_t& index) {
-    const auto lead = static_cast<unsigned char>(text[index++]);
-    if (lead < 0x80) return lead;
-    int extra = 0;
-    char32_t value = 0;
-    if ((lead & 0xe0) == 0xc0) {
-        extra = 1;
-        value = lead & 0x1f;
-    } else if ((lead & 0xf0) == 0xe0) {
-        extra = 2;
-        value = lead & 0x0f;
-    } else if ((lead & 0xf8) == 0xf0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return U'?';
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xc0) != 0x80) return U'?';
-        value = (value << 6) | (static_cast<unsigned char>(text[index++]) & 0x3f);
-    }
-    return value;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -292,7 +269,7 @@ void TextRenderer::LayOut(std::string_view text, const GlyphAtlas& atlas, const 
         }
         const GlyphAtlas& face = boldDepth > 0 ? boldAtlas : atlas;
         const std::size_t characterBegin = index;
-        const char32_t character = Printable(DecodeUtf8(text, index));
+        const char32_t character = Printable(engine::DecodeUtf8(text, index));
         if (character < U' ') continue;
         const AtlasGlyph* glyph = GlyphOrFallback(face, character);
         if (glyph == nullptr) continue;
@@ -409,7 +386,7 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
                     continue;
                 }
             }
-            const char32_t character = Printable(DecodeUtf8(text, index));
+            const char32_t character = Printable(engine::DecodeUtf8(text, index));
             if (character < U' ') continue;
             --visibleLeft;
             // Slot 1 holds the bold runs only when they use an atlas of their own.

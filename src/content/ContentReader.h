@@ -44,6 +44,34 @@ inline std::string Describe(const json& value) {
     return std::string("an ") + value.type_name();
 }
 
+// nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."; keep the position and
+// the reason.
+inline std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) {
+    const std::string what = error.what();
+    constexpr std::string_view kMarker = "parse error at ";
+    const std::size_t marker = what.find(kMarker);
+    if (marker != std::string::npos) return what.substr(marker + kMarker.size());
+    const std::size_t prefixEnd = what.find("] ");
+    const std::string reason = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
+    return "byte " + std::to_string(byte) + ": " + reason;
+}
+
+// The document's top level, which must be an object; the syntax or shape problem otherwise.
+inline std::optional<ContentError> ParseObject(std::string_view jsonText, const std::string& fileNameForErrors,
+                                               json& root) {
+    try {
+        root = json::parse(jsonText.begin(), jsonText.end());
+    } catch (const json::parse_error& error) {
+        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, error.byte))};
+    } catch (const json::exception& error) {
+        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
+    }
+    if (!root.is_object()) {
+        return ContentError{OneLine(fileNameForErrors + ": (top level): must be an object, found " + Describe(root))};
+    }
+    return std::nullopt;
+}
+
 // Walks the document; the first problem found is the one reported, and every read after it fails.
 class ContentReader {
 public:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "content/GymContent.h"
@@ -15,6 +16,16 @@ namespace tarvokan {
 
 // The whole file as text, or "<file>: is a directory / cannot be opened / cannot be read".
 std::variant<std::string, ContentError> ReadContentFile(const std::filesystem::path& file);
+// Reads the file and hands its text to `parse`, which names the file in any error it finds.
+template <class Content>
+std::variant<Content, ContentError> LoadContentFile(
+    const std::filesystem::path& file,
+    std::variant<Content, ContentError> (*parse)(std::string_view jsonText, const std::string& fileNameForErrors)) {
+    auto text = ReadContentFile(file);
+    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
+    return parse(std::get<std::string>(text), file.string());
+}
+
 std::string Quoted(std::string_view text);
 // Errors are one line: line breaks in a message (a JSON parser's) become spaces.
 std::string OneLine(std::string text);

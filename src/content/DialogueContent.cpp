@@ -6,6 +6,7 @@
 
 #include "content/ContentReader.h"
 #include "content/ContentText.h"
+#include "engine/Utf8.h"
 #include "tutorial/DialogueTags.h"
 #include "tutorial/Emotion.h"
 
@@ -18,6 +19,7 @@ using content::Describe;
 using content::Indexed;
 using content::Join;
 using content::NameList;
+using content::ParseObject;
 using nlohmann::json;
 
 constexpr std::array<const char*, 3> kEmotionNames = {"happy", "surprised", "wince"};
@@ -53,12 +55,13 @@ std::string DialogueKeyList() {
     return list;
 }
 
-// The JSON reader has already refused ill-formed UTF-8, so every byte that does not continue a
-// sequence starts a character.
+// Characters as the name plate's drawer decodes them (the JSON reader has already refused ill-formed UTF-8).
 std::size_t CountCharacters(std::string_view text) {
     std::size_t count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        engine::DecodeUtf8(text, index);
+        ++count;
     }
     return count;
 }
@@ -193,33 +196,12 @@ bool ReadGuide(ContentReader& reader, const json& root, DialogueContent& content
     return reader.Color(*guide, "guide", "color", content.guideColor);
 }
 
-// nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."; keep the position and
-// the reason.
-std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) {
-    const std::string what = error.what();
-    constexpr std::string_view kMarker = "parse error at ";
-    const std::size_t marker = what.find(kMarker);
-    if (marker != std::string::npos) return what.substr(marker + kMarker.size());
-    const std::size_t prefixEnd = what.find("] ");
-    const std::string reason = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
-    return "byte " + std::to_string(byte) + ": " + reason;
-}
-
 }  // namespace
 
 std::variant<DialogueContent, ContentError> ParseDialogueContent(std::string_view jsonText,
                                                                  const std::string& fileNameForErrors) {
     json root;
-    try {
-        root = json::parse(jsonText.begin(), jsonText.end());
-    } catch (const json::parse_error& error) {
-        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, error.byte))};
-    } catch (const json::exception& error) {
-        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
-    }
-    if (!root.is_object()) {
-        return ContentError{OneLine(fileNameForErrors + ": (top level): must be an object, found " + Describe(root))};
-    }
+    if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
     ContentReader reader(fileNameForErrors);
     DialogueContent content;
     if (!ReadGuide(reader, root, content) || !ReadDialogues(reader, root, content)) return reader.TakeError();
@@ -227,9 +209,7 @@ std::variant<DialogueContent, ContentError> ParseDialogueContent(std::string_vie
 }
 
 std::variant<DialogueContent, ContentError> LoadDialogueContent(const std::filesystem::path& file) {
-    auto text = ReadContentFile(file);
-    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
-    return ParseDialogueContent(std::get<std::string>(text), file.string());
+    return LoadContentFile(file, ParseDialogueContent);
 }
 
 }  // namespace tarvokan

@@ -18,6 +18,7 @@ using content::ContentReader;
 using content::Describe;
 using content::Indexed;
 using content::Join;
+using content::ParseObject;
 using nlohmann::json;
 
 // The starter dinosaur teaches the first levels: it must level quickly.
@@ -421,31 +422,6 @@ bool ReadDinosaurs(ContentReader& reader, const json& root, DinoContent& content
     return CheckRosterOrder(reader, content);
 }
 
-std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) {
-    const std::string what = error.what();
-    constexpr std::string_view kMarker = "parse error at ";
-    const std::size_t marker = what.find(kMarker);
-    if (marker != std::string::npos) return what.substr(marker + kMarker.size());
-    const std::size_t prefixEnd = what.find("] ");
-    const std::string reason = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
-    return "byte " + std::to_string(byte) + ": " + reason;
-}
-
-// The document's top level, which must be an object; the syntax or shape problem otherwise.
-std::optional<ContentError> ParseObject(std::string_view jsonText, const std::string& fileNameForErrors, json& root) {
-    try {
-        root = json::parse(jsonText.begin(), jsonText.end());
-    } catch (const json::parse_error& error) {
-        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, error.byte))};
-    } catch (const json::exception& error) {
-        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
-    }
-    if (!root.is_object()) {
-        return ContentError{OneLine(fileNameForErrors + ": (top level): must be an object, found " + Describe(root))};
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::variant<DinoContent, ContentError> ParseDinoContent(std::string_view jsonText,
@@ -487,9 +463,7 @@ std::variant<std::vector<DinoInfo>, ContentError> ParseDinoRecords(std::string_v
 }
 
 std::variant<DinoContent, ContentError> LoadDinoContent(const std::filesystem::path& file) {
-    auto text = ReadContentFile(file);
-    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
-    return ParseDinoContent(std::get<std::string>(text), file.string());
+    return LoadContentFile(file, ParseDinoContent);
 }
 
 }  // namespace tarvokan

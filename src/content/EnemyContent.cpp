@@ -15,9 +15,7 @@ std::variant<EnemyContent, ContentError> ParseEnemyContent(std::string_view json
 }
 
 std::variant<EnemyContent, ContentError> LoadEnemyContent(const std::filesystem::path& file) {
-    auto text = ReadContentFile(file);
-    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
-    return ParseEnemyContent(std::get<std::string>(text), file.string());
+    return LoadContentFile(file, ParseEnemyContent);
 }
 
 }  // namespace tarvokan

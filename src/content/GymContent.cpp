@@ -17,6 +17,7 @@ namespace {
 using content::ContentReader;
 using content::Describe;
 using content::Join;
+using content::ParseObject;
 using nlohmann::json;
 
 // The tutorial hands over exactly this much gold for the first Income upgrade.
@@ -136,45 +137,20 @@ bool ReadGyms(ContentReader& reader, const json& root, GymContent& content) {
     return true;
 }
 
-// nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ..."; keep the position and
-// the reason.
-std::string DescribeSyntaxError(const json::exception& error, std::size_t byte) {
-    const std::string what = error.what();
-    constexpr std::string_view kMarker = "parse error at ";
-    const std::size_t marker = what.find(kMarker);
-    if (marker != std::string::npos) return what.substr(marker + kMarker.size());
-    const std::size_t prefixEnd = what.find("] ");
-    const std::string reason = prefixEnd == std::string::npos ? what : what.substr(prefixEnd + 2);
-    return "byte " + std::to_string(byte) + ": " + reason;
-}
-
 }  // namespace
 
 std::variant<GymContent, ContentError> ParseGymContent(std::string_view jsonText,
                                                        const std::string& fileNameForErrors) {
     json root;
-    try {
-        root = json::parse(jsonText.begin(), jsonText.end());
-    } catch (const json::parse_error& error) {
-        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, error.byte))};
-    } catch (const json::exception& error) {
-        return ContentError{OneLine(fileNameForErrors + ": " + DescribeSyntaxError(error, 0))};
-    }
-
+    if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
     ContentReader reader(fileNameForErrors);
-    if (!root.is_object()) {
-        reader.Fail("(top level)", "must be an object, found " + Describe(root));
-        return reader.TakeError();
-    }
     GymContent content;
     if (!ReadPeriods(reader, root, content) || !ReadGyms(reader, root, content)) return reader.TakeError();
     return content;
 }
 
 std::variant<GymContent, ContentError> LoadGymContent(const std::filesystem::path& file) {
-    auto text = ReadContentFile(file);
-    if (auto* error = std::get_if<ContentError>(&text)) return std::move(*error);
-    return ParseGymContent(std::get<std::string>(text), file.string());
+    return LoadContentFile(file, ParseGymContent);
 }
 
 }  // namespace tarvokan

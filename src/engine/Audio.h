@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,14 @@ public:
 class RecordingAudio final : public AudioManager {
 public:
     struct Played {
-        std::string group;
-        std::string variation;
+        // Views of the recorder's own copies of the names: valid while the recorder lives.
+        std::string_view group;
+        std::string_view variation;
         float volume = 1.0f;
         float pitch = 1.0f;
     };
     void PlaySound(std::string_view group, std::string_view variation, float volume, float pitch) override {
-        played.push_back(Played{std::string(group), std::string(variation), volume, pitch});
+        played.push_back(Played{Intern(group), Intern(variation), volume, pitch});
     }
     bool IsPlaying(std::string_view group) const override {
         for (const std::string& playing : playingGroups) {
@@ -44,6 +46,18 @@ public:
     std::vector<Played> played;
     // The groups a test says are still playing; playing a sound does not add to it.
     std::vector<std::string> playingGroups;
+
+private:
+    // Each name is kept once, so recording allocates only when a name is first heard (and when `played`
+    // outgrows its capacity): frames measured for allocations stay the game's own.
+    std::string_view Intern(std::string_view name) {
+        for (const std::unique_ptr<std::string>& kept : names_) {
+            if (*kept == name) return *kept;
+        }
+        names_.push_back(std::make_unique<std::string>(name));
+        return *names_.back();
+    }
+    std::vector<std::unique_ptr<std::string>> names_;
 };
 
 }  // namespace tarvokan::engine

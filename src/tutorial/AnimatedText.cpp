@@ -3,40 +3,11 @@
 #include <cmath>
 
 #include "engine/Clock.h"
+#include "engine/Utf8.h"
 #include "engine/Widget.h"
 #include "tutorial/DialogueTags.h"
 
 namespace tarvokan {
-
-namespace {
-
-// Reads one UTF-8 sequence at `index` and moves past it; a broken sequence reads as '?'. Decodes as
-// the text drawer does, so a revealed character is one the drawer counts.
-char32_t DecodeUtf8(std::string_view text, std::size_t& index) {
-    const auto lead = static_cast<unsigned char>(text[index++]);
-    if (lead < 0x80) return lead;
-    int extra = 0;
-    char32_t value = 0;
-    if ((lead & 0xe0) == 0xc0) {
-        extra = 1;
-        value = lead & 0x1f;
-    } else if ((lead & 0xf0) == 0xe0) {
-        extra = 2;
-        value = lead & 0x0f;
-    } else if ((lead & 0xf8) == 0xf0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return U'?';
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xc0) != 0x80) return U'?';
-        value = (value << 6) | (static_cast<unsigned char>(text[index++]) & 0x3f);
-    }
-    return value;
-}
-
-}  // namespace
 
 AnimatedText::AnimatedText(engine::SceneObject& owner, engine::Text& text, const engine::Clock* frameClock)
     : Component(owner), text_(text), frameClock_(frameClock) {}
@@ -143,7 +114,7 @@ void AnimatedText::RunUntilWait() {
             offset_ = 0;
             continue;
         }
-        const char32_t character = DecodeUtf8(part, offset_);
+        const char32_t character = engine::DecodeUtf8(part, offset_);
         onTextReveal.Raise(character);
         if (serial_ != serial) return;
         ++text_.maxVisibleCharacters;

@@ -16,7 +16,7 @@ constexpr const char* kPunctuation = "DialoguePunctuation";
 
 std::vector<std::string> GroupsPlayed(const engine::RecordingAudio& audio) {
     std::vector<std::string> groups;
-    for (const engine::RecordingAudio::Played& played : audio.played) groups.push_back(played.group);
+    for (const engine::RecordingAudio::Played& played : audio.played) groups.emplace_back(played.group);
     return groups;
 }
 

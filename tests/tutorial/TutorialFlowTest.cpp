@@ -143,6 +143,9 @@ TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReport
     EXPECT_TRUE(scene().battleManager->isBattleTutorial);
     EXPECT_FALSE(Shown("battleUI.potionsGO"));
     EXPECT_FALSE(Shown("battleUI.energyParentGO"));
+    // The bubble over the arena takes no press: taps there are the battle's.
+    EXPECT_TRUE(CanvasShown());
+    EXPECT_EQ(scene().uiEvents->HitTest(game.Widget("dialogueManager.speechBubble").CanvasRect().Center()), nullptr);
     // The guide speaks over the arena and goes quiet after five counted taps.
     game.RunSeconds(1.2f);
     TapUntil(kArena, [this] { return tutorial().activeTutorialStep == TutorialStep::EarnFossils; }, 400);
@@ -223,6 +226,7 @@ TEST_F(TutorialFlow, ARestartResumesAsTheStepTableSays) {
     };
     const Case cases[] = {
         {TutorialStep::Welcome, TutorialStep::Welcome, false, false, false},
+        {TutorialStep::ExplainGym, TutorialStep::ExplainGym, true, true, true},
         {TutorialStep::UpgradeGym, TutorialStep::UpgradeGym, false, false, false},
         {TutorialStep::LevelUp, TutorialStep::LevelUp, false, false, true},
         {TutorialStep::DinoMenu, TutorialStep::DinoMenu, false, true, true},
@@ -248,8 +252,8 @@ TEST_F(TutorialFlow, ARestartResumesAsTheStepTableSays) {
         EXPECT_EQ(s.gymManager->isGivingMoney, c.goldOn);
         EXPECT_EQ(s.gameplayManager->isCountingPlayTime, c.resumed == TutorialStep::Finished);
         // The gym entry plays the resumed step's lesson, or nothing for the steps that wait elsewhere.
-        const bool speaks = c.resumed == TutorialStep::Welcome || c.resumed == TutorialStep::UpgradeGym ||
-                            c.resumed == TutorialStep::LevelUp;
+        const bool speaks = c.resumed == TutorialStep::Welcome || c.resumed == TutorialStep::ExplainGym ||
+                            c.resumed == TutorialStep::UpgradeGym || c.resumed == TutorialStep::LevelUp;
         EXPECT_EQ(s.tutorialManager->tutorialCanvas->enabled, speaks);
         // A step outside the table stays as it was.
         if (stored == 40) {
