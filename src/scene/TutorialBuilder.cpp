@@ -338,6 +338,7 @@ void BuildTutorial(Scene& scene, UiBuilder& ui) {
     tutorial.dinoVisualGO = &BuildGuide(scene, ui, canvas, guide);
     engine::Image& bubble = BuildBubble(scene, ui, canvas, dialogue);
     tutorial.speechBubbleTransform = &bubble;
+    tutorial.bubbleTail = bubble.FindChild("tail");
 
     guide.animatedText = dialogue.animatedText;
     guide.shaker = &scene.cameraShaker;

@@ -319,6 +319,7 @@ void TutorialManager::DisableFadeCutout() {
 }
 
 void TutorialManager::LateUpdate() {
+    if (bubbleTail != nullptr && dinoVisualGO != nullptr) bubbleTail->SetActive(dinoVisualGO->ActiveSelf());
     if (cutoutTarget_ == nullptr || cutout == nullptr) return;
     const engine::Rect rect = cutoutTarget_->CanvasRect();
     glm::vec2 size(rect.w, rect.h);

@@ -44,6 +44,8 @@ public:
     engine::SceneObject* gymBubbleTransform = nullptr;
     engine::SceneObject* battleBubbleTransform = nullptr;
     engine::SceneObject* speechBubbleTransform = nullptr;
+    // The bubble's tail points at the guide, so it shows only while the guide does.
+    engine::SceneObject* bubbleTail = nullptr;
     // Targets of the highlight hole: widgets whose live canvas rectangle the hole follows.
     engine::Widget* gymEggTransform = nullptr;
     engine::Widget* battleEggTransform = nullptr;
