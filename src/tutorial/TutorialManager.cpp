@@ -299,19 +299,21 @@ void TutorialManager::EnableFadeCutout(engine::Widget* pos, bool showPulse, bool
     if (cutoutImage != nullptr) {
         cutoutImage->shape = isCircle ? engine::Shape::Circle : engine::Shape::RoundedRectangle;
     }
+    fullScreenFade->holeIsCircle = isCircle;
+    for (engine::CutoutMaskUI* fade : cutableFades) fade->holeIsCircle = isCircle;
     LateUpdate();
     cutout->SetActive(true);
     if (isFullScreen) {
         fullScreenFade->SetParent(*cutout);
     } else {
-        for (engine::Widget* fade : cutableFades) fade->SetParent(*cutout);
+        for (engine::CutoutMaskUI* fade : cutableFades) fade->SetParent(*cutout);
     }
     fadeHolder->SetActive(false);
     if (tappingPulse != nullptr) tappingPulse->SetActive(showPulse);
 }
 
 void TutorialManager::DisableFadeCutout() {
-    for (engine::Widget* fade : cutableFades) fade->SetParent(*disabledFadeHolder);
+    for (engine::CutoutMaskUI* fade : cutableFades) fade->SetParent(*disabledFadeHolder);
     fullScreenFade->SetParent(*disabledFadeHolder);
     cutout->SetActive(false);
     fadeHolder->SetActive(true);

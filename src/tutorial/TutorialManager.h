@@ -20,6 +20,10 @@ class Dinosaur;
 class DialogueManager;
 class TutorialDino;
 
+namespace engine {
+class CutoutMaskUI;
+}  // namespace engine
+
 // Leads a new player from the first egg to the end of the tutorial: each step has the guide speak, a
 // hole in a darkened screen over the control to use next, some controls locked and the gym's income
 // switched off, and advances when the rest of the game reports the awaited action. The step is saved,
@@ -71,8 +75,8 @@ public:
 
     // The darkening: the plain fades sit in fadeHolder while no hole is shown; with a hole, either the
     // full-screen fade or the cutable ones hang under the cutout, which follows its target.
-    std::vector<engine::Widget*> cutableFades;
-    engine::Widget* fullScreenFade = nullptr;
+    std::vector<engine::CutoutMaskUI*> cutableFades;
+    engine::CutoutMaskUI* fullScreenFade = nullptr;
     engine::SceneObject* fadeHolder = nullptr;
     engine::Widget* cutout = nullptr;
     engine::SceneObject* disabledFadeHolder = nullptr;

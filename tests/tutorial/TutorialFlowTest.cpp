@@ -16,6 +16,7 @@
 #include "dinosaurs/TestSupport.h"
 #include "economy/ResourceManager.h"
 #include "engine/AllocationCounter.h"
+#include "engine/CutoutMaskUI.h"
 #include "gyms/GymManager.h"
 #include "services/AdManager.h"
 #include "tutorial/AnimatedText.h"
@@ -134,6 +135,14 @@ TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReport
     EXPECT_EQ(StoredStep(), static_cast<int>(TutorialStep::UnlockEggs));
     EXPECT_FALSE(Shown("dinoUI.backButton"));
 
+    // The eggs are circled: the corner of the circle's box lies in the darkness.
+    TapUntil(kMenuTitle, [this] { return dialogue().dialogueIndex == 1 && dialogue().isReading; });
+    const auto& mask = static_cast<const engine::CutoutMaskUI&>(game.Widget("tutorialManager.fullScreenFade"));
+    ASSERT_TRUE(mask.ActiveInHierarchy());
+    EXPECT_TRUE(mask.holeIsCircle);
+    const engine::Rect hole = game.Widget("tutorialManager.cutout").CanvasRect();
+    EXPECT_EQ(scene().uiEvents->HitTest(glm::vec2(hole.x + 4.0f, hole.y + 4.0f)), &mask);
+    EXPECT_NE(scene().uiEvents->HitTest(hole.Center()), &mask);
     TapUntilStep(kMenuTitle, TutorialStep::StartBattle);
     ExpectStep(TutorialStep::StartBattle);
     EXPECT_TRUE(Shown("tutorialManager.cutout"));
