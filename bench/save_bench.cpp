@@ -116,7 +116,9 @@ void BM_StoreGlobalSave(benchmark::State& state) {
     const auto schema = [&types](std::string_view key) -> std::optional<SaveKeyRule> {
         const auto it = types.find(key);
         if (it == types.end()) return std::nullopt;
-        return SaveKeyRule{it->second, 0, kTutorialSteps - 1};
+        // Only the step has a range here: the other values are the benchmark's own, not the game's.
+        if (it->second == SaveType::Enum) return SaveKeyRule{it->second, 0, kTutorialSteps - 1};
+        return SaveKeyRule{it->second};
     };
     DebugLog log;
     SaveOpenResult opened = SqliteSaveStore::Open(directory.SavePath(), schema, log, UtcTime{kBaseMillis});

@@ -19,6 +19,7 @@ public:
     void Write(std::string_view key, const SaveValue& value) override;
     void Flush() override { ++flushCount_; }
     std::int32_t FormatVersionFound() const override { return formatVersionFound; }
+    std::string_view SaveFailure() const override { return saveFailure; }
 
     int FlushCount() const { return flushCount_; }
     int WriteCount() const { return writeCount_; }
@@ -27,6 +28,8 @@ public:
 
     // What FormatVersionFound reports; a test sets it to stand for a save an older game made.
     std::int32_t formatVersionFound = kSaveFormatVersion;
+    // What SaveFailure reports; a test sets it to stand for a store whose writes fail.
+    std::string saveFailure;
 
 protected:
     void Complain(std::string_view key, std::string_view what) const override;

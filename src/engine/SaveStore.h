@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,23 @@ struct SaveValue {
     double real = 0.0;
 };
 
+// What the game says about one of its keys: the type it must have and the values it can compute with.
+struct SaveKeyRule {
+    SaveType type;
+    // Least and greatest value, both allowed. Ints, enumerations, floats, doubles and date-times
+    // (milliseconds since the epoch) compare as doubles, exactly for any bound within 53 bits; a bool
+    // has no range.
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+    // For a date-time: how far past the clock at open a stored value may lie, in milliseconds (one
+    // later than that was written under a wrong clock); negative: no limit. Checked when a save is
+    // opened, not on writes.
+    std::int64_t maxMillisAfterOpen = -1;
+};
+
+// Answers for a key the game knows; keys it does not know get nullopt and are kept as found.
+using SaveKeySchema = std::function<std::optional<SaveKeyRule>(std::string_view key)>;
+
 // The key-value store the game keeps its state in: typed values under string keys, each read with a
 // default for a missing key. Writes may be buffered; Flush makes every write since the last flush
 // durable as one unit (the frame loop flushes once at the end of each frame).
@@ -40,6 +59,8 @@ public:
     // The format version the save had when it was opened: kSaveFormatVersion for a new save, an older
     // number for a save an older game made (the store stamps it current, so only this call remembers).
     virtual std::int32_t FormatVersionFound() const = 0;
+    // Empty while saving works; else why the last write or flush failed, for the player's notice.
+    virtual std::string_view SaveFailure() const { return {}; }
 
     // A key stored with another type than asked for reads as the default, with one log line from the
     // caller's store, rather than reinterpreting its bits.

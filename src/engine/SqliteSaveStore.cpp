@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace tarvokan::engine {
 
@@ -25,10 +28,18 @@ constexpr const char* kUpsert =
     "INSERT INTO save(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr std::array<const char*, 3> kSidecarSuffixes = {"-wal", "-shm", "-journal"};
+// A new save is made whole under this name beside the save, then renamed into place.
+constexpr const char* kNewSaveSuffix = ".new";
 // Another process may hold a read for a moment (the sqlite3 client, `--notifications`); waiting longer
 // would stall a frame.
 constexpr int kBusyTimeoutMs = 100;
 constexpr int kMaxAsideSuffix = 1000;
+// Flushes between tries after a failed commit that is not a passing lock: about one second of frames
+// at first, doubling to about ten.
+constexpr int kFirstRetryInterval = 60;
+constexpr int kMaxRetryInterval = 600;
+// The first bytes of every SQLite database; then, at 18 and 19, its write and read format versions.
+constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 
 // The date-times the text form can hold: four-digit years.
 constexpr std::int64_t kMinStorableMillis =
@@ -36,7 +47,7 @@ constexpr std::int64_t kMinStorableMillis =
 constexpr std::int64_t kMaxStorableMillis =
     (std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}.time_since_epoch().count()) * std::int64_t{86'400'000} - 1;
 
-enum class Outcome { Ok, Damaged, Unwritable, Busy };
+enum class Outcome { Ok, Damaged, Unwritable, Busy, Newer };
 
 struct ConnectionCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -48,7 +59,42 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-using ValueMap = std::map<std::string, SaveValue, std::less<>>;
+// A file descriptor that closes itself.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() { Reset(); }
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    int Release() { return std::exchange(fd_, -1); }
+    void Reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+using ValueMap = SqliteSaveStore::ValueMap;
+
+// A known key whose stored value the game cannot use.
+struct BadValue {
+    std::string key;
+    std::string why;
+};
 
 struct LoadAttempt {
     Outcome outcome = Outcome::Unwritable;
@@ -56,11 +102,17 @@ struct LoadAttempt {
     std::string why;
     Connection db;
     ValueMap values;
-    // The file's user_version as found; a file this attempt created is current.
+    // Read as their defaults; their rows are removed once the file as it was is kept.
+    std::vector<BadValue> badValues;
+    // The file's user_version as found.
     std::int32_t formatVersion = SqliteSaveStore::kUserVersion;
+    // The file lacks our application id or has an older version.
+    bool needsStamp = false;
+    // The application id the checks read (after any recovery).
+    std::int64_t applicationId = 0;
 };
 
-Outcome OutcomeOfSqliteError(int rc) {
+Outcome OutcomeOfSqliteError(int rc, sqlite3* db) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
@@ -68,6 +120,13 @@ Outcome OutcomeOfSqliteError(int rc) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return Outcome::Busy;
+        case SQLITE_ERROR:
+            // A header whose schema format SQLite does not know: damage like any other, not a reason to
+            // refuse every start.
+            if (db != nullptr && std::string_view(sqlite3_errmsg(db)) == "unsupported file format") {
+                return Outcome::Damaged;
+            }
+            return Outcome::Unwritable;
         default:
             return Outcome::Unwritable;
     }
@@ -85,7 +144,7 @@ std::string Printable(std::string_view text) {
 }
 
 void Fail(LoadAttempt& attempt, int rc, sqlite3* db, std::string_view doing) {
-    attempt.outcome = OutcomeOfSqliteError(rc);
+    attempt.outcome = OutcomeOfSqliteError(rc, db);
     attempt.why = std::string(doing) + ": " + Printable(sqlite3_errmsg(db));
 }
 
@@ -133,6 +192,12 @@ bool IsInt32(std::int64_t value) {
 
 bool IsStorableFloat(double value) { return std::isfinite(value) && std::isfinite(static_cast<float>(value)); }
 
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
 // The checks a value must pass to be in the file, whoever wrote it. Empty when it passes.
 std::string_view ProblemWithValue(const SaveValue& value) {
     switch (value.type) {
@@ -153,9 +218,24 @@ std::string_view ProblemWithValue(const SaveValue& value) {
     return "an unknown type";
 }
 
-std::string_view ProblemWithEnumRange(const SaveValue& value, const std::optional<SaveKeyRule>& rule) {
-    if (!rule || value.type != SaveType::Enum) return "";
-    return value.integer >= rule->minEnum && value.integer <= rule->maxEnum ? "" : "an enumeration value out of range";
+// The game's range for the key; `openedAt` is the clock at open, for a date-time's limit past it (only
+// checked at open: a write is the game's own time). Empty when the value is in range.
+std::string ProblemWithRange(const SaveValue& value, const SaveKeyRule& rule, std::optional<UtcTime> openedAt) {
+    if (value.type == SaveType::Bool) return {};
+    const bool isReal = value.type == SaveType::Float || value.type == SaveType::Double;
+    const double number = isReal ? value.real : static_cast<double>(value.integer);
+    if (number < rule.min || number > rule.max) {
+        const std::string shown = value.type == SaveType::DateTime ? FormatIso8601(UtcTime{value.integer})
+                                  : isReal                         ? FormatNumber(value.real)
+                                                                   : std::to_string(value.integer);
+        return shown + ", outside " + FormatNumber(rule.min) + " to " + FormatNumber(rule.max);
+    }
+    if (openedAt && value.type == SaveType::DateTime && rule.maxMillisAfterOpen >= 0 &&
+        value.integer - openedAt->millis > rule.maxMillisAfterOpen) {
+        return FormatIso8601(UtcTime{value.integer}) + ", more than " +
+               std::to_string(rule.maxMillisAfterOpen / 86'400'000) + " days past the clock";
+    }
+    return {};
 }
 
 // Reads column `column` of a row as a value of `type`; on failure says why in `why`.
@@ -208,6 +288,11 @@ std::optional<SaveValue> DecodeValue(SaveType type, sqlite3_stmt* row, int colum
 }
 
 // --- The file on disk ------------------------------------------------------------------------------
+//
+// While SQLite has the save open, no other descriptor of it is opened and closed in this process:
+// closing one would drop every POSIX lock the process holds on the file, SQLite's included. The store's
+// own descriptor (for its flock) is opened before SQLite opens the file and closed after SQLite closes
+// it, and the copies read through it.
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -219,6 +304,15 @@ bool IsDirectory(const fs::path& path) {
 bool Exists(const fs::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Whether a journal or write-ahead log with something in it lies beside the save.
+bool HasSidecarWithData(const fs::path& path) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        struct stat info {};
+        if (::lstat((path.string() + suffix).c_str(), &info) == 0 && info.st_size > 0) return true;
+    }
+    return false;
 }
 
 // Creates every missing folder on the way, private to the player.
@@ -237,48 +331,70 @@ bool CreatePrivateDirectories(const fs::path& directory, std::string& error) {
     return true;
 }
 
-// Creates the save file with mode 0600 whatever the umask; says whether it is empty (new).
-bool CreateFileIfMissing(const fs::path& path, bool& isEmpty, LoadAttempt& attempt) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-        isEmpty = true;
+// The save file a path names: the path itself, or the file a symbolic link there leads to. SQLite
+// keeps its journal beside that file, so the lock and the copies go there too.
+bool ResolveSaveLink(const fs::path& path, fs::path& file, std::string& error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        file = path;
         return true;
     }
-    struct stat info {};
-    if (errno != EEXIST || ::stat(path.c_str(), &info) != 0) {
-        attempt.why = "creating the file: " + ErrnoText();
+    std::error_code failure;
+    file = fs::canonical(path, failure);
+    if (failure) {
+        error = path.string() + " is a symbolic link that leads to no file (" + failure.message() + ")";
         return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        attempt.why = "it is not a regular file";
-        return false;
-    }
-    isEmpty = info.st_size == 0;
-    if (isEmpty) {
-        struct stat wal {};
-        const fs::path walPath = path.string() + "-wal";
-        if (::stat(walPath.c_str(), &wal) == 0 && wal.st_size > 0) {
-            return Damage(attempt, "an empty file beside a leftover write-ahead log");
-        }
     }
     return true;
 }
 
-bool TakeLock(const fs::path& lockPath, int& lockFd, std::string& error, bool& busy) {
-    lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0) {
-        error = lockPath.string() + ": " + ErrnoText();
+// The lock file is never followed through a symbolic link, and only a file this call creates gets its
+// mode set: a link planted there must not lead the game to create or change another file.
+bool TakeNameLock(const fs::path& lockPath, UniqueFd& lock, std::string& error, bool& busy) {
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+    } else if (errno == EEXIST) {
+        fd = ::open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        error = lockPath.string() + (errno == ELOOP ? std::string(" is a symbolic link") : ": " + ErrnoText());
         return false;
     }
-    ::fchmod(lockFd, 0600);
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    lock = UniqueFd(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = lockPath.string() + " is not a regular file";
+        lock.Reset();
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     busy = errno == EWOULDBLOCK;
     error = lockPath.string() + ": " + ErrnoText();
-    ::close(lockFd);
-    lockFd = -1;
+    lock.Reset();
     return false;
+}
+
+// Opens the save file for its lock (not through a link: the path is resolved already) and takes it.
+Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, off_t& size, std::string& why) {
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) {
+        why = "opening the file: " + ErrnoText();
+        return Outcome::Unwritable;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "it is not a regular file";
+        return Outcome::Unwritable;
+    }
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        why = busy ? "its file is locked by a copy that reached it by another name" : "locking it: " + ErrnoText();
+        return busy ? Outcome::Busy : Outcome::Unwritable;
+    }
+    size = info.st_size;
+    lock = std::move(fd);
+    return Outcome::Ok;
 }
 
 void SyncDirectory(const fs::path& directory) {
@@ -288,38 +404,214 @@ void SyncDirectory(const fs::path& directory) {
     ::close(fd);
 }
 
-// Moves the save and its sidecar files aside under a name no earlier copy has: link() refuses an
-// existing name, so nothing is ever replaced.
-bool MoveAside(const fs::path& path, UtcTime now, fs::path& movedTo, std::string& error) {
-    const std::string base = path.string() + ".damaged-" + FormatFileStamp(now);
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, data, size);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Copies every byte of an open file into a new file `to` (never replacing one) and syncs it.
+bool CopyBytes(int fromFd, const fs::path& to, std::string& error) {
+    const UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.Valid()) {
+        error = "creating " + to.string() + ": " + ErrnoText();
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fromFd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "reading for " + to.string() + ": " + ErrnoText();
+            return false;
+        }
+        if (got == 0) break;
+        if (!WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(got))) {
+            error = "writing " + to.string() + ": " + ErrnoText();
+            return false;
+        }
+        offset += got;
+    }
+    if (::fsync(out.Get()) != 0) {
+        error = "syncing " + to.string() + ": " + ErrnoText();
+        return false;
+    }
+    return true;
+}
+
+// A name beside the save for a copy of it and its sidecars that no earlier copy has:
+// `save.db.<kind>-<time>`, then "-1", "-2", ... after it. Creating with O_EXCL or link() refuses an
+// existing name, so nothing kept is ever replaced.
+bool FreeAsideName(const fs::path& path, std::string_view kind, UtcTime now, std::string& stem, std::string& error) {
+    const std::string base = path.string() + "." + std::string(kind) + "-" + FormatFileStamp(now);
     for (int suffix = 0; suffix < kMaxAsideSuffix; ++suffix) {
         const std::string candidate = suffix == 0 ? base : base + "-" + std::to_string(suffix);
         bool taken = Exists(candidate);
         for (const char* sidecar : kSidecarSuffixes) taken = taken || Exists(candidate + sidecar);
         if (taken) continue;
-        if (::link(path.c_str(), candidate.c_str()) != 0) {
-            if (errno == EEXIST) continue;
-            error = "linking " + candidate + ": " + ErrnoText();
-            return false;
-        }
-        for (const char* sidecar : kSidecarSuffixes) {
-            const std::string from = path.string() + sidecar;
-            if (Exists(from) && ::link(from.c_str(), (candidate + sidecar).c_str()) != 0) {
-                error = "linking " + candidate + sidecar + ": " + ErrnoText();
-                return false;
-            }
-        }
-        if (::unlink(path.c_str()) != 0) {
-            error = "removing " + path.string() + ": " + ErrnoText();
-            return false;
-        }
-        for (const char* sidecar : kSidecarSuffixes) ::unlink((path.string() + sidecar).c_str());
-        SyncDirectory(path.parent_path());
-        movedTo = candidate;
+        stem = candidate;
         return true;
     }
     error = "every name up to " + base + "-" + std::to_string(kMaxAsideSuffix - 1) + " is taken";
     return false;
+}
+
+// Copies the save, read through `saveFd`, and (with `withSidecars`, only while SQLite does not have
+// the file open) each sidecar beside it, under a free name of `kind`.
+bool CopyAside(const fs::path& path, int saveFd, std::string_view kind, UtcTime now, bool withSidecars,
+               std::string& copiedTo, std::string& error) {
+    std::string stem;
+    if (!FreeAsideName(path, kind, now, stem, error) || !CopyBytes(saveFd, stem, error)) return false;
+    if (withSidecars) {
+        for (const char* sidecar : kSidecarSuffixes) {
+            const std::string from = path.string() + sidecar;
+            const UniqueFd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!in.Valid() && errno == ENOENT) continue;
+            if (!in.Valid()) {
+                error = "reading " + from + ": " + ErrnoText();
+                return false;
+            }
+            if (!CopyBytes(in.Get(), stem + sidecar, error)) return false;
+        }
+    }
+    SyncDirectory(path.parent_path());
+    copiedTo = stem;
+    return true;
+}
+
+// Moves the save (when `withSave`) and its sidecar files aside under a free name of `kind`.
+bool MoveAside(const fs::path& path, std::string_view kind, UtcTime now, bool withSave, std::string& movedTo,
+               std::string& error) {
+    std::string stem;
+    if (!FreeAsideName(path, kind, now, stem, error)) return false;
+    if (withSave && ::link(path.c_str(), stem.c_str()) != 0) {
+        error = "linking " + stem + ": " + ErrnoText();
+        return false;
+    }
+    for (const char* sidecar : kSidecarSuffixes) {
+        const std::string from = path.string() + sidecar;
+        if (Exists(from) && ::link(from.c_str(), (stem + sidecar).c_str()) != 0) {
+            error = "linking " + stem + sidecar + ": " + ErrnoText();
+            return false;
+        }
+    }
+    if (withSave && ::unlink(path.c_str()) != 0) {
+        error = "removing " + path.string() + ": " + ErrnoText();
+        return false;
+    }
+    for (const char* sidecar : kSidecarSuffixes) ::unlink((path.string() + sidecar).c_str());
+    SyncDirectory(path.parent_path());
+    movedTo = stem;
+    return true;
+}
+
+void RemoveWithSidecars(const fs::path& path) {
+    ::unlink(path.c_str());
+    for (const char* sidecar : kSidecarSuffixes) ::unlink((path.string() + sidecar).c_str());
+}
+
+// Builds a file under a temporary name beside `path` (`fill` writes its content), syncs it, locks it,
+// and renames it into place: a kill at any moment leaves the old state or the whole new file, never a
+// half one. `lock` holds the new file's lock after.
+template <typename Fill>
+bool ReplaceAtomically(const fs::path& path, UniqueFd& lock, std::string& why, Fill fill) {
+    const fs::path temp = path.string() + kNewSaveSuffix;
+    RemoveWithSidecars(temp);  // what a kill during an earlier creation left
+    UniqueFd fd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.Valid()) {
+        why = "creating " + temp.string() + ": " + ErrnoText();
+        return false;
+    }
+    ::fchmod(fd.Get(), 0600);
+    // Locked before its name is the save's, so no other copy can take the new file first.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !fill(temp, fd.Get(), why) || ::fsync(fd.Get()) != 0) {
+        if (why.empty()) why = "writing " + temp.string() + ": " + ErrnoText();
+        RemoveWithSidecars(temp);
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        why = "renaming " + temp.string() + ": " + ErrnoText();
+        RemoveWithSidecars(temp);
+        return false;
+    }
+    SyncDirectory(path.parent_path());
+    lock = std::move(fd);
+    return true;
+}
+
+// A new, empty save: the table, our application id and version, in one transaction in the rollback
+// journal; closed, so its journal is gone and the file stands alone.
+bool CreateNewSave(const fs::path& path, UniqueFd& lock, std::string& why) {
+    return ReplaceAtomically(path, lock, why, [](const fs::path& temp, int, std::string& error) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(temp.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+        const Connection db(raw);
+        const std::string sql = "PRAGMA synchronous = FULL; BEGIN IMMEDIATE; PRAGMA application_id = " +
+                                std::to_string(SqliteSaveStore::kApplicationId) +
+                                "; PRAGMA user_version = " + std::to_string(SqliteSaveStore::kUserVersion) + "; " +
+                                kCreateTable + "; COMMIT;";
+        if (rc != SQLITE_OK || sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = "creating the save: " + Printable(sqlite3_errmsg(raw));
+            return false;
+        }
+        return true;
+    });
+}
+
+// A save made from the bytes of a copy kept aside (without its sidecars).
+bool RestoreCopy(const fs::path& path, const fs::path& copy, UniqueFd& lock, std::string& why) {
+    return ReplaceAtomically(path, lock, why, [&copy](const fs::path& temp, int fd, std::string& error) {
+        const UniqueFd in(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        std::vector<char> buffer(1 << 16);
+        off_t offset = 0;
+        ssize_t got = 0;
+        while (in.Valid() && (got = ::pread(in.Get(), buffer.data(), buffer.size(), offset)) > 0) {
+            if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) break;
+            offset += got;
+        }
+        if (!in.Valid() || got != 0) {
+            error = "restoring " + copy.string() + " as " + temp.string() + ": " + ErrnoText();
+            return false;
+        }
+        return true;
+    });
+}
+
+// The first 100 bytes of a database file: SQLite's header.
+using Header = std::array<unsigned char, 100>;
+
+// The header as it is on disk; nullopt when the file is too short or is no SQLite file (which SQLite
+// itself reports).
+std::optional<Header> ReadHeader(int fd) {
+    Header header{};
+    if (::pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return std::nullopt;
+    if (std::memcmp(header.data(), kSqliteMagic.data(), kSqliteMagic.size()) != 0) return std::nullopt;
+    return header;
+}
+
+// The application id, a big-endian 32-bit number at offset 68.
+std::int32_t ApplicationIdIn(const Header& header) {
+    const std::uint32_t id = std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
+                             std::uint32_t{header[70]} << 8 | std::uint32_t{header[71]};
+    return static_cast<std::int32_t>(id);
+}
+
+// The header fields SQLite reads before anything else; empty when they are SQLite's.
+std::string HeaderProblem(const Header& header) {
+    const auto known = [](unsigned char version) { return version == 1 || version == 2; };
+    if (known(header[18]) && known(header[19])) return {};
+    // A write version SQLite does not know makes the file read-only, which would refuse every start.
+    return "its header names file format versions " + std::to_string(header[18]) + " and " +
+           std::to_string(header[19]) + ", not SQLite's 1 or 2";
 }
 
 // --- Checks on an open file ------------------------------------------------------------------------
@@ -340,33 +632,25 @@ bool CheckIntegrity(sqlite3* db, LoadAttempt& attempt) {
     return Damage(attempt, "integrity check: " + Printable(verdict.substr(0, verdict.find('\n'))));
 }
 
-bool InitializeFile(sqlite3* db, LoadAttempt& attempt) {
-    // In the rollback journal, before WAL is switched on: a crash leaves either an empty file or a
-    // complete one.
-    const std::string sql = "BEGIN IMMEDIATE; PRAGMA application_id = " +
-                            std::to_string(SqliteSaveStore::kApplicationId) +
-                            "; PRAGMA user_version = " + std::to_string(SqliteSaveStore::kUserVersion) + "; " +
-                            kCreateTable + "; COMMIT;";
-    return Execute(db, sql.c_str(), attempt, "creating the save");
-}
-
-// Whether the file needs our application id and version written (a file made by hand has neither).
-bool CheckIdentity(sqlite3* db, LoadAttempt& attempt, bool& needsStamp) {
+bool CheckIdentity(sqlite3* db, LoadAttempt& attempt) {
     const auto applicationId = QueryInteger(db, "PRAGMA application_id", attempt, "reading the application id");
     const auto version = QueryInteger(db, "PRAGMA user_version", attempt, "reading the version");
     const auto tables = QueryInteger(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'save'",
                                      attempt, "reading the tables");
     if (!applicationId || !version || !tables) return false;
+    attempt.applicationId = *applicationId;
     if (*applicationId != 0 && *applicationId != SqliteSaveStore::kApplicationId) {
         return Damage(attempt, "application id " + std::to_string(*applicationId) + " belongs to another program");
     }
     if (*version > SqliteSaveStore::kUserVersion) {
-        return Damage(attempt, "format version " + std::to_string(*version) + " is newer than this game's " +
-                                   std::to_string(SqliteSaveStore::kUserVersion));
+        attempt.outcome = Outcome::Newer;
+        attempt.why = "format version " + std::to_string(*version) + "; this one reads up to " +
+                      std::to_string(SqliteSaveStore::kUserVersion);
+        return false;
     }
     if (*tables != 1) return Damage(attempt, "it has no save table");
     attempt.formatVersion = static_cast<std::int32_t>(*version);  // SQLite keeps user_version in 32 bits
-    needsStamp = *applicationId == 0 || *version < SqliteSaveStore::kUserVersion;
+    attempt.needsStamp = *applicationId == 0 || *version < SqliteSaveStore::kUserVersion;
     return true;
 }
 
@@ -413,7 +697,9 @@ bool CheckColumns(sqlite3* db, LoadAttempt& attempt) {
     return true;
 }
 
-bool LoadRows(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, LoadAttempt& attempt) {
+// Loads every row. A known key whose value the game cannot use (another type, a value that does not
+// decode, one outside its range) costs only that key: it is listed in `badValues` and not loaded.
+bool LoadRows(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime openedAt, LoadAttempt& attempt) {
     int rc = SQLITE_OK;
     const Statement statement = Prepare(db, "SELECT key, type, value FROM save", rc);
     if (rc != SQLITE_OK) {
@@ -431,22 +717,28 @@ bool LoadRows(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, LoadAttem
         const std::optional<SaveType> type = SaveTypeFromName(typeName);
         const std::optional<SaveKeyRule> rule = schema ? schema(key) : std::nullopt;
         if (rule && type != rule->type) {
-            return Damage(attempt, "key " + Printable(key) + " has type '" + Printable(typeName) + "', not '" +
-                                       std::string(SaveTypeName(rule->type)) + "'");
+            attempt.badValues.push_back({std::string(key), "has type '" + Printable(typeName) + "', not '" +
+                                                               std::string(SaveTypeName(rule->type)) + "'"});
+            continue;
         }
         std::string why;
-        std::optional<SaveValue> value = type ? DecodeValue(*type, row, 2, why) : std::nullopt;
-        if (value && !ProblemWithEnumRange(*value, rule).empty()) {
-            why = "holds " + std::string(ProblemWithEnumRange(*value, rule));
-            value.reset();
+        const std::optional<SaveValue> value = type ? DecodeValue(*type, row, 2, why) : std::nullopt;
+        if (!value && rule) {
+            attempt.badValues.push_back({std::string(key), why});
+            continue;
         }
-        if (!value && rule) return Damage(attempt, "key " + Printable(key) + " " + why);
         if (!value) {
             // Not ours to judge: a key this version does not know stays in the file as it is.
             log.Write("save: kept unknown key " + Printable(key) + " unread (type '" + Printable(typeName) + "')");
             continue;
         }
-        attempt.values.emplace(std::string(key), *value);
+        if (rule) {
+            if (const std::string problem = ProblemWithRange(*value, *rule, openedAt); !problem.empty()) {
+                attempt.badValues.push_back({std::string(key), "holds " + problem});
+                continue;
+            }
+        }
+        attempt.values.emplace(std::string(key), SqliteSaveStore::Entry{*value, rule});
     }
     if (rc != SQLITE_DONE) {
         Fail(attempt, rc, db, "reading the keys");
@@ -476,13 +768,146 @@ bool StampIdentity(sqlite3* db, LoadAttempt& attempt) {
     return Execute(db, sql.c_str(), attempt, "writing the application id");
 }
 
-LoadAttempt TryLoad(const fs::path& path, const SaveKeySchema& schema, DebugLog& log) {
-    LoadAttempt attempt;
-    bool isEmpty = false;
-    if (!CreateFileIfMissing(path, isEmpty, attempt)) return attempt;
+// The mend of bad values: their rows go, so the file reads as the game does (each key at its default)
+// until the game writes it again.
+bool RemoveRows(sqlite3* db, const std::vector<BadValue>& badValues, LoadAttempt& attempt) {
+    if (badValues.empty()) return true;
+    int rc = SQLITE_OK;
+    const Statement statement = Prepare(db, "DELETE FROM save WHERE key = ?1", rc);
+    if (rc != SQLITE_OK || !Execute(db, "BEGIN IMMEDIATE", attempt, "removing the bad values")) {
+        if (rc != SQLITE_OK) Fail(attempt, rc, db, "removing the bad values");
+        return false;
+    }
+    for (const BadValue& bad : badValues) {
+        sqlite3_bind_text(statement.get(), 1, bad.key.data(), static_cast<int>(bad.key.size()), SQLITE_STATIC);
+        rc = sqlite3_step(statement.get());
+        sqlite3_reset(statement.get());
+        if (rc != SQLITE_DONE) {
+            Fail(attempt, rc, db, "removing the bad values");
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return Execute(db, "COMMIT", attempt, "removing the bad values");
+}
 
+// What a successful open hands to the store.
+struct OpenedSave {
+    Connection db;
+    UniqueFd nameLock;
+    UniqueFd fileLock;
+    ValueMap values;
+    std::int32_t formatVersion = SqliteSaveStore::kUserVersion;
+};
+
+SaveOpenResult Refuse(SaveOpenResult::Status status, std::string message, DebugLog& log) {
+    log.Write(message);
+    SaveOpenResult result;
+    result.status = status;
+    result.message = std::move(message);
+    return result;
+}
+
+// One open of the save, in order: the name's lock; the file's lock (making a new file when there is
+// none); copies of what a crash left beside it, before SQLite reads it; the checks; what damage or bad
+// values call for; the switch to the write-ahead log.
+class Opener {
+public:
+    Opener(fs::path file, const SaveKeySchema& schema, DebugLog& log, UtcTime now)
+        : file_(std::move(file)), schema_(schema), log_(log), now_(now) {}
+
+    // The result to return; `opened` is set when it is a success, for the store to be made of.
+    SaveOpenResult Run(std::optional<OpenedSave>& opened);
+
+private:
+    Outcome Prepare(std::string& why);
+    bool SetAsideSidecars(std::string& why);
+    LoadAttempt Check();
+    bool Finish(LoadAttempt& attempt);
+    SaveOpenResult RefuseAttempt(const LoadAttempt& attempt);
+    std::string Name() const { return file_.string(); }
+
+    fs::path file_;
+    const SaveKeySchema& schema_;
+    DebugLog& log_;
+    UtcTime now_;        // names the copies kept aside; a saved time far past it is a bad value
+    UniqueFd nameLock_;  // on save.db.lock, from the first step
+    UniqueFd fileLock_;  // on the save file of the moment; closed only after SQLite lets go of that file
+    // Where the save and its sidecars were copied as found this open (a journal or log was beside it).
+    std::string foundCopy_;
+    // Where sidecars without a save to go with them were moved this open.
+    std::string strayJournal_;
+    // The file carried our application id before SQLite rolled in the journal found beside it.
+    bool ourFileBeforeRecovery_ = false;
+};
+
+Outcome Opener::Prepare(std::string& why) {
+    // What a kill while making a new save left: never the save, which appears only when whole.
+    RemoveWithSidecars(file_.string() + kNewSaveSuffix);
+    struct stat info {};
+    if (::lstat(file_.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            why = "reading the file: " + ErrnoText();
+            return Outcome::Unwritable;
+        }
+        return SetAsideSidecars(why) && CreateNewSave(file_, fileLock_, why) ? Outcome::Ok : Outcome::Unwritable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "it is not a regular file";
+        return Outcome::Unwritable;
+    }
+    off_t size = 0;
+    const Outcome locked = LockSaveFile(file_, fileLock_, size, why);
+    if (locked != Outcome::Ok) return locked;
+    const bool sidecarData = HasSidecarWithData(file_);
+    if (size == 0) {
+        // The game never leaves an empty save (a new one appears whole); one beside a journal or log
+        // has lost its pages.
+        if (sidecarData) {
+            why = "an empty file beside a leftover journal or write-ahead log";
+            return Outcome::Damaged;
+        }
+        UniqueFd replacement;
+        if (!SetAsideSidecars(why) || !CreateNewSave(file_, replacement, why)) return Outcome::Unwritable;
+        fileLock_ = std::move(replacement);
+        return Outcome::Ok;
+    }
+    const std::optional<Header> header = ReadHeader(fileLock_.Get());
+    if (header) {
+        if (std::string problem = HeaderProblem(*header); !problem.empty()) {
+            why = std::move(problem);
+            return Outcome::Damaged;
+        }
+    }
+    if (sidecarData) {
+        // A journal says nothing of the file it belongs to; what it makes of ours must still be ours.
+        if (header && ApplicationIdIn(*header) == SqliteSaveStore::kApplicationId) ourFileBeforeRecovery_ = true;
+        // SQLite rolls a journal into the file (or reads a log over it) at its first read: the bytes as
+        // they were found are kept before that.
+        std::string error;
+        if (!CopyAside(file_, fileLock_.Get(), "found", now_, true, foundCopy_, error)) {
+            why = "keeping a copy of it and its journal: " + error;
+            return Outcome::Unwritable;
+        }
+    }
+    return Outcome::Ok;
+}
+
+// Sidecars beside a save that is missing or empty belong to no file the game can open, and SQLite
+// would roll a journal into the new one: any holding data are moved aside as found, the rest removed.
+bool Opener::SetAsideSidecars(std::string& why) {
+    if (!HasSidecarWithData(file_)) {
+        for (const char* sidecar : kSidecarSuffixes) ::unlink((file_.string() + sidecar).c_str());
+        return true;
+    }
+    return MoveAside(file_, "found", now_, false, strayJournal_, why);
+}
+
+LoadAttempt Opener::Check() {
+    LoadAttempt attempt;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     attempt.db.reset(raw);  // sqlite hands out a handle even when the open fails
     if (rc != SQLITE_OK) {
         Fail(attempt, rc, raw, "opening");
@@ -496,35 +921,159 @@ LoadAttempt TryLoad(const fs::path& path, const SaveKeySchema& schema, DebugLog&
         attempt.why = "the file is read-only";
         return attempt;
     }
-    if (!CheckIntegrity(raw, attempt)) return attempt;
-    bool needsStamp = false;
-    if (isEmpty) {
-        if (!InitializeFile(raw, attempt)) return attempt;
-    } else if (!CheckIdentity(raw, attempt, needsStamp) || !CheckColumns(raw, attempt) ||
-               !LoadRows(raw, schema, log, attempt)) {
+    if (!CheckIntegrity(raw, attempt) || !CheckIdentity(raw, attempt)) return attempt;
+    if (ourFileBeforeRecovery_ && attempt.applicationId != SqliteSaveStore::kApplicationId) {
+        Damage(attempt, "the journal beside it made it another database, application id " +
+                            std::to_string(attempt.applicationId));
         return attempt;
     }
-    if (!UseDurableJournal(raw, log, attempt)) return attempt;
-    if (needsStamp && !StampIdentity(raw, attempt)) return attempt;
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!CheckColumns(raw, attempt) || !LoadRows(raw, schema_, log_, now_, attempt)) return attempt;
     attempt.outcome = Outcome::Ok;
     return attempt;
 }
 
-SaveOpenResult Refuse(SaveOpenResult::Status status, std::string message, DebugLog& log) {
-    log.Write(message);
-    SaveOpenResult result;
-    result.status = status;
-    result.message = std::move(message);
-    return result;
+// The first writes of the open, once everything that must be kept is kept.
+bool Opener::Finish(LoadAttempt& attempt) {
+    sqlite3* db = attempt.db.get();
+    if (!UseDurableJournal(db, log_, attempt) || (attempt.needsStamp && !StampIdentity(db, attempt)) ||
+        !RemoveRows(db, attempt.badValues, attempt)) {
+        return false;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
 }
 
-SaveOpenResult RefuseAttempt(const fs::path& path, const LoadAttempt& attempt, DebugLog& log) {
+SaveOpenResult Opener::RefuseAttempt(const LoadAttempt& attempt) {
     if (attempt.outcome == Outcome::Busy) {
         return Refuse(SaveOpenResult::Status::Busy,
-                      "save: " + path.string() + " is in use by another program (" + attempt.why + ")", log);
+                      "save: " + Name() + " is in use by another program (" + attempt.why + ")", log_);
     }
-    return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot use " + path.string() + ": " + attempt.why, log);
+    return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot use " + Name() + ": " + attempt.why, log_);
+}
+
+std::string DescribeBadValues(const std::vector<BadValue>& badValues) {
+    std::string list;
+    for (const BadValue& bad : badValues) {
+        if (!list.empty()) list += ", ";
+        list += Printable(bad.key) + " (" + bad.why + ")";
+    }
+    return list;
+}
+
+SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
+    using Status = SaveOpenResult::Status;
+    std::string error;
+    bool busy = false;
+    if (!TakeNameLock(file_.string() + ".lock", nameLock_, error, busy)) {
+        if (busy) return Refuse(Status::Busy, "save: " + Name() + " is in use by another copy of the game", log_);
+        return Refuse(Status::Unwritable, "save: cannot lock the save: " + error, log_);
+    }
+
+    std::string why;
+    const Outcome prepared = Prepare(why);
+    if (prepared == Outcome::Busy) {
+        return Refuse(Status::Busy, "save: " + Name() + " is in use by another copy of the game (" + why + ")", log_);
+    }
+    if (prepared == Outcome::Unwritable) {
+        return Refuse(Status::Unwritable, "save: cannot use " + Name() + ": " + why, log_);
+    }
+    LoadAttempt attempt;
+    if (prepared == Outcome::Ok) {
+        attempt = Check();
+    } else {
+        attempt.outcome = Outcome::Damaged;
+        attempt.why = why;
+    }
+
+    // What the open did, clause by clause, for the one line the player reads.
+    std::vector<std::string> notes;
+    if (!strayJournal_.empty()) {
+        notes.push_back("a journal without its save lay beside " + Name() + "; moved it aside to " + strayJournal_);
+    }
+    Status status = Status::Ok;
+    if (attempt.outcome == Outcome::Damaged) {
+        attempt.db.reset();  // closed before its files move
+        const std::string damage = attempt.why;
+        std::string movedTo;
+        if (!MoveAside(file_, "damaged", now_, true, movedTo, error)) {
+            return Refuse(Status::Unwritable,
+                          "save: " + Name() + " is damaged (" + damage + ") and could not be moved aside: " + error,
+                          log_);
+        }
+        // The journal beside it may have been another file's: the file as it was found may be whole.
+        bool restored = false;
+        if (!foundCopy_.empty()) {
+            UniqueFd restoredLock;
+            if (RestoreCopy(file_, foundCopy_, restoredLock, error)) {
+                fileLock_ = std::move(restoredLock);
+                attempt = Check();
+                // One from a newer game is left in place as found, for the refusal below.
+                restored = attempt.outcome == Outcome::Ok || attempt.outcome == Outcome::Newer;
+                if (!restored) {
+                    attempt.db.reset();
+                    RemoveWithSidecars(file_);  // its bytes are kept at foundCopy_
+                }
+            }
+        }
+        if (!restored) {
+            UniqueFd fresh;
+            if (!CreateNewSave(file_, fresh, why)) {
+                return Refuse(Status::Unwritable, "save: cannot use " + Name() + ": " + why, log_);
+            }
+            fileLock_ = std::move(fresh);
+            attempt = Check();
+            // A file this open has just created cannot be damaged; if it is, the disk is failing.
+            if (attempt.outcome == Outcome::Damaged) attempt.outcome = Outcome::Unwritable;
+        }
+        if (foundCopy_.empty()) {
+            notes.push_back(Name() + " was damaged (" + damage + "); moved it aside to " + movedTo +
+                            " and started a fresh save");
+        } else {
+            notes.push_back(
+                Name() + " did not open with the journal found beside it (" + damage + "); kept both as found at " +
+                foundCopy_ + ", moved the result aside to " + movedTo +
+                (restored ? " and opened the file as found without the journal" : " and started a fresh save"));
+        }
+        status = Status::RecoveredFromDamage;
+    } else if (!foundCopy_.empty()) {
+        notes.push_back(Name() + " was left in the middle of a write; kept it and its journal as found at " +
+                        foundCopy_ + " before recovering it");
+    }
+    if (attempt.outcome == Outcome::Newer) {
+        // Left as found: the empty log this open made beside it goes on close, one found there stays.
+        sqlite3_db_config(attempt.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, foundCopy_.empty() ? 0 : 1, nullptr);
+        attempt.db.reset();
+        return Refuse(
+            Status::Newer,
+            "save: " + Name() + " was written by a newer version of the game (" + attempt.why + "); left it as it is",
+            log_);
+    }
+    if (attempt.outcome != Outcome::Ok) return RefuseAttempt(attempt);
+
+    if (!attempt.badValues.empty()) {
+        // Kept once: a copy made as found already holds these bytes.
+        std::string keptAt = foundCopy_;
+        if (keptAt.empty() && !CopyAside(file_, fileLock_.Get(), "reset", now_, false, keptAt, error)) {
+            return Refuse(Status::Unwritable,
+                          "save: " + Name() + " holds values the game cannot use (" +
+                              DescribeBadValues(attempt.badValues) + ") and could not be copied aside: " + error,
+                          log_);
+        }
+        notes.push_back("reset " + std::to_string(attempt.badValues.size()) + " value" +
+                        (attempt.badValues.size() == 1 ? "" : "s") + " in " + Name() +
+                        " that the game cannot use to their defaults: " + DescribeBadValues(attempt.badValues) +
+                        "; the file as it was is kept at " + keptAt);
+        if (status == Status::Ok) status = Status::Mended;
+    }
+    if (!Finish(attempt)) return RefuseAttempt(attempt);
+
+    SaveOpenResult result;
+    result.status = status;
+    for (const std::string& note : notes) result.message += (result.message.empty() ? "save: " : "; ") + note;
+    if (!result.message.empty()) log_.Write(result.message);
+    opened = OpenedSave{std::move(attempt.db), std::move(nameLock_), std::move(fileLock_), std::move(attempt.values),
+                        attempt.formatVersion};
+    return result;
 }
 
 }  // namespace
@@ -547,62 +1096,37 @@ SaveOpenResult SqliteSaveStore::Open(const fs::path& path, const SaveKeySchema& 
     if (!CreatePrivateDirectories(path.parent_path(), error)) {
         return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot create the save folder " + error, log);
     }
-    int lockFd = -1;
-    bool busy = false;
-    if (!TakeLock(path.string() + ".lock", lockFd, error, busy)) {
-        if (busy) {
-            return Refuse(SaveOpenResult::Status::Busy,
-                          "save: " + path.string() + " is in use by another copy of the game", log);
-        }
-        return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot lock the save: " + error, log);
+    fs::path file;
+    if (!ResolveSaveLink(path, file, error)) {
+        return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot use " + error, log);
     }
-
-    SaveOpenResult::Status status = SaveOpenResult::Status::Ok;
-    std::string message;
-    LoadAttempt attempt = TryLoad(path, schema, log);
-    if (attempt.outcome == Outcome::Damaged) {
-        attempt.db.reset();  // closed before its files move
-        fs::path movedTo;
-        if (!MoveAside(path, now, movedTo, error)) {
-            ::close(lockFd);
-            return Refuse(SaveOpenResult::Status::Unwritable,
-                          "save: " + path.string() + " is damaged (" + attempt.why +
-                              ") and could not be moved aside: " + error,
-                          log);
-        }
-        message = "save: " + path.string() + " was damaged (" + attempt.why + "); moved it aside to " +
-                  movedTo.string() + " and started a fresh save";
-        log.Write(message);
-        status = SaveOpenResult::Status::RecoveredFromDamage;
-        attempt = TryLoad(path, schema, log);
-        // A file this open has just created cannot be damaged; if it is, the disk is failing.
-        if (attempt.outcome == Outcome::Damaged) attempt.outcome = Outcome::Unwritable;
+    std::optional<OpenedSave> opened;
+    SaveOpenResult result = Opener(file, schema, log, now).Run(opened);
+    if (!opened) return result;
+    result.store.reset(new SqliteSaveStore(file, schema, log, opened->db.release(), opened->nameLock.Release(),
+                                           opened->fileLock.Release(), std::move(opened->values),
+                                           opened->formatVersion));
+    if (!result.store->PrepareStatements()) {
+        const std::string why = Printable(sqlite3_errmsg(result.store->db_));
+        result.store->Close();
+        return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot use " + file.string() + ": " + why, log);
     }
-    if (attempt.outcome != Outcome::Ok) {
-        ::close(lockFd);
-        return RefuseAttempt(path, attempt, log);
-    }
-
-    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(path, schema, log, attempt.db.release(), lockFd,
-                                                               std::move(attempt.values), attempt.formatVersion));
-    if (!store->PrepareStatements()) {
-        const std::string why = Printable(sqlite3_errmsg(store->db_));
-        store->Close();
-        return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot use " + path.string() + ": " + why, log);
-    }
-    SaveOpenResult result;
-    result.status = status;
-    result.message = std::move(message);
-    result.store = std::move(store);
     return result;
 }
 
-SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int lockFd,
-                                 ValueMap values, std::int32_t formatVersionFound)
-    : path_(std::move(path)), schema_(std::move(schema)), log_(&log), db_(db), lockFd_(lockFd),
-      values_(std::move(values)), formatVersionFound_(formatVersionFound) {
+SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int nameLockFd,
+                                 int fileLockFd, ValueMap values, std::int32_t formatVersionFound)
+    : path_(std::move(path)),
+      schema_(std::move(schema)),
+      log_(&log),
+      db_(db),
+      nameLockFd_(nameLockFd),
+      fileLockFd_(fileLockFd),
+      values_(std::move(values)),
+      formatVersionFound_(formatVersionFound) {
     // The game's whole key table fits, so a save never grows the list.
     dirty_.reserve(values_.size() + 256);
+    failure_.reserve(128);
 }
 
 SqliteSaveStore::~SqliteSaveStore() { Close(); }
@@ -627,11 +1151,11 @@ bool SqliteSaveStore::HasKey(std::string_view key) const { return values_.find(k
 std::optional<SaveValue> SqliteSaveStore::Find(std::string_view key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
-    return it->second;
+    return it->second.value;
 }
 
 bool SqliteSaveStore::AcceptsWrite(std::string_view key, const SaveValue& value,
-                                   ValueMap::const_iterator existing) const {
+                                   const std::optional<SaveKeyRule>& rule) const {
     if (db_ == nullptr) {
         Complain(key, "was written after the save closed; ignored");
         return false;
@@ -641,20 +1165,15 @@ bool SqliteSaveStore::AcceptsWrite(std::string_view key, const SaveValue& value,
         Complain(key, std::string("refused ") + std::string(problem));
         return false;
     }
-    // A key already held with this type has passed the schema; only an enumeration's range can change.
-    const bool knownGood = existing != values_.end() && existing->second.type == value.type &&
-                           value.type != SaveType::Enum;
-    if (knownGood || !schema_) return true;
-    const std::optional<SaveKeyRule> rule = schema_(key);
-    if (rule && rule->type != value.type) {
-        // Written, it would make the file fail its check at the next start.
+    if (!rule) return true;
+    if (rule->type != value.type) {
+        // Written, it would be a bad value at the next start.
         Complain(key, std::string("is a ") + std::string(SaveTypeName(rule->type)) + " key; refused a " +
                           std::string(SaveTypeName(value.type)) + " write");
         return false;
     }
-    const std::string_view rangeProblem = ProblemWithEnumRange(value, rule);
-    if (!rangeProblem.empty()) {
-        Complain(key, std::string("refused ") + std::string(rangeProblem));
+    if (const std::string rangeProblem = ProblemWithRange(value, *rule, std::nullopt); !rangeProblem.empty()) {
+        Complain(key, "refused " + rangeProblem);
         return false;
     }
     return true;
@@ -662,13 +1181,15 @@ bool SqliteSaveStore::AcceptsWrite(std::string_view key, const SaveValue& value,
 
 void SqliteSaveStore::Write(std::string_view key, const SaveValue& value) {
     auto it = values_.find(key);
-    if (!AcceptsWrite(key, value, it)) return;
-    if (it == values_.end()) {
-        it = values_.emplace(std::string(key), value).first;
-    } else {
-        SaveValue& held = it->second;
+    if (it != values_.end()) {
+        if (!AcceptsWrite(key, value, it->second.rule)) return;
+        SaveValue& held = it->second.value;
         if (held.type == value.type && held.integer == value.integer && held.real == value.real) return;
         held = value;
+    } else {
+        std::optional<SaveKeyRule> rule = schema_ ? schema_(key) : std::nullopt;
+        if (!AcceptsWrite(key, value, rule)) return;
+        it = values_.emplace(std::string(key), Entry{value, rule}).first;
     }
     MarkDirty(it);
 }
@@ -682,6 +1203,10 @@ void SqliteSaveStore::MarkDirty(ValueMap::iterator entry) {
 
 void SqliteSaveStore::Flush() {
     if (dirty_.empty() || db_ == nullptr) return;
+    if (flushesToSkip_ > 0) {
+        --flushesToSkip_;
+        return;
+    }
     if (!CommitDirty()) {
         ReportFlushFailure();
         return;
@@ -689,23 +1214,33 @@ void SqliteSaveStore::Flush() {
     dirty_.clear();
     if (flushFailing_) log_->Write("save: writing " + path_.string() + " works again");
     flushFailing_ = false;
+    failure_.clear();
+    failureCode_ = SQLITE_OK;
+    retryInterval_ = 0;
 }
 
 bool SqliteSaveStore::CommitDirty() {
-    const auto run = [](sqlite3_stmt* statement) {
+    // The cause is read as soon as a step fails: the rollback after it resets SQLite's error.
+    const auto run = [this](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) NoteFailure(rc);
         sqlite3_reset(statement);
         return rc == SQLITE_DONE;
+    };
+    const auto rollback = [this] {
+        if (sqlite3_get_autocommit(db_) != 0) return;
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
     };
     if (!run(begin_)) return false;
     for (const ValueMap::iterator& entry : dirty_) {
         if (!WriteRow(entry)) {
-            run(rollback_);
+            rollback();
             return false;
         }
     }
     if (!run(commit_)) {
-        if (sqlite3_get_autocommit(db_) == 0) run(rollback_);
+        rollback();
         return false;
     }
     return true;
@@ -713,7 +1248,7 @@ bool SqliteSaveStore::CommitDirty() {
 
 bool SqliteSaveStore::WriteRow(ValueMap::const_iterator entry) {
     const std::string& key = entry->first;
-    const SaveValue& value = entry->second;
+    const SaveValue& value = entry->second.value;
     const std::string_view typeName = SaveTypeName(value.type);
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(upsert_, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
@@ -734,34 +1269,62 @@ bool SqliteSaveStore::WriteRow(ValueMap::const_iterator entry) {
         }
     }
     const int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) NoteFailure(rc);
     sqlite3_reset(upsert_);
     return rc == SQLITE_DONE;
 }
 
+void SqliteSaveStore::NoteFailure(int code) {
+    failureCode_ = code;
+    const char* message = sqlite3_errmsg(db_);
+    // Assigned only when it changes: a disk that stays full repeats the same cause.
+    if (failure_ != message) failure_ = Printable(message);
+}
+
 void SqliteSaveStore::ReportFlushFailure() {
-    // Once per run of failures: a full disk would otherwise fill the log a frame at a time.
+    // A lock another program holds passes within frames; anything else (a full disk, an I/O error) is
+    // not mended that fast, and each try costs a transaction: the tries back off.
+    const int primary = failureCode_ & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+        retryInterval_ = retryInterval_ == 0 ? kFirstRetryInterval : std::min(retryInterval_ * 2, kMaxRetryInterval);
+        flushesToSkip_ = retryInterval_;
+    }
+    // Once per run of failures: a full disk would otherwise fill the log.
     if (flushFailing_) return;
     flushFailing_ = true;
-    log_->Write("save: could not write " + path_.string() + ": " + Printable(sqlite3_errmsg(db_)) + "; keeping " +
+    log_->Write("save: could not write " + path_.string() + ": " + failure_ + "; keeping " +
                 std::to_string(dirty_.size()) + " changes for the next save");
 }
 
-void SqliteSaveStore::Close() {
+bool SqliteSaveStore::Close() {
     if (db_ != nullptr) {
+        flushesToSkip_ = 0;  // the last chance, whatever the back-off
         Flush();
         FinalizeStatements();
-        // Fold the log into the file so save.db alone is the whole save for anyone who copies it.
-        if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            log_->Write("save: could not fold the write-ahead log into " + path_.string() + ": " +
-                        Printable(sqlite3_errmsg(db_)));
+        bool clean = dirty_.empty();
+        if (!clean) {
+            log_->Write("save: " + std::to_string(dirty_.size()) + " changes could not be written to " +
+                        path_.string() + ": " + failure_);
+        }
+        // Fold the log into the file so save.db alone is the whole save for anyone who copies it. The
+        // call, not the pragma: the pragma's own statement has been seen to fail with "database table is
+        // locked" on a save created in the same run.
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            clean = false;
+            NoteFailure(rc);
+            log_->Write("save: could not fold the write-ahead log into " + path_.string() + ": " + failure_);
         }
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        closedClean_ = clean;
     }
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
+    // After the connection: closing a descriptor of the file drops SQLite's locks on it.
+    for (int* fd : {&fileLockFd_, &nameLockFd_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
     }
+    return closedClean_;
 }
 
 void SqliteSaveStore::Complain(std::string_view key, std::string_view what) const {

@@ -19,17 +19,6 @@ struct sqlite3_stmt;
 
 namespace tarvokan::engine {
 
-// What the game says about one of its keys: the type it must have and, for an enumeration, the range
-// of values it may hold.
-struct SaveKeyRule {
-    SaveType type;
-    std::int32_t minEnum = 0;
-    std::int32_t maxEnum = 0;
-};
-
-// Answers for a key the game knows; keys it does not know get nullopt and are kept as found.
-using SaveKeySchema = std::function<std::optional<SaveKeyRule>(std::string_view key)>;
-
 // $XDG_DATA_HOME/tarvokan/save.db, else ~/.local/share/tarvokan/save.db; empty when neither variable
 // is set.
 std::filesystem::path DefaultSavePath();
@@ -37,21 +26,42 @@ std::filesystem::path DefaultSavePath();
 class SqliteSaveStore;
 
 struct SaveOpenResult {
-    enum class Status { Ok, RecoveredFromDamage, Unwritable, Busy };
+    enum class Status {
+        Ok,
+        // The file was not a sound save of ours: it was moved aside and a fresh save (or the file as
+        // found, without a journal that did not fit it) opened.
+        RecoveredFromDamage,
+        // Some known keys held values the game cannot use: they read as their defaults, the rest is kept,
+        // and the file as it was is copied aside.
+        Mended,
+        Unwritable,
+        Busy,
+        // Written by a newer version of the game: not ours to judge, left as it is.
+        Newer,
+    };
     Status status = Status::Unwritable;
-    // One line for the player or the log; empty when the open was plain.
+    // One line for the player, already in the log; empty when the open was plain.
     std::string message;
-    // Set for Ok and RecoveredFromDamage.
+    // Set for Ok, RecoveredFromDamage and Mended.
     std::unique_ptr<SqliteSaveStore> store;
 };
 
 // The game's save: one SQLite file, one row per key. Reads come from a copy loaded at open; writes
 // mark keys dirty and Flush commits them all in one transaction, so a frame that writes nothing
-// touches no SQL. A file that fails any check at open is moved aside, never overwritten.
+// touches no SQL. Nothing in the file is changed before its bytes are kept: a file that is not a
+// sound save of ours is moved aside whole, one with bad values or a journal left beside it is copied
+// aside first. The file itself (not its name) is locked for as long as the store is open.
 class SqliteSaveStore final : public SaveStore {
 public:
     static constexpr std::int32_t kApplicationId = 0x5441524B;  // 'TARK'
     static constexpr std::int32_t kUserVersion = kSaveFormatVersion;
+
+    // A stored value and the game's rule for its key, looked up once.
+    struct Entry {
+        SaveValue value;
+        std::optional<SaveKeyRule> rule;
+    };
+    using ValueMap = std::map<std::string, Entry, std::less<>>;
 
     static SaveOpenResult Open(const std::filesystem::path& path, const SaveKeySchema& schema, DebugLog& log,
                                UtcTime now);
@@ -63,19 +73,28 @@ public:
     bool HasKey(std::string_view key) const override;
     std::optional<SaveValue> Find(std::string_view key) const override;
     void Write(std::string_view key, const SaveValue& value) override;
+    // Commits the dirty keys. While commits fail they stay dirty and later flushes try again; after a
+    // full disk or an I/O error the tries back off to one every few seconds of frames.
     void Flush() override;
     std::int32_t FormatVersionFound() const override { return formatVersionFound_; }
+    // The cause SQLite gave for the last failed commit (or close); empty while saving works.
+    std::string_view SaveFailure() const override { return failure_; }
 
-    // Flushes, folds the write-ahead log into the file so it stands alone, and closes. Idempotent.
-    void Close();
+    // Flushes (once more, whatever the back-off), folds the write-ahead log into the file so it stands
+    // alone, closes, and lets go of the locks. Returns whether every change reached the file and the
+    // file was left whole without its log; the same answer on later calls.
+    bool Close();
 
     // For tables that share the file (the notification schedule); null once closed. The store holds a
     // transaction only inside Flush, so statements run on it between frames commit on their own.
     sqlite3* Connection() { return db_; }
+    // The save file itself: the path given, or the file a symbolic link there names.
     const std::filesystem::path& Path() const { return path_; }
     DebugLog& Log() const { return *log_; }
     bool IsOpen() const { return db_ != nullptr; }
     std::size_t DirtyCount() const { return dirty_.size(); }
+    // Changes written that have not reached the file yet.
+    bool HasUnsavedChanges() const { return !dirty_.empty(); }
     // True while the last Flush could not commit; its keys stay dirty for the next one.
     bool FlushFailing() const { return flushFailing_; }
 
@@ -83,24 +102,27 @@ protected:
     void Complain(std::string_view key, std::string_view what) const override;
 
 private:
-    using ValueMap = std::map<std::string, SaveValue, std::less<>>;
+    SqliteSaveStore(std::filesystem::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int nameLockFd,
+                    int fileLockFd, ValueMap values, std::int32_t formatVersionFound);
 
-    SqliteSaveStore(std::filesystem::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int lockFd,
-                    ValueMap values, std::int32_t formatVersionFound);
-
-    bool AcceptsWrite(std::string_view key, const SaveValue& value, ValueMap::const_iterator existing) const;
+    bool AcceptsWrite(std::string_view key, const SaveValue& value, const std::optional<SaveKeyRule>& rule) const;
     void MarkDirty(ValueMap::iterator entry);
     bool CommitDirty();
     bool WriteRow(ValueMap::const_iterator entry);
     bool PrepareStatements();
     void FinalizeStatements();
+    void NoteFailure(int code);
     void ReportFlushFailure();
 
     std::filesystem::path path_;
     SaveKeySchema schema_;
     DebugLog* log_;
     sqlite3* db_ = nullptr;
-    int lockFd_ = -1;
+    // flock on save.db.lock: one copy of the game per path, and one creator of a new save.
+    int nameLockFd_ = -1;
+    // flock on the save file itself, so a copy reaching it by another name is refused too. Closed only
+    // after the connection: closing a descriptor of the file would drop SQLite's own locks on it.
+    int fileLockFd_ = -1;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
@@ -109,6 +131,16 @@ private:
     // Map iterators stay valid while the map grows, so the dirty list can point into it.
     std::vector<ValueMap::iterator> dirty_;
     bool flushFailing_ = false;
+    // Empty while saving works; else SQLite's message for the last failed commit or close.
+    std::string failure_;
+    // SQLite's result code for failure_.
+    int failureCode_ = 0;
+    // Flushes still to skip before the next try after a failure; and the current length of that wait,
+    // which doubles while the disk stays full.
+    int flushesToSkip_ = 0;
+    int retryInterval_ = 0;
+    // Whether Close saw every change reach the file and the log folded in.
+    bool closedClean_ = true;
     // The file's user_version before this open stamped it (0 for a file made by hand).
     std::int32_t formatVersionFound_ = kUserVersion;
 };

@@ -1,16 +1,22 @@
 #include "engine/SqliteSaveStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "core/SaveKeys.h"
 #include "engine/ScratchDirectory.h"
@@ -236,7 +242,7 @@ TEST_F(SqliteSaveStoreTest, RefusesWritesThatWouldDamageTheFile) {
     }
     EXPECT_TRUE(log_.Contains("save: key goldStash is a double key; refused a int write"));
     EXPECT_TRUE(log_.Contains("save: key goldStash refused a non-finite double"));
-    EXPECT_TRUE(log_.Contains("save: key activeTutorialStep refused an enumeration value out of range"));
+    EXPECT_TRUE(log_.Contains("save: key activeTutorialStep refused 21, outside 0 to 20"));
     EXPECT_TRUE(log_.Contains("save: key savedDateTime refused a date-time outside the years 0000-9999"));
     // Nothing refused reached the file, so it opens clean.
     SaveOpenResult reopened = OpenAt(SavePath());
@@ -316,11 +322,7 @@ TEST_F(SqliteSaveStoreTest, VersionOneSaveOpensAsItWasAndIsStampedCurrent) {
 }
 
 // The game's key table: the tutorial step may hold any 32-bit value, which the tutorial itself deals with.
-std::optional<SaveKeyRule> GameSchema(std::string_view key) {
-    const SaveKeyInfo* info = FindSaveKey(key);
-    if (info == nullptr) return std::nullopt;
-    return SaveKeyRule{info->type, info->minEnum, info->maxEnum};
-}
+std::optional<SaveKeyRule> GameSchema(std::string_view key) { return GameSaveKeyRule(key); }
 
 TEST_F(SqliteSaveStoreTest, AnyTutorialStepOpensWithoutDamageAndReadsBack) {
     for (const std::int32_t step : {99, -5, std::numeric_limits<std::int32_t>::min(),
@@ -369,8 +371,7 @@ void MakeBigSave(const fs::path& path) {
 }
 
 const DamageCase kDamageCases[] = {
-    {"TextFile", [](const fs::path& path) { WriteBytes(path, "gold=100\nfossils=3\n"); },
-     "file is not a database"},
+    {"TextFile", [](const fs::path& path) { WriteBytes(path, "gold=100\nfossils=3\n"); }, "file is not a database"},
     {"Truncated",
      [](const fs::path& path) {
          MakeBigSave(path);
@@ -385,60 +386,8 @@ const DamageCase kDamageCases[] = {
          WriteBytes(path, bytes);
      },
      "integrity check: On tree page"},
-    {"KnownKeyWithWrongType",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, "INSERT INTO save VALUES('goldStash', 'int', 5)");
-     },
-     "key goldStash has type 'int', not 'double'"},
-    {"KnownKeyWithUnknownType",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, "INSERT INTO save VALUES('goldStash', 'money', 5)");
-     },
-     "key goldStash has type 'money', not 'double'"},
-    {"BoolSeven",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, "INSERT INTO save VALUES('isMusicMuted', 'bool', 7)");
-     },
-     "key isMusicMuted holds a bool that is neither 0 nor 1"},
-    {"DoubleAsNaNText",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, 
-             "INSERT INTO save VALUES('goldStash', 'double', 'NaN')");
-     },
-     "key goldStash is not stored as a number"},
-    {"DoubleInfinite",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, 
-             "INSERT INTO save VALUES('goldStash', 'double', 9e999)");
-     },
-     "key goldStash holds a double that is not finite"},
-    {"IntBeyond32Bits",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, "UPDATE save SET value = 4294967296");
-     },
-     "key battlesWon holds a number outside 32 bits"},
-    {"EnumOutOfRange",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, 
-             "INSERT INTO save VALUES('activeTutorialStep', 'enum', 21)");
-     },
-     "key activeTutorialStep holds an enumeration value out of range"},
-    {"DateTimeNoSuchDay",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, 
-             "INSERT INTO save VALUES('savedDateTime', 'datetime', '2026-02-30T10:00:00.000Z')");
-     },
-     "key savedDateTime holds a date-time that does not read"},
-    {"ForeignApplicationId",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, "PRAGMA application_id = 305419896");
-     },
+    {"ForeignApplicationId", [](const fs::path& path) { MakeSaveThenRun(path, "PRAGMA application_id = 305419896"); },
      "application id 305419896 belongs to another program"},
-    {"NewerVersion",
-     [](const fs::path& path) {
-         MakeSaveThenRun(path, "PRAGMA user_version = 3");
-     },
-     "format version 3 is newer than this game's 2"},
     {"OtherColumns",
      [](const fs::path& path) {
          MakeSaveThenRun(path, 
@@ -451,15 +400,35 @@ const DamageCase kDamageCases[] = {
          raw.Execute("CREATE TABLE recipes(name TEXT); INSERT INTO recipes VALUES('soup')");
      },
      "it has no save table"},
-    {"BadRowStillInTheWriteAheadLog",
+    {"UnsupportedFileFormat",
+     [](const fs::path& path) {
+         // A schema format number SQLite does not know: every statement fails with "unsupported file format".
+         MakeSaveThenRun(path, "SELECT 1");
+         std::string bytes = ReadBytes(path);
+         bytes[44 + 3] = 9;
+         WriteBytes(path, bytes);
+     },
+     "unsupported file format"},
+    {"UnknownWriteVersion",
+     [](const fs::path& path) {
+         // SQLite would open it read-only, and every start would fail at its first write.
+         MakeSaveThenRun(path, "SELECT 1");
+         std::string bytes = ReadBytes(path);
+         bytes[18] = 9;
+         WriteBytes(path, bytes);
+     },
+     "file format versions 9 and 2"},
+    {"EmptyFileBesideALeftoverLog",
      [](const fs::path& path) {
          MakeSaveThenRun(path, "SELECT 1");
-         RawDatabase raw(path);
-         // Leave the change in save.db-wal, as a crash would.
-         sqlite3_db_config(raw.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-         raw.Execute("INSERT INTO save VALUES('isMusicMuted', 'bool', 2)");
+         {
+             RawDatabase raw(path);
+             sqlite3_db_config(raw.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             raw.Execute("INSERT INTO save VALUES('goldStash', 'double', 5.0)");
+         }
+         fs::resize_file(path, 0);
      },
-     "key isMusicMuted holds a bool that is neither 0 nor 1"},
+     "an empty file beside a leftover journal or write-ahead log"},
 };
 
 // Size and hash of the save and of each sidecar that holds data (the -shm index is rebuilt on every
@@ -517,6 +486,555 @@ TEST_F(SqliteSaveStoreTest, DamageWithTheSameStampNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(ReadBytes(aside), contents[0]);
     EXPECT_EQ(ReadBytes(aside + "-1"), contents[1]);
     EXPECT_EQ(ReadBytes(aside + "-2"), contents[2]);
+}
+
+// --- Bad values: one key costs only itself -----------------------------------------------------------
+
+// Every file that exists beside `base` under the sidecar names, with its size and hash (empty files
+// and the -shm index too: a copy as found must hold exactly what was there).
+std::map<std::string, std::string> FilesAsFound(const fs::path& base) {
+    std::map<std::string, std::string> files;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path path = base.string() + suffix;
+        if (!fs::exists(path)) continue;
+        const std::string bytes = ReadBytes(path);
+        files[suffix] =
+            std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+// The names in `directory` that start with `prefix`.
+std::vector<std::string> NamesStartingWith(const fs::path& directory, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const std::string& name : FileNames(directory)) {
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A save of the game's keys with a few good values, closed.
+void MakeGameSave(const fs::path& path) {
+    DebugLog log;
+    SaveOpenResult made = SqliteSaveStore::Open(path, GameSaveKeyRule, log, kNow);
+    ASSERT_EQ(made.status, SaveOpenResult::Status::Ok) << made.message;
+    SqliteSaveStore& store = *made.store;
+    EXPECT_TRUE(store.SetDouble("goldStash", 50.5));
+    store.SetInt("IncomegymLevel", 3);
+    store.SetInt("battlesWon", 2);
+    store.SetBool("isMusicMuted", true);
+    store.SetEnum("activeTutorialStep", 12);
+    store.SetDateTime("savedDateTime", UtcTime{kNow.millis - 3'600'000});
+    EXPECT_TRUE(made.store->Close());
+}
+
+struct StoredValueCase {
+    const char* name;
+    const char* key;
+    const char* type;
+    // The value column as SQL.
+    const char* value;
+    // Whether the game cannot use it: it must read as its default, the rest kept.
+    bool bad;
+    // For a bad value: what the line says about it.
+    const char* reason;
+};
+
+void PrintTo(const StoredValueCase& value, std::ostream* out) { *out << value.name; }
+
+class SqliteSaveStoreValueTest : public SqliteSaveStoreTest, public ::testing::WithParamInterface<StoredValueCase> {};
+
+// One per type and per edge of each kind of range in the game's key table, with the value just
+// inside beside the one just outside.
+const StoredValueCase kStoredValueCases[] = {
+    {"GoldAtItsBound", "goldStash", "double", "1e300", false, ""},
+    {"GoldPastItsBound", "goldStash", "double", "1.0000001e300", true, "outside 0 to 1e+300"},
+    {"GoldZero", "goldStash", "double", "0.0", false, ""},
+    {"GoldNegative", "goldStash", "double", "-0.5", true, "holds -0.5, outside 0 to 1e+300"},
+    {"GoldAsAnInteger", "goldStash", "double", "7", false, ""},
+    {"GoldStoredAsInt", "goldStash", "int", "5", true, "has type 'int', not 'double'"},
+    {"GoldOfAnUnknownType", "goldStash", "money", "5", true, "has type 'money', not 'double'"},
+    {"GoldAsNaNText", "goldStash", "double", "'NaN'", true, "is not stored as a number"},
+    {"GoldInfinite", "goldStash", "double", "9e999", true, "holds a double that is not finite"},
+    {"FossilsNegative", "fossilStash", "double", "-1.0", true, "outside 0 to 1e+300"},
+    {"GymLevelAtItsBound", "IncomegymLevel", "int", "4000", false, ""},
+    {"GymLevelPastItsBound", "IncomegymLevel", "int", "4001", true, "holds 4001, outside 0 to 4000"},
+    {"GymLevelNegative", "IncomegymLevel", "int", "-1", true, "holds -1, outside 0 to 4000"},
+    {"GymLevelAtTheTopOfAnInt", "HealthgymLevel", "int", "2147483647", true, "outside 0 to 4000"},
+    {"LevelAtTheLastLevelOfTheMostPrestiges", "TRexcurrentLevel", "int", "100009", false, ""},
+    {"LevelPastIt", "TRexcurrentLevel", "int", "100010", true, "holds 100010, outside 0 to 100009"},
+    {"PrestigesAtTheirBound", "TRexnumPrestiges", "int", "10000", false, ""},
+    {"PrestigesPastTheirBound", "TRexnumPrestiges", "int", "10001", true, "outside 0 to 10000"},
+    {"BattlesAtTheirBound", "battlesWon", "int", "1000000000", false, ""},
+    {"BattlesPastTheirBound", "battlesWon", "int", "1000000001", true, "outside 0 to 1000000000"},
+    {"BattlesNegative", "battlesWon", "int", "-1", true, "holds -1"},
+    {"BattlesBeyond32Bits", "battlesWon", "int", "4294967296", true, "holds a number outside 32 bits"},
+    {"BattlesAsAFraction", "battlesWon", "int", "2.5", true, "is not stored as an integer"},
+    {"PotionsNegative", "numHealthPotions", "int", "-3", true, "holds -3"},
+    {"ExperienceFarBeyondTheNextLevel", "TRexcurrentXP", "double", "1e250", false, ""},
+    {"ExperienceNegative", "TRexcurrentXP", "double", "-1.0", true, "holds -1"},
+    {"MissingHealthNegative", "TRexmissingHealth", "double", "-0.25", true, "holds -0.25"},
+    {"PlayTimeZero", "totalPlayTime", "float", "0.0", false, ""},
+    {"PlayTimeNegative", "totalPlayTime", "float", "-1.0", true, "holds -1"},
+    {"PlayTimeBeyondAFloat", "totalPlayTime", "float", "1e39", true, "holds a float that is not finite"},
+    {"BoolSeven", "isMusicMuted", "bool", "7", true, "holds a bool that is neither 0 nor 1"},
+    {"BoolAsText", "TriceratopsisUnlocked", "bool", "'yes'", true, "is not stored as an integer"},
+    {"TutorialStepAtTheBottomOfAnInt", "activeTutorialStep", "enum", "-2147483648", false, ""},
+    {"TutorialStepAsText", "activeTutorialStep", "enum", "'three'", true, "is not stored as an integer"},
+    {"SavedAYearAhead", "savedDateTime", "datetime", "'2027-12-23T10:00:00.000Z'", false, ""},
+    {"SavedMoreThanAYearAhead", "savedDateTime", "datetime", "'2027-12-25T10:00:00.000Z'", true,
+     "2027-12-25T10:00:00.000Z, more than 366 days past the clock"},
+    {"SavedOnNoSuchDay", "savedDateTime", "datetime", "'2026-02-30T10:00:00.000Z'", true,
+     "holds a date-time that does not read"},
+};
+
+TEST_P(SqliteSaveStoreValueTest, ABadValueReadsAsItsDefaultAndTheRestIsKept) {
+    const StoredValueCase& value = GetParam();
+    MakeGameSave(SavePath());
+    RawDatabase(SavePath())
+        .Execute(std::string("INSERT OR REPLACE INTO save VALUES('") + value.key + "', '" + value.type + "', " +
+                 value.value + ")");
+    const std::map<std::string, std::string> original = FilesAsFound(SavePath());
+    const std::string keptAt = SavePath().string() + ".reset-" + kNowStamp;
+
+    SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    ASSERT_NE(result.store, nullptr) << result.message;
+    const SqliteSaveStore& store = *result.store;
+    if (!value.bad) {
+        EXPECT_EQ(result.status, Status::Ok) << result.message;
+        EXPECT_EQ(result.message, "");
+        EXPECT_TRUE(store.HasKey(value.key));
+        EXPECT_TRUE(NamesStartingWith(SavePath().parent_path(), "save.db.reset-").empty());
+        return;
+    }
+    EXPECT_EQ(result.status, Status::Mended) << result.message;
+    EXPECT_FALSE(store.HasKey(value.key));
+    // One line naming the key, why, and where the file as it was is kept.
+    EXPECT_NE(result.message.find(std::string(value.key) + " ("), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(value.reason), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("reset 1 value in "), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(keptAt), std::string::npos) << result.message;
+    EXPECT_EQ(result.message.find('\n'), std::string::npos);
+    EXPECT_TRUE(log_.Contains(result.message));
+    EXPECT_EQ(FilesAsFound(keptAt), original);
+    // Every other key is as it was.
+    const std::string key = value.key;
+    if (key != "goldStash") {
+        EXPECT_EQ(store.GetDouble("goldStash", 0.0), 50.5);
+    }
+    if (key != "battlesWon") {
+        EXPECT_EQ(store.GetInt("battlesWon", 0), 2);
+    }
+    if (key != "isMusicMuted") {
+        EXPECT_TRUE(store.GetBool("isMusicMuted", false));
+    }
+    if (key != "activeTutorialStep") {
+        EXPECT_EQ(store.GetEnum("activeTutorialStep", 0), 12);
+    }
+    if (key != "savedDateTime") {
+        EXPECT_EQ(store.GetDateTime("savedDateTime", UtcTime{}).millis, kNow.millis - 3'600'000);
+    }
+    EXPECT_EQ(store.GetInt("IncomegymLevel", 0), key == "IncomegymLevel" ? 0 : 3);
+    result.store.reset();
+
+    // The mend is written back: the next start finds nothing to reset and copies nothing more.
+    EXPECT_EQ(RawDatabase(SavePath()).Rows("SELECT count(*) FROM save WHERE key = '" + key + "'"),
+              std::vector<std::string>{"0"});
+    SaveOpenResult again = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    EXPECT_EQ(again.status, Status::Ok) << again.message;
+    EXPECT_EQ(again.message, "");
+    EXPECT_EQ(NamesStartingWith(SavePath().parent_path(), "save.db.reset-").size(), 1u);
+    EXPECT_EQ(FilesAsFound(keptAt), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteSaveStoreValueTest, ::testing::ValuesIn(kStoredValueCases),
+                         [](const ::testing::TestParamInfo<StoredValueCase>& info) { return info.param.name; });
+
+TEST_F(SqliteSaveStoreTest, SeveralBadValuesAreNamedOnOneLine) {
+    MakeGameSave(SavePath());
+    RawDatabase(SavePath())
+        .Execute(
+            "UPDATE save SET value = -5 WHERE key = 'IncomegymLevel';"
+            "UPDATE save SET type = 'int' WHERE key = 'goldStash'");
+    const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    ASSERT_EQ(result.status, Status::Mended) << result.message;
+    EXPECT_NE(result.message.find("reset 2 values"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("IncomegymLevel (holds -5"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("goldStash (has type 'int'"), std::string::npos) << result.message;
+    EXPECT_EQ(result.store->GetInt("battlesWon", 0), 2);
+}
+
+TEST_F(SqliteSaveStoreTest, RefusesWritesOutsideTheGamesRanges) {
+    MakeGameSave(SavePath());
+    {
+        SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        SqliteSaveStore& store = *result.store;
+        EXPECT_TRUE(store.SetDouble("goldStash", -1.0));  // finite, so the front door lets it through...
+        store.SetInt("IncomegymLevel", 4001);
+        store.SetInt("battlesWon", -1);
+        store.SetInt("TRexcurrentLevel", std::numeric_limits<std::int32_t>::max());
+        store.SetFloat("totalPlayTime", -2.0f);
+        // ...and the store refuses what the game could not compute with: the old values stay.
+        EXPECT_EQ(store.GetDouble("goldStash", 0.0), 50.5);
+        EXPECT_EQ(store.GetInt("IncomegymLevel", 0), 3);
+        EXPECT_EQ(store.GetInt("battlesWon", 0), 2);
+        EXPECT_FALSE(store.HasKey("TRexcurrentLevel"));
+        EXPECT_FALSE(store.HasKey("totalPlayTime"));
+        // The edges themselves are writable.
+        store.SetInt("IncomegymLevel", 4000);
+        store.SetInt("TRexcurrentLevel", 100009);
+        EXPECT_TRUE(store.SetDouble("goldStash", 1e300));
+        // A saved time a year ahead is the game's own clock: only a save found so at open is reset.
+        store.SetDateTime("savedDateTime", UtcTime{kNow.millis + 400LL * 86'400'000});
+        EXPECT_EQ(store.GetDateTime("savedDateTime", UtcTime{}).millis, kNow.millis + 400LL * 86'400'000);
+        EXPECT_EQ(store.DirtyCount(), 4u);
+        EXPECT_TRUE(store.Close());
+    }
+    EXPECT_TRUE(log_.Contains("save: key goldStash refused -1, outside 0 to 1e+300"));
+    EXPECT_TRUE(log_.Contains("save: key IncomegymLevel refused 4001, outside 0 to 4000"));
+    EXPECT_TRUE(log_.Contains("save: key TRexcurrentLevel refused 2147483647, outside 0 to 100009"));
+    RawDatabase raw(SavePath(), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(raw.Rows("SELECT value FROM save WHERE key IN ('IncomegymLevel', 'TRexcurrentLevel') ORDER BY key"),
+              (std::vector<std::string>{"4000", "100009"}));
+}
+
+TEST_F(SqliteSaveStoreTest, ASaveFromANewerGameIsRefusedAndLeftAsItIs) {
+    MakeSaveThenRun(SavePath(), "PRAGMA user_version = 3");
+    const std::set<std::string> namesBefore = FileNames(SavePath().parent_path());
+    const std::string bytesBefore = ReadBytes(SavePath());
+
+    const SaveOpenResult result = OpenAt(SavePath());
+    EXPECT_EQ(result.status, Status::Newer);
+    EXPECT_EQ(result.store, nullptr);
+    EXPECT_NE(result.message.find("was written by a newer version of the game (format version 3; this one reads "
+                                  "up to 2); left it as it is"),
+              std::string::npos)
+        << result.message;
+    EXPECT_EQ(result.message.find('\n'), std::string::npos);
+    EXPECT_EQ(FileNames(SavePath().parent_path()), namesBefore);
+    EXPECT_EQ(ReadBytes(SavePath()), bytesBefore);
+}
+
+// --- A journal or log beside the save ----------------------------------------------------------------
+
+// Runs `work` in a child process that ends without closing anything, as a kill would leave it.
+void RunInDyingChild(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Opens `path` in a dying child and runs `sql`; what it has written stays as it left it.
+void RunAndDie(const fs::path& path, const std::string& sql) {
+    RunInDyingChild([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ::_exit(1);
+        }
+    });
+}
+
+// A transaction too big for a tiny cache: SQLite writes the journal, then spills pages into the file
+// before the commit that never comes.
+constexpr const char* kSpilledTransaction =
+    "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1; BEGIN;"
+    "UPDATE save SET value = 1.0 WHERE key = 'goldStash';"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+    " INSERT INTO save SELECT 'filler' || i || hex(randomblob(60)), 'double', i FROM n;";
+
+// Makes another database with `schema`, leaves a journal beside it, and moves that journal beside `path`.
+void LeaveJournalOfAnotherDatabase(const fs::path& path, const std::string& schema) {
+    const fs::path other = path.parent_path() / "other.db";
+    RawDatabase(other).Execute(schema);
+    RunAndDie(other, kSpilledTransaction);
+    ASSERT_TRUE(fs::exists(other.string() + "-journal"));
+    fs::rename(other.string() + "-journal", path.string() + "-journal");
+}
+
+struct LeftoverCase {
+    const char* name;
+    // Leaves a journal or log beside the game save at `path`.
+    void (*make)(const fs::path& path);
+    Status status;
+    double gold;  // after the open
+};
+
+void PrintTo(const LeftoverCase& leftover, std::ostream* out) { *out << leftover.name; }
+
+class SqliteSaveStoreLeftoverTest : public SqliteSaveStoreTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+const LeftoverCase kLeftoverCases[] = {
+    // The game killed after a commit: the commit is in the log only.
+    {"OwnLogAfterACommit",
+     [](const fs::path& path) { RunAndDie(path, "UPDATE save SET value = 77.0 WHERE key = 'goldStash'"); }, Status::Ok,
+     77.0},
+    // Killed inside a transaction that had already written pages into the file.
+    {"OwnJournalOfAnUnfinishedTransaction", [](const fs::path& path) { RunAndDie(path, kSpilledTransaction); },
+     Status::Ok, 50.5},
+    // Another database's journal under the save's journal name: rolled in, it makes the file that
+    // database (here one with a table of the same shape, so only its identity gives it away); the file
+    // as it was found opens without it.
+    {"AnotherDatabasesJournal",
+     [](const fs::path& path) {
+         LeaveJournalOfAnotherDatabase(path,
+                                       "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+                                       "INSERT INTO save VALUES('goldStash', 'double', 3.0)");
+     },
+     Status::RecoveredFromDamage, 50.5},
+    {"AnotherProgramsJournal",
+     [](const fs::path& path) {
+         LeaveJournalOfAnotherDatabase(path,
+                                       "CREATE TABLE recipes(name TEXT, notes TEXT);"
+                                       "CREATE TABLE save(key, type, value); INSERT INTO recipes VALUES('soup', '')");
+     },
+     Status::RecoveredFromDamage, 50.5},
+};
+
+TEST_P(SqliteSaveStoreLeftoverTest, TheFileAsFoundIsCopiedAsideBeforeSqliteRecoversIt) {
+    const LeftoverCase& leftover = GetParam();
+    MakeGameSave(SavePath());
+    leftover.make(SavePath());
+    const std::map<std::string, std::string> found = FilesAsFound(SavePath());
+    ASSERT_TRUE(found.count("-wal") == 1 || found.count("-journal") == 1);
+    const std::string foundAt = SavePath().string() + ".found-" + kNowStamp;
+
+    SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    ASSERT_EQ(result.status, leftover.status) << result.message;
+    EXPECT_EQ(FilesAsFound(foundAt), found);
+    EXPECT_NE(result.message.find(foundAt), std::string::npos) << result.message;
+    EXPECT_EQ(result.message.find('\n'), std::string::npos);
+    EXPECT_EQ(result.store->GetDouble("goldStash", 0.0), leftover.gold);
+    EXPECT_EQ(result.store->GetInt("battlesWon", 0), 2);
+    EXPECT_FALSE(result.store->HasKey("filler1"));
+    EXPECT_TRUE(result.store->Close());
+    EXPECT_FALSE(fs::exists(SavePath().string() + "-wal"));
+    EXPECT_FALSE(fs::exists(SavePath().string() + "-journal"));
+
+    // Recovered, it is a plain save again.
+    SaveOpenResult again = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    EXPECT_EQ(again.status, Status::Ok) << again.message;
+    EXPECT_EQ(again.message, "");
+    EXPECT_EQ(FilesAsFound(foundAt), found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteSaveStoreLeftoverTest, ::testing::ValuesIn(kLeftoverCases),
+                         [](const ::testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
+
+TEST_F(SqliteSaveStoreTest, ABadValueInALeftoverLogIsKeptOnceAsFound) {
+    MakeGameSave(SavePath());
+    RunAndDie(SavePath(), "UPDATE save SET value = 2 WHERE key = 'isMusicMuted'");
+    const std::map<std::string, std::string> found = FilesAsFound(SavePath());
+    const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    ASSERT_EQ(result.status, Status::Mended) << result.message;
+    EXPECT_FALSE(result.store->HasKey("isMusicMuted"));
+    EXPECT_EQ(result.store->GetDouble("goldStash", 0.0), 50.5);
+    const std::string foundAt = SavePath().string() + ".found-" + kNowStamp;
+    EXPECT_NE(result.message.find("the file as it was is kept at " + foundAt), std::string::npos) << result.message;
+    EXPECT_EQ(FilesAsFound(foundAt), found);
+    EXPECT_TRUE(NamesStartingWith(SavePath().parent_path(), "save.db.reset-").empty());
+}
+
+TEST_F(SqliteSaveStoreTest, AJournalWithoutItsSaveIsMovedAsideBeforeANewSaveTakesTheName) {
+    fs::create_directories(SavePath().parent_path());
+    MakeGameSave(scratch_.Path() / "elsewhere.db");
+    RunAndDie(scratch_.Path() / "elsewhere.db", kSpilledTransaction);
+    const std::string journal = ReadBytes(scratch_.Path() / "elsewhere.db-journal");
+    ASSERT_FALSE(journal.empty());
+    fs::rename(scratch_.Path() / "elsewhere.db-journal", SavePath().string() + "-journal");
+
+    SaveOpenResult result = OpenAt(SavePath());
+    ASSERT_EQ(result.status, Status::Ok) << result.message;
+    const std::string movedTo = SavePath().string() + ".found-" + kNowStamp + "-journal";
+    EXPECT_EQ(ReadBytes(movedTo), journal);
+    EXPECT_NE(result.message.find("moved it aside to"), std::string::npos) << result.message;
+    EXPECT_FALSE(result.store->HasKey("goldStash"));
+    result.store->SetInt("battlesWon", 1);
+    EXPECT_TRUE(result.store->Close());
+    EXPECT_EQ(OpenOk()->GetInt("battlesWon", 0), 1);
+}
+
+TEST_F(SqliteSaveStoreTest, AKillWhileCreatingASaveLeavesNoSaveOrAWholeOne) {
+    // A child makes new saves one after another until it is killed; each trial kills it at another
+    // moment. Every save.db left must open as it is, with its table.
+    constexpr int kTrials = 24;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const fs::path root = scratch_.Path() / ("trial" + std::to_string(trial));
+        fs::create_directories(root);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                DebugLog log;
+                SaveOpenResult made =
+                    SqliteSaveStore::Open(root / std::to_string(i) / "save.db", TestSchema, log, kNow);
+                if (made.store == nullptr) ::_exit(1);
+                made.store->Close();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 900 * trial));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+        for (const fs::directory_entry& entry : fs::directory_iterator(root)) {
+            const fs::path save = entry.path() / "save.db";
+            if (!fs::exists(save)) continue;
+            SCOPED_TRACE(save.string());
+            DebugLog log;
+            const SaveOpenResult reopened = SqliteSaveStore::Open(save, TestSchema, log, kNow);
+            EXPECT_EQ(reopened.status, Status::Ok) << reopened.message;
+            EXPECT_FALSE(HasSetAsideCopy(entry.path()));
+            EXPECT_FALSE(fs::exists(entry.path() / "save.db.new"));
+        }
+    }
+}
+
+// --- Another name for the same file ------------------------------------------------------------------
+
+TEST_F(SqliteSaveStoreTest, ACopyReachingTheSaveByAnotherNameIsBusy) {
+    const std::unique_ptr<SqliteSaveStore> first = OpenOk();
+    first->SetInt("battlesWon", 2);
+    first->Flush();
+    const fs::path other = scratch_.Path() / "other";
+    fs::create_directories(other);
+    fs::create_symlink(SavePath(), other / "symlinked.db");
+    fs::create_hard_link(SavePath(), other / "hardlinked.db");
+    const std::set<std::string> namesHere = FileNames(SavePath().parent_path());
+    const std::set<std::string> namesThere = FileNames(other);
+
+    for (const char* name : {"symlinked.db", "hardlinked.db"}) {
+        SCOPED_TRACE(name);
+        const SaveOpenResult second = OpenAt(other / name);
+        EXPECT_EQ(second.status, Status::Busy) << second.message;
+        EXPECT_EQ(second.store, nullptr);
+        EXPECT_NE(second.message.find("in use by another copy of the game"), std::string::npos) << second.message;
+        EXPECT_EQ(FileNames(SavePath().parent_path()), namesHere);
+    }
+    // The hard link's refusal leaves only the lock file of its own name.
+    std::set<std::string> expectedThere = namesThere;
+    expectedThere.insert("hardlinked.db.lock");
+    EXPECT_EQ(FileNames(other), expectedThere);
+
+    // Once the first copy has quit, the link leads to the same save.
+    first->SetInt("battlesWon", 3);
+    EXPECT_TRUE(first->Close());
+    SaveOpenResult throughLink = OpenAt(other / "symlinked.db");
+    ASSERT_EQ(throughLink.status, Status::Ok) << throughLink.message;
+    EXPECT_EQ(throughLink.store->GetInt("battlesWon", 0), 3);
+    EXPECT_EQ(throughLink.store->Path(), fs::canonical(SavePath()));
+}
+
+TEST_F(SqliteSaveStoreTest, ASymlinkedLockFileIsNotFollowed) {
+    fs::create_directories(SavePath().parent_path());
+    const fs::path victim = scratch_.Path() / "victim.txt";
+    const fs::path nowhere = scratch_.Path() / "nowhere.txt";
+    WriteBytes(victim, "keep me");
+    fs::permissions(victim, fs::perms(0644));
+    for (const fs::path& target : {victim, nowhere}) {
+        SCOPED_TRACE(target.string());
+        fs::remove(SavePath().string() + ".lock");
+        fs::create_symlink(target, SavePath().string() + ".lock");
+        const SaveOpenResult result = OpenAt(SavePath());
+        EXPECT_EQ(result.status, Status::Unwritable);
+        EXPECT_NE(result.message.find("save.db.lock is a symbolic link"), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0644));
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// --- When writes fail -----------------------------------------------------------------------------------
+
+// Caps the file at the pages it has, as a full disk would.
+void CapAtCurrentSize(SqliteSaveStore& store) {
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(store.Connection(), "PRAGMA page_count", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const std::string pages = std::to_string(sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    ASSERT_EQ(sqlite3_exec(store.Connection(), ("PRAGMA max_page_count = " + pages).c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+}
+
+void FillBeyondAPage(SqliteSaveStore& store, int from) {
+    for (int i = from; i < from + 200; ++i) store.SetDouble("filler" + std::to_string(i) + std::string(40, 'x'), i);
+}
+
+TEST_F(SqliteSaveStoreTest, AFullDiskKeepsTheChangesSaysWhyAndSavesOnceThereIsRoom) {
+    const std::unique_ptr<SqliteSaveStore> store = OpenOk();
+    store->SetInt("battlesWon", 1);
+    store->Flush();
+    CapAtCurrentSize(*store);
+    EXPECT_EQ(store->SaveFailure(), "");
+
+    FillBeyondAPage(*store, 0);
+    store->SetInt("battlesWon", 2);
+    store->Flush();
+    EXPECT_TRUE(store->FlushFailing());
+    EXPECT_EQ(store->SaveFailure(), "database or disk is full");
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->DirtyCount(), 201u);
+    EXPECT_TRUE(log_.Contains("could not write"));
+    EXPECT_TRUE(log_.Contains("database or disk is full; keeping 201 changes for the next save"));
+    EXPECT_FALSE(log_.Contains("not an error"));
+
+    // While the disk stays full, a frame's flush costs nothing for a while.
+    int statements = 0;
+    sqlite3_trace_v2(store->Connection(), SQLITE_TRACE_STMT, CountStatement, &statements);
+    for (int frame = 0; frame < 30; ++frame) store->Flush();
+    EXPECT_EQ(statements, 0);
+
+    // Room again: within the back-off the changes land, and the failure is gone.
+    ASSERT_EQ(sqlite3_exec(store->Connection(), "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int frames = 0;
+    while (store->HasUnsavedChanges() && frames < 1000) {
+        store->Flush();
+        ++frames;
+    }
+    EXPECT_LE(frames, 61);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_FALSE(store->FlushFailing());
+    EXPECT_EQ(store->SaveFailure(), "");
+    EXPECT_TRUE(log_.Contains("works again"));
+    EXPECT_TRUE(store->Close());
+    const std::unique_ptr<SqliteSaveStore> reopened = OpenOk();
+    EXPECT_EQ(reopened->GetInt("battlesWon", 0), 2);
+    EXPECT_EQ(reopened->GetDouble("filler199" + std::string(40, 'x'), 0.0), 199.0);
+}
+
+TEST_F(SqliteSaveStoreTest, ACloseThatCannotSaveEverythingSaysSo) {
+    {
+        const std::unique_ptr<SqliteSaveStore> store = OpenOk();
+        store->SetInt("battlesWon", 1);
+        store->Flush();
+        CapAtCurrentSize(*store);
+        FillBeyondAPage(*store, 0);
+        store->Flush();                // fails, and backs off
+        EXPECT_FALSE(store->Close());  // tries once more, whatever the back-off, and fails again
+        EXPECT_TRUE(store->HasUnsavedChanges());
+        EXPECT_EQ(store->SaveFailure(), "database or disk is full");
+        EXPECT_FALSE(store->Close());  // and says the same again
+    }
+    EXPECT_TRUE(log_.Contains("200 changes could not be written to"));
+    EXPECT_EQ(OpenOk()->GetInt("battlesWon", 0), 1);
+}
+
+TEST_F(SqliteSaveStoreTest, ANewSaveClosesWholeWithoutItsLog) {
+    // A save created and closed at once (a start that stops at a bad script) is folded into one file.
+    SaveOpenResult result = OpenAt(SavePath());
+    ASSERT_EQ(result.status, Status::Ok) << result.message;
+    EXPECT_TRUE(result.store->Close());
+    EXPECT_FALSE(log_.Contains("could not fold"));
+    EXPECT_EQ(FileNames(SavePath().parent_path()), (std::set<std::string>{"save.db", "save.db.lock"}));
 }
 
 // --- Where the save cannot live ----------------------------------------------------------------------
