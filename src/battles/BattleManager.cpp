@@ -6,6 +6,7 @@
 #include "battles/BattleScreens.h"
 #include "core/GameplayManager.h"
 #include "core/MusicManager.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
@@ -35,14 +36,17 @@ BattleManager::BattleManager(engine::SceneObject& owner, Scene& scene) : Compone
 
 void BattleManager::OnEnable() {
     battleLayer = scene_.layers.Mask("Battle");
-    saveSubscription_ = scene_.saveLoadManager->OnGameSaved.Subscribe([this] { ESave(); });
+    saveSubscription_ = scene_.saveLoadManager->OnGameSaved.Subscribe([this] {
+        // A win whose reward is still to come is saved with it, so no save holds one without the other.
+        if (!isWinUnsaved_) ESave();
+    });
 }
 
 void BattleManager::OnDisable() { saveSubscription_.Reset(); }
 
 void BattleManager::ESave() { scene_.store.SetInt("battlesWon", battlesWon); }
 
-void BattleManager::ELoad() { battlesWon = scene_.store.GetInt("battlesWon", 0); }
+void BattleManager::ELoad() { battlesWon = ClampLoaded(scene_.store.GetInt("battlesWon", 0), kMaxCount); }
 
 double BattleManager::CalculateTapValue(double playerDamage, int tapsCollected, double previousTapValue) {
     const float taps = static_cast<float>(tapsCollected);
@@ -108,8 +112,10 @@ void BattleManager::SetupEnemyDinosaur(bool isLevelAppBattle) {
     if (isLevelAppBattle) {
         enemyDinosaur = enemyDinosaurs[static_cast<std::size_t>(scene_.random.RangeInt(0, count))];
     } else {
-        const int index = GetDinoNum(playerDinosaur->dinoInfo.dinoType) +
-                          kCampaignStride * playerDinosaur->campaignBattlesCompleted + kCampaignOffset;
+        // Wide: a large count of campaign battles times the stride would wrap an int.
+        const std::int64_t battles = playerDinosaur->campaignBattlesCompleted;
+        const std::int64_t index =
+            GetDinoNum(playerDinosaur->dinoInfo.dinoType) + kCampaignStride * battles + kCampaignOffset;
         enemyDinosaur = enemyDinosaurs[static_cast<std::size_t>(index % count)];
     }
     // A campaign opponent is scaled like a level-appropriate one: no enemy fights on stale or empty stats.
@@ -332,9 +338,10 @@ void BattleManager::BattleComplete(bool isVictorious) {
     scene_.battleScreens->RefreshPlayerDamage(0.0);
     if (isVictorious) {
         scene_.tutorialManager->BattleCompleted();
-        ++battlesWon;
+        battlesWon = SaturatingIncrement(battlesWon, kMaxCount);
         scene_.dinoManager->BattleWon(battlesWon);
-        ESave();
+        // Written with the reward when the player returns to the gym: one commit holds both.
+        isWinUnsaved_ = true;
     }
     scene_.analyticsManager->BattleComplete(battlesWon, isVictorious);
     scene_.battleScreens->SetUpdateDamagePositions(false);
@@ -372,6 +379,10 @@ void BattleManager::TransitionBackToGym() {
     enemyDinosaur->StopBattling();
     playerDinosaur->GainExperience(scene_.gymManager->GetCurrentExperienceReward() * kBattleXPFills);
     scene_.resourceManager->AddResources(battleReward);
+    if (isWinUnsaved_) {
+        isWinUnsaved_ = false;
+        ESave();
+    }
     if (battleCam != nullptr) battleCam->enabled = false;
     if (scene_.gameplayManager->mainCam != nullptr) scene_.gameplayManager->mainCam->enabled = true;
     scene_.gameplayManager->ToggleMainCam(true);

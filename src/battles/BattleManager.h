@@ -119,6 +119,8 @@ private:
 
     Scene& scene_;
     bool isBattleDecided_ = false;
+    // A won battle counted in battlesWon whose reward has not been added yet; the count waits for it.
+    bool isWinUnsaved_ = false;
     engine::Subscription saveSubscription_;
 };
 

@@ -1,7 +1,9 @@
 #include "core/GameplayManager.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
 #include "core/TouchCameraController.h"
@@ -30,7 +32,13 @@ void GameplayManager::ESave() { scene_.store.SetFloat("totalPlayTime", totalPlay
 
 void GameplayManager::ELoad() {
     totalPlayTime = scene_.store.GetFloat("totalPlayTime", 0.0f);
-    numMinutesPlayed = static_cast<int>(std::floor(totalPlayTime / 60.0f));
+    if (!std::isfinite(totalPlayTime) || totalPlayTime < 0.0f) {
+        scene_.log.Write("save: totalPlayTime is not a play time; counting from zero");
+        totalPlayTime = 0.0f;
+    }
+    // In double: the minutes of a huge float would not fit an int.
+    const double minutes = std::floor(static_cast<double>(totalPlayTime) / 60.0);
+    numMinutesPlayed = static_cast<int>(std::min(minutes, static_cast<double>(kMaxCount)));
 }
 
 void GameplayManager::SetupGame(float passedOfflineSeconds) {
@@ -47,8 +55,8 @@ void GameplayManager::Update(float deltaTime) {
     if (!isCountingPlayTime) return;
     totalPlayTime += deltaTime;
     // One minute a frame at most: a very long frame catches up over the following frames.
-    if (totalPlayTime >= static_cast<float>(numMinutesPlayed + 1) * 60.0f) {
-        ++numMinutesPlayed;
+    if (numMinutesPlayed < kMaxCount && totalPlayTime >= static_cast<float>(numMinutesPlayed + 1) * 60.0f) {
+        numMinutesPlayed = SaturatingIncrement(numMinutesPlayed, kMaxCount);
         scene_.dinoManager->TimePlayed(numMinutesPlayed);
         if (OnMinutePlayed.HasSubscribers()) OnMinutePlayed.Raise(numMinutesPlayed);
     }
@@ -86,7 +94,8 @@ void GameplayManager::RequestReview(float reviewDelay) {
 
 double GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
                                        int baseValue) {
-    const int level = passedLevel + additionalLevels + 1;
+    // Summed wide: a level at the top of an int plus its additional levels would wrap.
+    const std::int64_t level = static_cast<std::int64_t>(passedLevel) + additionalLevels + 1;
     const float tier = std::floor(static_cast<float>(level) / tierValue);
     const double exponent = std::pow(static_cast<double>(tier) + 1.0, static_cast<double>(scaleValue));
     const double value = std::pow(static_cast<double>(level), exponent);
@@ -96,12 +105,13 @@ double GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, fl
 
 float GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
                                       float baseValue) {
-    const float level = static_cast<float>(passedLevel + additionalLevels + 1);
-    const int tier = static_cast<int>(std::floor(level / tierValue));
-    const float exponent = std::pow(static_cast<float>(tier + 1), scaleValue);
+    const float level = static_cast<float>(static_cast<std::int64_t>(passedLevel) + additionalLevels + 1);
+    const float tier = std::floor(level / tierValue);
+    const float exponent = std::pow(tier + 1.0f, scaleValue);
     const float value = std::pow(level, exponent);
-    const int rounded = static_cast<int>(std::nearbyint(static_cast<double>(value)));
-    return static_cast<float>(rounded) * baseValue;
+    // Rounded in double, not through an int: the same whole number, and no overflow past an int's range.
+    const float rounded = static_cast<float>(std::nearbyint(static_cast<double>(value)));
+    return rounded * baseValue;
 }
 
 bool GameplayManager::HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const {

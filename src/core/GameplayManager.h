@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/Camera.h"
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
@@ -8,6 +10,13 @@ namespace tarvokan {
 
 class Scene;
 class TouchCameraController;
+
+// One more, stopping at `bound` (a bound of the save key table) instead of wrapping or passing it.
+inline int SaturatingIncrement(int value, int bound) { return value < bound ? value + 1 : value; }
+
+// A loaded level or count brought into 0..bound: the game does not count on the store to have
+// checked, and a value out of range would overflow or poison the formulas.
+inline int ClampLoaded(int value, int bound) { return std::clamp(value, 0, bound); }
 
 // Ties the game together: the second half of start-up, play time, the progression formula, the
 // world-hit test, the gym camera and the overlay flags, and vibration.

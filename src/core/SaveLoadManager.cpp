@@ -1,5 +1,7 @@
 #include "core/SaveLoadManager.h"
 
+#include <algorithm>
+
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
@@ -34,7 +36,10 @@ void SaveLoadManager::StartScene() {
 }
 
 void SaveLoadManager::ESave() {
-    scene_.store.SetDateTime("savedDateTime", scene_.clock.UtcNow());
+    // The later of the stored and the current time: a clock set back must not move the save's time
+    // back, or setting it right again would pay the difference as time away.
+    const engine::UtcTime now = scene_.clock.UtcNow();
+    scene_.store.SetDateTime("savedDateTime", std::max(now, scene_.store.GetDateTime("savedDateTime", now)));
     if (OnGameSaved.HasSubscribers()) OnGameSaved.Raise();
 }
 

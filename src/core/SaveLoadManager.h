@@ -12,8 +12,8 @@ namespace tarvokan {
 class Scene;
 
 // Starts the game from the store and keeps it saved: on focus loss, pause and quit it stamps the time
-// and asks every persistent component to write its keys; on focus loss it also schedules the three
-// call-back notifications, which a return cancels.
+// (never earlier than the time already stored) and asks every persistent component to write its keys;
+// on focus loss it also schedules the three call-back notifications, which a return cancels.
 class SaveLoadManager final : public engine::Component {
 public:
     SaveLoadManager(engine::SceneObject& owner, Scene& scene);

@@ -6,6 +6,7 @@
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/SaveLoadManager.h"
+#include "core/SaveNoticeUI.h"
 #include "core/TouchCameraController.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoUI.h"
@@ -103,6 +104,8 @@ void Scene::RunFrame(float unscaledDelta) {
 
     // Everything the frame wrote becomes durable as one unit.
     store.Flush();
+    // After the commit, so the notice tells how this frame's own save went.
+    if (saveNoticeUI != nullptr && saveNoticeUI->IsEnabled()) saveNoticeUI->Update();
 }
 
 engine::Camera* Scene::LiveCamera() const {

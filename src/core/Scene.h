@@ -53,6 +53,7 @@ class BattleSelectUI;
 class DialogueManager;
 class AnimatedText;
 class AdManager;
+class SaveNoticeUI;
 
 // What the scene is given from outside: the platform's services.
 struct SceneServices {
@@ -80,7 +81,8 @@ public:
     // Enables everything in build order, then lets the save manager start the game.
     void Start();
     // One frame, in a fixed order: pointer, components, timed sequences, tweens, late work, then the
-    // store's one commit of the frame. The caller has written this frame's input beforehand.
+    // store's one commit of the frame and the save notice that tells how it went. The caller has
+    // written this frame's input beforehand.
     void RunFrame(float unscaledDelta);
     bool IsStarted() const { return started_; }
     // The battle camera while a battle shows, else the gym camera.
@@ -143,6 +145,8 @@ public:
     TouchCameraController* touchCameraController = nullptr;
     UIHealthBars* healthBars = nullptr;
     HitEffects* hitEffects = nullptr;
+    // The strip that tells the player saving fails, checked once a frame.
+    SaveNoticeUI* saveNoticeUI = nullptr;
     // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
     NullBattleScreens nullBattleScreens;
     BattleScreens* battleScreens = &nullBattleScreens;

@@ -2,6 +2,7 @@
 
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/Dinosaur.h"
@@ -32,7 +33,7 @@ DinoManager::DinoManager(engine::SceneObject& owner, Scene& scene)
 
 void DinoManager::ESave() { scene_.store.SetInt("numEggsHatched", numEggsHatched); }
 
-void DinoManager::ELoad() { numEggsHatched = scene_.store.GetInt("numEggsHatched", 0); }
+void DinoManager::ELoad() { numEggsHatched = ClampLoaded(scene_.store.GetInt("numEggsHatched", 0), kMaxCount); }
 
 void DinoManager::SetupDinoManager(double passedOfflineTicks) {
     ELoad();
@@ -136,7 +137,7 @@ void DinoManager::SpawnDinosaur(DinoType passedDinoType) {
         Dinosaur& dinosaur = *availableDinosaurs[i];
         if (dinosaur.dinoInfo.dinoType != passedDinoType || dinosaur.isUnlocked) continue;
         dinosaur.SpawnDinosaur();
-        ++numEggsHatched;
+        numEggsHatched = SaturatingIncrement(numEggsHatched, kMaxCount);
         ESave();
         scene_.analyticsManager->EggHatched(passedDinoType, numEggsHatched);
         if (AsksForReview(i)) scene_.gameplayManager->RequestReview(kReviewDelay);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "battles/HealthBar.h"
 #include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
@@ -46,7 +48,11 @@ constexpr ActivityByName kInitialActivities[] = {
     {"Triceratops", "run"},  {"Brachiosaurus", "punchingBag"},
 };
 
-int MaxLevelFor(int numPrestiges) { return 10 * numPrestiges + 9; }
+// Computed wide and capped: ten levels more per prestige would wrap an int for a huge prestige count.
+int MaxLevelFor(int numPrestiges) {
+    const std::int64_t level = 10 * static_cast<std::int64_t>(numPrestiges) + 9;
+    return static_cast<int>(std::clamp<std::int64_t>(level, 0, kMaxDinoLevel));
+}
 
 }  // namespace
 
@@ -78,11 +84,11 @@ void Dinosaur::OnDisable() {
 }
 
 void Dinosaur::SetStatScaling(StatScaling& passedStatScaling, int additionalLevels) const {
-    const int n = numPrestiges + additionalLevels;
+    const float n = static_cast<float>(static_cast<std::int64_t>(numPrestiges) + additionalLevels);
     const auto factor = [&](float base) {
         // With scale 0 the formula gives n x base; the float steps keep the authored rounding.
         const float v = GameplayManager::GetScaledValue(numPrestiges, additionalLevels - 1, kPrestigeTier, 0.0f, base);
-        return base + (v * kPrestigeGainPerLevel) * static_cast<float>(n);
+        return base + (v * kPrestigeGainPerLevel) * n;
     };
     const StatScaling& base = dinoInfo.baseStatScaling;
     passedStatScaling.healthScaling = factor(base.healthScaling);
@@ -129,7 +135,7 @@ void Dinosaur::GainExperience(double xpGained) {
     SpawnXPPopup(xpGained, true);
     StatGroup added(0.0, 0.0, 0.0, 0.0);
     do {
-        ++currentLevel;
+        currentLevel = SaturatingIncrement(currentLevel, kMaxDinoLevel);
         scene_.tutorialManager->DinoLeveledUp(currentLevel);
         currentXP -= requiredXP;
         SetRequiredXP();
@@ -224,7 +230,7 @@ void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPe
             // One pass per level gained, however long the absence.
             do {
                 const double ticksForLevel = std::ceil((requiredXP - currentXP) / xpPerTick);
-                ++currentLevel;
+                currentLevel = SaturatingIncrement(currentLevel, kMaxDinoLevel);
                 currentXP = ticksForLevel * xpPerTick + currentXP - requiredXP;
                 SetRequiredXP();
                 gold += ticksForLevel * currentStats.incomeStat;
@@ -261,8 +267,9 @@ void Dinosaur::ShowReadyToPrestige() {
 }
 
 void Dinosaur::PrestigeDinosaur() {
-    if (currentLevel < maxLevel) return;
-    ++numPrestiges;
+    // At the last prestige count a prestige would only take the levels away.
+    if (currentLevel < maxLevel || numPrestiges >= kMaxPrestiges) return;
+    numPrestiges = SaturatingIncrement(numPrestiges, kMaxPrestiges);
     scene_.analyticsManager->DinosaurPrestiged(dinoInfo.dinoType, numPrestiges);
     currentXP = 0.0;
     currentLevel = 0;
@@ -311,9 +318,12 @@ void Dinosaur::ELoad() {
     const engine::SaveStore& store = scene_.store;
     isUnlocked = store.GetBool(keys_[kIsUnlocked], false);
     currentXP = store.GetDouble(keys_[kCurrentXP], 0.0);
-    currentLevel = store.GetInt(keys_[kCurrentLevel], 0);
-    numPrestiges = store.GetInt(keys_[kNumPrestiges], 0);
-    campaignBattlesCompleted = store.GetInt(keys_[kCampaignBattles], 0);
+    // Experience past the last level-up is kept; only a value no sum can use is dropped.
+    if (!std::isfinite(currentXP) || currentXP < 0.0) currentXP = 0.0;
+    numPrestiges = ClampLoaded(store.GetInt(keys_[kNumPrestiges], 0), kMaxPrestiges);
+    // A level above what the prestiges allow is brought down to the maximum, not reset.
+    currentLevel = std::clamp(store.GetInt(keys_[kCurrentLevel], 0), 0, MaxLevelFor(numPrestiges));
+    campaignBattlesCompleted = ClampLoaded(store.GetInt(keys_[kCampaignBattles], 0), kMaxCount);
     if (!isUnlocked) {
         Owner().SetActive(false);
         return;

@@ -1,5 +1,12 @@
 #include "economy/ResourceManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
 
@@ -19,17 +26,38 @@ void ResourceManager::AnnounceStash() {
     if (OnResourcesChanged.HasSubscribers()) OnResourcesChanged.Raise(ResourceGroup(goldStash, fossilStash));
 }
 
+bool ResourceManager::ChangeStash(double& stash, double amount, const char* what) {
+    const double result = stash + amount;
+    if (std::isfinite(result) && result >= 0.0) {
+        // Capped at what the save holds, so the stash in play is never more than the stash saved.
+        stash = std::min(result, kMaxStash);
+        return true;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "resources: refused adding %g to the %s stash of %g", amount, what, stash);
+    scene_.log.Write(line);
+    return false;
+}
+
+void ResourceManager::AddOfflineGold(double goldToAdd) {
+    if (ChangeStash(goldStash, goldToAdd, "gold")) ESave();
+}
+
 void ResourceManager::AddResources(ResourceGroup resourcesToAdd) {
-    goldStash += resourcesToAdd.goldValue;
-    fossilStash += resourcesToAdd.fossilValue;
+    ChangeStash(goldStash, resourcesToAdd.goldValue, "gold");
+    ChangeStash(fossilStash, resourcesToAdd.fossilValue, "fossil");
+    ESave();
     AnnounceStash();
 }
 
 bool ResourceManager::SubtractResources(double goldToSubtract, double fossilsToSubtract) {
+    // A price that is negative or not a number (which passes the comparisons below) buys nothing.
+    if (!(goldToSubtract >= 0.0) || !(fossilsToSubtract >= 0.0)) return false;
     if (goldStash < goldToSubtract) return false;
     if (fossilStash < fossilsToSubtract) return false;
     goldStash -= goldToSubtract;
     fossilStash -= fossilsToSubtract;
+    ESave();
     AnnounceStash();
     return true;
 }
@@ -49,11 +77,19 @@ int ResourceManager::GetNumPotions(PotionType passedType) const {
 }
 
 void ResourceManager::UsePotion(PotionType passedType) {
-    if (int* count = PotionCount(passedType)) --*count;
+    int* count = PotionCount(passedType);
+    if (count == nullptr || *count <= 0) return;
+    --*count;
+    ESave();
 }
 
 void ResourceManager::AddPotions(PotionType passedType, int numToAdd) {
-    if (int* count = PotionCount(passedType)) *count += numToAdd;
+    int* count = PotionCount(passedType);
+    if (count == nullptr) return;
+    // Wide, then clamped: a count never wraps or goes below none.
+    const std::int64_t total = static_cast<std::int64_t>(*count) + numToAdd;
+    *count = static_cast<int>(std::clamp<std::int64_t>(total, 0, kMaxCount));
+    ESave();
 }
 
 void ResourceManager::ESave() {
@@ -67,11 +103,22 @@ void ResourceManager::ESave() {
 
 void ResourceManager::ELoad() {
     const engine::SaveStore& store = scene_.store;
-    goldStash = store.GetDouble("goldStash", 0.0);
-    fossilStash = store.GetDouble("fossilStash", 0.0);
-    numHealthPotions = store.GetInt("numHealthPotions", 0);
-    numDamagePotions = store.GetInt("numDamagePotions", 0);
-    numEnergyPotions = store.GetInt("numEnergyPotions", 0);
+    goldStash = LoadedStash("goldStash");
+    fossilStash = LoadedStash("fossilStash");
+    numHealthPotions = ClampLoaded(store.GetInt("numHealthPotions", 0), kMaxCount);
+    numDamagePotions = ClampLoaded(store.GetInt("numDamagePotions", 0), kMaxCount);
+    numEnergyPotions = ClampLoaded(store.GetInt("numEnergyPotions", 0), kMaxCount);
+}
+
+double ResourceManager::LoadedStash(const char* key) const {
+    const double amount = scene_.store.GetDouble(key, 0.0);
+    if (amount >= 0.0 && amount <= kMaxStash) return amount;
+    // A negative or non-finite stash would poison every sum after it; one past the cap is brought to it.
+    const double read = std::isfinite(amount) && amount > kMaxStash ? kMaxStash : 0.0;
+    char line[160];
+    std::snprintf(line, sizeof line, "save: %s of %g is out of range; it reads as %g", key, amount, read);
+    scene_.log.Write(line);
+    return read;
 }
 
 void ResourceManager::Update() {

@@ -9,7 +9,9 @@ namespace tarvokan {
 class Scene;
 
 // The player's wealth: gold, fossils and three kinds of potions. Every gain and purchase goes
-// through it; each change of gold or fossils is announced.
+// through it; each change of gold or fossils is announced, and every change is written to the store
+// at once, so that a purchase and what it bought land in the same commit of the frame. A gain that
+// would leave a stash negative or not finite is refused; one past the save's cap stops at it.
 class ResourceManager final : public engine::Component {
 public:
     ResourceManager(engine::SceneObject& owner, Scene& scene);
@@ -23,7 +25,7 @@ public:
     int numDamagePotions = 0;
 
     void SetupResourceManager();
-    void AddOfflineGold(double goldToAdd) { goldStash += goldToAdd; }
+    void AddOfflineGold(double goldToAdd);
     void AddResources(ResourceGroup resourcesToAdd);
     bool SubtractResources(double goldToSubtract, double fossilsToSubtract);
     int GetNumPotions(PotionType passedType) const;
@@ -43,6 +45,9 @@ protected:
 private:
     void ESave();
     void AnnounceStash();
+    // Adds to one stash if the result is a stash the game can compute with; else logs and keeps it.
+    bool ChangeStash(double& stash, double amount, const char* what);
+    double LoadedStash(const char* key) const;
     int* PotionCount(PotionType passedType);
 
     Scene& scene_;

@@ -1,6 +1,9 @@
 #include "gyms/Gym.h"
 
+#include <cstdint>
+
 #include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
@@ -33,7 +36,7 @@ void Gym::OnDisable() {
 
 void Gym::ESave() { scene_.store.SetInt(levelKey_, gymLevel); }
 
-void Gym::ELoad() { gymLevel = scene_.store.GetInt(levelKey_, 0); }
+void Gym::ELoad() { gymLevel = ClampLoaded(scene_.store.GetInt(levelKey_, 0), kMaxGymLevel); }
 
 double Gym::GetCurrentGymValue() const {
     return GameplayManager::GetScaledValue(gymLevel, 0, kTier, gymInfo.statScalingValue, gymInfo.baseGymStat);
@@ -51,15 +54,17 @@ double Gym::GetGoldUpgradeCost() const {
 
 double Gym::GetFossilUpgradeCost() const {
     // Fossils are asked only where the next level starts a new tier of the formula.
-    if ((gymLevel + 2) % 5 != 0) return 0.0;
+    if ((static_cast<std::int64_t>(gymLevel) + 2) % 5 != 0) return 0.0;
     return GameplayManager::GetScaledValue(gymLevel, 1, kTier, gymInfo.fossilScalingValue, gymInfo.baseGymFossilCost);
 }
 
 bool Gym::AttemptGymUpgrade() {
+    // At the last level there is nothing left to buy: the price is not taken.
+    if (gymLevel >= kMaxGymLevel) return false;
     const double goldCost = GetGoldUpgradeCost();
     const double fossilCost = GetFossilUpgradeCost();
     if (!scene_.resourceManager->SubtractResources(goldCost, fossilCost)) return false;
-    ++gymLevel;
+    gymLevel = SaturatingIncrement(gymLevel, kMaxGymLevel);
     GymManager& gymManager = *scene_.gymManager;
     gymManager.GymUpgraded();
     scene_.analyticsManager->GymUpgraded(gymInfo.gymType, gymLevel, gymManager.totalGymLevel);

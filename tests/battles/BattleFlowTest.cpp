@@ -267,7 +267,7 @@ TEST_F(BattleFlow, DebugWinPaysTheVictoryOnceAndReturnsToTheGymWithTheReward) {
     EXPECT_FALSE(battle().isBattling);
     EXPECT_EQ(battle().GetEnemyDino()->currentHealth, health) << "B wins without killing the enemy";
     EXPECT_EQ(battle().battlesWon, 1);
-    EXPECT_EQ(game.store.GetInt("battlesWon", 0), 1) << "saved at once";
+    EXPECT_EQ(game.store.GetInt("battlesWon", 0), 0) << "the win is saved with its reward";
     const std::vector<std::string> events = game.analytics.DesignEvents();
     EXPECT_NE(std::find(events.begin(), events.end(), "BattleComplete:1:Victory"), events.end());
     game.RunSeconds(2.4f);
@@ -283,6 +283,7 @@ TEST_F(BattleFlow, DebugWinPaysTheVictoryOnceAndReturnsToTheGymWithTheReward) {
     EXPECT_EQ(game.scene().musicPlaylist.CurrentPlaylist(), "Game Music");
     EXPECT_EQ(game.scene().resourceManager->goldStash, gold + 60.0);
     EXPECT_EQ(game.scene().resourceManager->fossilStash, fossils + 8.0);
+    EXPECT_EQ(game.store.GetInt("battlesWon", 0), 1);
     EXPECT_FALSE(battle().battleCam->enabled);
     EXPECT_TRUE(game.scene().gameplayManager->mainCam->enabled);
     EXPECT_FALSE(player().isBattling);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "harness/TestGame.h"
 #include "ui/UIManager.h"
@@ -63,6 +67,34 @@ TEST(PlayTime, IsSavedAndLoadedAcrossARestart) {
     game.Restart(*engine::ParseIso8601("2026-12-23T11:00:00.000Z"));
     EXPECT_FLOAT_EQ(game.scene().gameplayManager->totalPlayTime, 70.5f);
     EXPECT_EQ(game.scene().gameplayManager->GetMinutesPlayed(), 1);
+}
+
+TEST(PlayTime, ALoadedTimeOutOfRangeGivesMinutesThatNeitherWrapNorGoBelowNone) {
+    struct Case {
+        float loaded;
+        float expectedTime;
+        int expectedMinutes;
+    };
+    const Case cases[] = {
+        // The largest float: its minutes would not fit an int.
+        {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), kMaxCount},
+        {-100.0f, 0.0f, 0},
+        {130.0f, 130.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        TestGame game;
+        game.store.SetFloat("totalPlayTime", c.loaded);
+        game.Start();
+        GameplayManager& gameplay = *game.scene().gameplayManager;
+        EXPECT_EQ(gameplay.totalPlayTime, c.expectedTime);
+        EXPECT_EQ(gameplay.GetMinutesPlayed(), c.expectedMinutes);
+        MinuteRecorder recorder(gameplay);
+        game.RunFrame(61.0f);
+        // A count at its cap stays there; any other counts the next minute.
+        EXPECT_EQ(gameplay.GetMinutesPlayed(), std::min(c.expectedMinutes + 1, kMaxCount));
+        EXPECT_GE(gameplay.GetMinutesPlayed(), 0);
+    }
 }
 
 TEST(Vibrate, TypesMapToImpactsAndTheSettingSilencesBoth) {

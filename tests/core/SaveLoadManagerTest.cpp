@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
 #include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
+#include "dinosaurs/TestSupport.h"
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
+#include "gyms/GymManager.h"
 #include "harness/TestGame.h"
 
 namespace tarvokan {
 namespace {
 
 using harness::TestGame;
+using tarvokan::testing::Roster;
 
 engine::UtcTime At(const char* iso) { return *engine::ParseIso8601(iso); }
 
@@ -86,6 +91,70 @@ TEST(SaveLoad, StashAndLevelsSurviveARestart) {
     game.Restart(At("2026-12-23T10:00:01.000Z"));
     EXPECT_EQ(game.scene().resourceManager->goldStash, 100.0);
     EXPECT_EQ(game.scene().resourceManager->fossilStash, 100.0);
+}
+
+TEST(SaveLoad, AClockSetBackNeitherMovesTheSaveTimeBackNorPaysTheDifferenceLater) {
+    const engine::UtcTime saved = At("2026-12-23T10:00:00.000Z");
+    const engine::UtcTime anHourLater = At("2026-12-23T11:00:00.000Z");
+    // The player who sets the clock back a day, starts, quits and sets it right again.
+    TestGame game(saved);
+    game.Start();
+    const double gold = game.scene().resourceManager->goldStash;
+    game.Restart(At("2026-12-22T10:00:00.000Z"));
+    EXPECT_DOUBLE_EQ(game.scene().saveLoadManager->LastOfflineSeconds(), -86400.0);
+    EXPECT_EQ(game.scene().resourceManager->goldStash, gold) << "a start behind the save loses nothing";
+    game.scene().OnApplicationQuit();
+    EXPECT_EQ(game.store.GetDateTime("savedDateTime", {}), saved);
+    game.Restart(anHourLater);
+    EXPECT_DOUBLE_EQ(game.scene().saveLoadManager->LastOfflineSeconds(), 3600.0);
+
+    // Paid exactly what a player away for that one hour is paid.
+    TestGame away(saved);
+    away.Start();
+    away.Restart(anHourLater);
+    EXPECT_GT(away.scene().resourceManager->goldStash, gold);
+    EXPECT_EQ(game.scene().resourceManager->goldStash, away.scene().resourceManager->goldStash);
+    EXPECT_EQ(Roster(game, 0).currentLevel, Roster(away, 0).currentLevel);
+    EXPECT_EQ(Roster(game, 0).currentXP, Roster(away, 0).currentXP);
+}
+
+TEST(SaveLoad, CountsLoadedAtTheTopOfAnIntStopAtTheCapWhenTheyNextGrow) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    TestGame game;
+    game.store.SetInt("battlesWon", kTop);
+    game.store.SetInt("numEggsHatched", kTop);
+    game.Start();
+    BattleManager& battle = *game.scene().battleManager;
+    DinoManager& roster = *game.scene().dinoManager;
+    EXPECT_EQ(battle.battlesWon, kMaxCount);
+    EXPECT_EQ(roster.numEggsHatched, kMaxCount);
+
+    battle.SetupBattle(Roster(game, 0), true);
+    game.RunSeconds(1.05f);
+    game.PressKey(engine::Key::B);
+    game.RunSeconds(2.6f);
+    game.Tap("battleUI.battleCompleteUI.continueButton");
+    EXPECT_EQ(battle.battlesWon, kMaxCount);
+    EXPECT_EQ(game.store.GetInt("battlesWon", -1), kMaxCount);
+
+    roster.SpawnDinosaur(Roster(game, 1).dinoInfo.dinoType);
+    ASSERT_TRUE(Roster(game, 1).isUnlocked);
+    EXPECT_EQ(roster.numEggsHatched, kMaxCount);
+    EXPECT_EQ(game.store.GetInt("numEggsHatched", -1), kMaxCount);
+}
+
+TEST(SaveLoad, NegativeCountsReadAsNone) {
+    TestGame game;
+    for (const char* key : {"battlesWon", "numEggsHatched", "numHealthPotions", "HealthgymLevel"}) {
+        game.store.SetInt(key, -3);
+    }
+    game.Start();
+    EXPECT_EQ(game.scene().battleManager->battlesWon, 0);
+    // None hatched before, and the starter the harness hatches at the start.
+    EXPECT_EQ(game.scene().dinoManager->numEggsHatched, 1);
+    EXPECT_EQ(game.scene().resourceManager->GetNumPotions(PotionType::Health), 0);
+    EXPECT_EQ(game.scene().gymManager->healthGym->GetGymLevel(), 0);
+    EXPECT_EQ(game.scene().gymManager->totalGymUpgrades, 0);
 }
 
 TEST(Notifications, LosingFocusSchedulesThreeAndReturningCancelsThem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/GameplayManager.h"
 
 namespace tarvokan {
@@ -40,6 +42,15 @@ TEST(ScaledValue, FloatVariantAgreesOnTheTableAndScalesTheBase) {
     EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(9, 0, 10.0f, 0.35f, 10.0f), 190.0f);
     // Prestige scaling uses scale 0: (prestiges + extra + 1) x base.
     EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(2, 0, 5.0f, 0.0f, 1.5f), 4.5f);
+}
+
+TEST(ScaledValue, ALevelAtTheTopOfAnIntCountsOnInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    // With scale 0 both variants are plain L x base, L being the level plus the additional levels plus one.
+    EXPECT_EQ(GameplayManager::GetScaledValue(kTop, 1, 5, 0.0f, 1), 2147483649.0);
+    EXPECT_EQ(GameplayManager::GetScaledValue(kTop, 0, 5, 0.0f, 2), 4294967296.0);
+    EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(kTop, 0, 5.0f, 0.0f, 1.0f), 2147483648.0f);
+    EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(kTop, 1, 5.0f, 0.0f, 0.5f), 1073741824.0f);
 }
 
 }  // namespace

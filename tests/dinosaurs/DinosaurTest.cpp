@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/SaveKeys.h"
 #include "battles/HealthBar.h"
 #include "economy/ResourceManager.h"
 #include "dinosaurs/DinoUI.h"
@@ -204,6 +207,47 @@ TEST(DinosaurLoad, AnOwnedLevelFourDinosaurHasItsFreshStatsTimesFive) {
     EXPECT_EQ(stats.specialStat, 25.0);
     EXPECT_EQ(stats.incomeStat, 5.0);
     EXPECT_EQ(starter.dino().inWorldLevelTMP->text, "Lvl. 5");
+}
+
+TEST(DinosaurLoad, ALevelOutsideWhatItsPrestigesAllowIsBroughtIntoRangeAndKeepsItsExperience) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Case {
+        int level;
+        int prestiges;
+        double xp;
+        int expectedLevel;
+        int expectedPrestiges;
+        double expectedXP;
+    };
+    const Case cases[] = {
+        {kTop, 0, 4.0, 9, 0, 4.0},
+        {25, 1, 2000.0, 19, 1, 2000.0},  // experience past the requirement stays
+        {-5, 0, 3.0, 0, 0, 3.0},
+        {2, -4, -8.0, 2, 0, 0.0},
+        {kTop, kTop, 0.0, kMaxDinoLevel, kMaxPrestiges, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " prestiges " << c.prestiges);
+        TestGame game;
+        SetFlatGymValues(game.content, 10, 5, 5, 1);
+        SetPlainKind(game.content, 0);
+        StoreOwned(game.store, game.content.dinosaurs.dinosaurs[0].dinoType, c.level, c.xp, c.prestiges);
+        game.Start();
+        Dinosaur& dino = Roster(game, 0);
+        EXPECT_EQ(dino.currentLevel, c.expectedLevel);
+        EXPECT_EQ(dino.numPrestiges, c.expectedPrestiges);
+        EXPECT_EQ(dino.currentXP, c.expectedXP);
+        EXPECT_GE(dino.maxLevel, dino.currentLevel);
+        EXPECT_GT(dino.currentStats.healthStat, 0.0);
+        // At the maximum nothing more is gained, and a prestige at the last prestige count changes nothing.
+        dino.GainExperience(1.0);
+        EXPECT_EQ(dino.currentLevel, c.expectedLevel);
+        if (c.expectedPrestiges == kMaxPrestiges) {
+            dino.PrestigeDinosaur();
+            EXPECT_EQ(dino.numPrestiges, kMaxPrestiges);
+            EXPECT_EQ(dino.currentLevel, c.expectedLevel);
+        }
+    }
 }
 
 TEST(DinosaurSave, WritesItsSixKeysOnTheGameSave) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
@@ -86,6 +90,59 @@ TEST_F(GymUpgrade, TooFewFossilsRefusesAndChangesNothing) {
     EXPECT_EQ(game.analytics.records.size(), records);
     EXPECT_FALSE(game.store.HasKey("AttackgymLevel"));
     EXPECT_EQ(game.scene().gymManager->totalGymUpgrades, 0);
+}
+
+TEST(GymBounds, AGymLoadedAtTheTopOfAnIntNeitherWrapsNorTakesThePrice) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Case {
+        int loaded;
+        int expectedLevel;
+        bool upgrades;
+    };
+    const Case cases[] = {
+        {kTop, kMaxGymLevel, false},
+        {kMaxGymLevel, kMaxGymLevel, false},
+        {kMaxGymLevel - 1, kMaxGymLevel, true},
+        {-7, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        TestGame game;
+        // A price of the level plus two, without fossils: affordable at every level, so only the bound
+        // can refuse the upgrade.
+        GymInfo& attack = game.content.gyms.gyms[static_cast<int>(GymType::Attack)];
+        attack.goldScalingValue = 0.0f;
+        attack.baseGymGoldCost = 1;
+        attack.baseGymFossilCost = 0;
+        game.store.SetInt("AttackgymLevel", c.loaded);
+        game.store.SetDouble("goldStash", 1e12);
+        game.Start();
+        Gym& gym = *game.scene().gymManager->attackGym;
+        const double price = gym.GetGoldUpgradeCost();
+        EXPECT_GT(price, 0.0);
+        EXPECT_EQ(gym.AttemptGymUpgrade(), c.upgrades);
+        EXPECT_EQ(gym.GetGymLevel(), c.expectedLevel);
+        EXPECT_EQ(game.scene().resourceManager->goldStash, c.upgrades ? 1e12 - price : 1e12);
+        EXPECT_TRUE(std::isfinite(gym.GetNextGymValue()));
+        EXPECT_GE(game.scene().gymManager->totalGymUpgrades, 0);
+    }
+}
+
+TEST(GymBounds, FourGymsAtTheTopOfAnIntSumToTheirLastLevelsAndTheTotalStaysThere) {
+    TestGame game;
+    for (const char* key : {"HealthgymLevel", "AttackgymLevel", "SpecialgymLevel", "IncomegymLevel"}) {
+        game.store.SetInt(key, std::numeric_limits<int>::max());
+    }
+    game.Start();
+    GymManager& gyms = *game.scene().gymManager;
+    EXPECT_EQ(gyms.totalGymUpgrades, 4 * kMaxGymLevel);
+    EXPECT_EQ(gyms.GetTotalGymLevel(), kMaxGymLevel);
+    EXPECT_TRUE(std::isfinite(gyms.GetCurrentExperienceReward()));
+    game.analytics.records.clear();
+    gyms.GymUpgraded();
+    EXPECT_EQ(gyms.totalGymUpgrades, 4 * kMaxGymLevel);
+    EXPECT_EQ(gyms.GetTotalGymLevel(), kMaxGymLevel);
+    EXPECT_TRUE(game.analytics.DesignEvents().empty()) << "a capped total starts no new overall level";
 }
 
 TEST(OverallGymLevel, CountsUpgradesFromTheLoadedLevelsAndRisesEveryFourth) {
