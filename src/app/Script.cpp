@@ -35,6 +35,44 @@ std::string_view Trimmed(std::string_view text) {
 
 long FrameOf(double seconds, double dt) { return std::llround(seconds / dt); }
 
+bool InsideCanvas(double x, double y) { return x >= 0 && x <= 1080 && y >= 0 && y <= 1920; }
+
+// The pointer stays down for `seconds` and is released on a later frame than it pressed.
+std::string ParsePointerSeconds(std::string_view word, double dt, ScriptCommand& command) {
+    const auto seconds = ParseNumber(word);
+    if (!seconds || *seconds < 0.0) return "the time held must be a number of seconds, 0 or more";
+    command.holdSeconds = *seconds;
+    command.endFrame = std::max(FrameOf(command.time + *seconds, dt), command.beginFrame + 1);
+    return {};
+}
+
+// "drag X1 Y1 X2 Y2 SECONDS" or "drag WIDGET.PATH DX DY SECONDS": from a point to a point, or from a
+// widget's centre by an offset.
+std::string ParseDrag(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
+    constexpr const char* kUsage = "expected 'drag X1 Y1 X2 Y2 SECONDS' or 'drag WIDGET.PATH DX DY SECONDS'";
+    command.kind = ScriptCommand::Kind::Drag;
+    const std::size_t argc = words.size() - 3;
+    if (argc == 5) {
+        const auto x1 = ParseNumber(words[3]);
+        const auto y1 = ParseNumber(words[4]);
+        const auto x2 = ParseNumber(words[5]);
+        const auto y2 = ParseNumber(words[6]);
+        if (!x1 || !y1 || !x2 || !y2) return "the points must be numbers: canvas x and y of each end";
+        if (!InsideCanvas(*x1, *y1) || !InsideCanvas(*x2, *y2)) return "a point is outside the 1080 x 1920 canvas";
+        command.point = glm::vec2(static_cast<float>(*x1), static_cast<float>(*y1));
+        command.dragOffset = glm::vec2(static_cast<float>(*x2), static_cast<float>(*y2)) - command.point;
+    } else if (argc == 4) {
+        const auto dx = ParseNumber(words[4]);
+        const auto dy = ParseNumber(words[5]);
+        if (!dx || !dy) return "the offset must be two numbers: canvas units across and down";
+        command.widgetPath = std::string(words[3]);
+        command.dragOffset = glm::vec2(static_cast<float>(*dx), static_cast<float>(*dy));
+    } else {
+        return kUsage;
+    }
+    return ParsePointerSeconds(words.back(), dt, command);
+}
+
 // Parses one non-empty line into `command`; returns the reason it cannot.
 std::string ParseLine(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
@@ -56,7 +94,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
             const auto x = ParseNumber(words[3]);
             const auto y = ParseNumber(words[4]);
             if (!x || !y) return "the point must be two numbers: canvas x and y";
-            if (*x < 0 || *x > 1080 || *y < 0 || *y > 1920) return "the point is outside the 1080 x 1920 canvas";
+            if (!InsideCanvas(*x, *y)) return "the point is outside the 1080 x 1920 canvas";
             command.point = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
         } else if (targetWords == 1) {
             command.widgetPath = std::string(words[3]);
@@ -64,16 +102,11 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
             return hold ? "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'"
                         : "expected 'tap X Y' or 'tap WIDGET.PATH'";
         }
-        if (hold) {
-            const auto seconds = ParseNumber(words.back());
-            if (!seconds || *seconds < 0.0) return "the hold time must be a number of seconds, 0 or more";
-            command.holdSeconds = *seconds;
-            command.endFrame = std::max(FrameOf(*time + *seconds, dt), command.beginFrame + 1);
-        } else {
-            command.endFrame = command.beginFrame + 1;
-        }
+        if (hold) return ParsePointerSeconds(words.back(), dt, command);
+        command.endFrame = command.beginFrame + 1;
         return {};
     }
+    if (verb == "drag") return ParseDrag(words, dt, command);
     if (verb == "key") {
         if (argc != 1) return "expected 'key NAME'";
         const auto key = engine::KeyFromName(words[3]);
@@ -95,7 +128,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
     } else if (verb == "quit") {
         command.kind = Kind::Quit;
     } else {
-        return "unknown command (tap, hold, key, focus, pause, resume, quit)";
+        return "unknown command (tap, hold, drag, key, focus, pause, resume, quit)";
     }
     return {};
 }
@@ -126,7 +159,7 @@ ScriptParse ParseScript(std::string_view text, double dt) {
         std::string reason = ParseLine(words, dt, command);
         if (reason.empty() && command.time < lastTime) reason = "times must not decrease";
         if (reason.empty() && command.IsPointer()) {
-            if (command.beginFrame <= pointerBusyUntil) reason = "overlaps the tap or hold before it";
+            if (command.beginFrame <= pointerBusyUntil) reason = "overlaps the tap, hold or drag before it";
             pointerBusyUntil = command.endFrame;
         }
         if (!reason.empty()) {

@@ -11,9 +11,10 @@
 
 namespace tarvokan::app {
 
-// One line of an input script: "at 1.5 tap 540 1800", "at 2 hold incomeGymUI.gymButton 0.5", ...
+// One line of an input script: "at 1.5 tap 540 1800", "at 2 hold incomeGymUI.gymButton 0.5",
+// "at 3 drag 540 1400 540 600 0.5", "at 4 drag dinoUI.dinoScrollRect 0 -800 0.5", ...
 struct ScriptCommand {
-    enum class Kind { Tap, Hold, Key, FocusLost, FocusGained, Pause, Resume, Quit };
+    enum class Kind { Tap, Hold, Drag, Key, FocusLost, FocusGained, Pause, Resume, Quit };
 
     Kind kind = Kind::Tap;
     int line = 0;
@@ -22,13 +23,16 @@ struct ScriptCommand {
     // Pointer commands aim at a canvas point or at the centre of the widget with this path.
     std::string widgetPath;
     glm::vec2 point{0.0f};
+    // A drag moves the pressed pointer by this many canvas units, evenly from press to release.
+    glm::vec2 dragOffset{0.0f};
+    // Seconds a hold or a drag keeps the pointer down.
     double holdSeconds = 0.0;
     engine::Key key = engine::Key::A;
     // Frames counted from frame 0: the command fires on beginFrame; a pointer is released on endFrame.
     long beginFrame = 0;
     long endFrame = 0;
 
-    bool IsPointer() const { return kind == Kind::Tap || kind == Kind::Hold; }
+    bool IsPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
 };
 
 struct Script {

@@ -1,5 +1,7 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
+
 namespace tarvokan::app {
 
 std::string ScriptPlayer::CheckWidgetPaths() const {
@@ -19,8 +21,15 @@ glm::vec2 ScriptPlayer::PointOf(const ScriptCommand& command) const {
 
 bool ScriptPlayer::ApplyFrame(long frame) {
     engine::Input& input = scene_.input;
+    if (activePointer_ != nullptr && activePointer_->kind == ScriptCommand::Kind::Drag) {
+        // Evenly from the press to the release, which comes at the far end.
+        const ScriptCommand& drag = *activePointer_;
+        const float done =
+            static_cast<float>(frame - drag.beginFrame) / static_cast<float>(drag.endFrame - drag.beginFrame);
+        input.SetMousePosition(pressedAt_ + drag.dragOffset * std::min(done, 1.0f));
+    }
     if (activePointer_ != nullptr && activePointer_->endFrame == frame) {
-        input.SetMousePosition(PointOf(*activePointer_));
+        if (activePointer_->kind != ScriptCommand::Kind::Drag) input.SetMousePosition(PointOf(*activePointer_));
         input.SetMouseButton(0, false);
         activePointer_ = nullptr;
     }
@@ -31,7 +40,9 @@ bool ScriptPlayer::ApplyFrame(long frame) {
         switch (command.kind) {
         case Kind::Tap:
         case Kind::Hold:
-            input.SetMousePosition(PointOf(command));
+        case Kind::Drag:
+            pressedAt_ = PointOf(command);
+            input.SetMousePosition(pressedAt_);
             input.SetMouseButton(0, true);
             activePointer_ = &command;
             break;

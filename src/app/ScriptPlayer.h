@@ -25,6 +25,9 @@ private:
     Scene& scene_;
     std::size_t next_ = 0;
     const ScriptCommand* activePointer_ = nullptr;
+    // Canvas point where the active pointer pressed: a drag moves on from it even when the widget it
+    // began on moves away (a scrolled list).
+    glm::vec2 pressedAt_{0.0f};
 };
 
 }  // namespace tarvokan::app

@@ -57,6 +57,8 @@ void AbilityUI::WriteLockLevel(int unlockLevel) {
 }
 
 void AbilityUI::EnergyGained(int passedEnergyValue) {
+    // Energy of a hit that landed after the outcome (the killing one) lights nothing.
+    if (scene_.battleManager->IsBattleDecided()) return;
     if (energyRequired > static_cast<float>(passedEnergyValue)) return;
     isOnCooldown = false;
     SetPressable(true);
@@ -72,6 +74,8 @@ void AbilityUI::EnergySpent() {
 }
 
 void AbilityUI::OnAbilityButtonPressed() {
+    // A button lit before the outcome fires nothing after it.
+    if (scene_.battleManager->IsBattleDecided()) return;
     if (!isOnCooldown) scene_.battleManager->UseSpecialAbility(abilityNum);
 }
 

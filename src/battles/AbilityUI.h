@@ -15,7 +15,7 @@ class Dinosaur;
 
 // One ability button of the battle screen: locked until the dinosaur's level reaches the ability, then
 // dark until the battle energy reaches its requirement, lit (with a passing shine) until any special
-// ability spends the energy.
+// ability spends the energy. Once the battle is decided it neither lights nor fires.
 class AbilityUI final : public engine::Component {
 public:
     static constexpr float kShineSeconds = 0.6f;

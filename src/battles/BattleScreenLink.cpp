@@ -1,6 +1,7 @@
 #include "battles/BattleScreenLink.h"
 
 #include "battles/BattleCompleteUI.h"
+#include "battles/BattleManager.h"
 #include "battles/BattleUI.h"
 #include "battles/DamagePopup.h"
 #include "battles/PreviewHealthBar.h"
@@ -19,7 +20,15 @@ void BattleScreenLink::SetupBattleUI(Dinosaur& playerDino, Dinosaur& enemyDino) 
     battleUI_.SetupBattleUI(playerDino, &enemyDino);
 }
 
-void BattleScreenLink::RefreshPlayerDamage(double damage) { battleUI_.RefreshPlayerDamage(damage); }
+bool BattleScreenLink::IsDecided() const {
+    return scene_.battleManager != nullptr && scene_.battleManager->IsBattleDecided();
+}
+
+void BattleScreenLink::RefreshPlayerDamage(double damage) {
+    // A decided battle has no next hit to show; hiding the counter is still allowed.
+    if (damage > 0.0 && IsDecided()) return;
+    battleUI_.RefreshPlayerDamage(damage);
+}
 
 void BattleScreenLink::AnimateDamage(int tapsCollected) { battleUI_.AnimateDamage(tapsCollected); }
 
@@ -36,6 +45,8 @@ void BattleScreenLink::SetInitialHealth(BattleBar bar, double maxHealth) {
 }
 
 void BattleScreenLink::PreviewDamage(BattleBar bar, double damage) {
+    // Previews still in flight when the battle was decided would show a hit that never comes.
+    if (IsDecided()) return;
     if (PreviewHealthBar* healthBar = Bar(bar)) healthBar->PreviewDamage(damage);
 }
 

@@ -10,7 +10,8 @@ class BattleUI;
 class PreviewHealthBar;
 
 // The battle screens as the battle flow sees them: each call goes to the battle screen, one of its two
-// health bars, the damage popup pool or the battle-complete menu.
+// health bars, the damage popup pool or the battle-complete menu. Once the battle is decided it shows
+// no more previews of hits to come; landed hits, the outcome and the menu still show.
 class BattleScreenLink final : public engine::Component, public BattleScreens {
 public:
     BattleScreenLink(engine::SceneObject& owner, Scene& scene, BattleUI& battleUI);
@@ -32,6 +33,7 @@ public:
 
 private:
     PreviewHealthBar* Bar(BattleBar bar) const;
+    bool IsDecided() const;
 
     Scene& scene_;
     BattleUI& battleUI_;

@@ -77,6 +77,8 @@ void BattleUI::SetupBattleUI(Dinosaur& passedPlayerDinosaur, Dinosaur* passedEne
 // The energy bar
 
 void BattleUI::EnergyGained(int passedEnergyValue) {
+    // The killing hit's energy comes after the outcome: the bar stays as the battle ended.
+    if (scene_.battleManager->IsBattleDecided()) return;
     TweenEnergyBar(static_cast<float>(passedEnergyValue), kEnergyGainSeconds);
 }
 

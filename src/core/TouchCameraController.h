@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
+#include "engine/UiEventSystem.h"
 
 namespace tarvokan {
 
@@ -23,7 +24,8 @@ class Scene;
 // the world, not over a widget, move the camera, and nothing moves while an overlay is open.
 class TouchCameraController final : public engine::Component {
 public:
-    static constexpr float kDragThreshold = 20.0f;
+    // The same as the UI's, so a drag that pans the floor is never a click on a button, and back.
+    static constexpr float kDragThreshold = engine::UiEventSystem::kDragThreshold;
 
     TouchCameraController(engine::SceneObject& owner, Scene& scene);
 

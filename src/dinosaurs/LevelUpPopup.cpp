@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
+#include "economy/ResourceUI.h"
 #include "engine/Ease.h"
+#include "gyms/ExperienceUI.h"
 #include "ui/ShortScale.h"
+#include "ui/UIManager.h"
 
 namespace tarvokan {
 
@@ -37,7 +42,39 @@ double StatAt(const StatGroup& stats, int row) {
     }
 }
 
+// The bottom edge of a HUD widget that is on screen, or 0.
+float BottomIfShown(const engine::Widget* widget, const engine::Canvas* canvas) {
+    if (widget == nullptr || !widget->ActiveInHierarchy() || (canvas != nullptr && !canvas->enabled)) return 0.0f;
+    const engine::Rect rect = widget->CanvasRect();
+    return rect.y + rect.h;
+}
+
+float Shift(float low, float high, float areaLow, float areaHigh) {
+    if (low < areaLow) return areaLow - low;
+    if (high > areaHigh) return std::max(areaHigh - high, areaLow - low);
+    return 0.0f;
+}
+
 }  // namespace
+
+engine::Rect GymPopupArea(const Scene& scene) {
+    float top = 0.0f;
+    if (const UIManager* ui = scene.uiManager) {
+        if (ui->resourceUI != nullptr) {
+            top = std::max(top, BottomIfShown(ui->resourceUI->headerPanel, ui->headerCanvas));
+        }
+        if (ui->experienceUI != nullptr) {
+            top = std::max(top, BottomIfShown(ui->experienceUI->experienceBarGO, ui->expCanvas));
+        }
+    }
+    top = std::min(top, engine::kCanvasHeight);
+    return engine::Rect{0.0f, top, engine::kCanvasWidth, engine::kCanvasHeight - top};
+}
+
+glm::vec2 MoveInside(const engine::Rect& rect, const engine::Rect& area) {
+    return {Shift(rect.x, rect.x + rect.w, area.x, area.x + area.w),
+            Shift(rect.y, rect.y + rect.h, area.y, area.y + area.h)};
+}
 
 float LevelUpPopup::RowPopScale(float seconds) {
     if (seconds <= 0.0f) return kPopStartScale;
@@ -188,6 +225,40 @@ bool LevelUpPopup::TargetExists() const {
     return target_ != nullptr && Owner().Registry().Find(targetId_) == target_;
 }
 
+engine::Rect LevelUpPopup::RestingRect(glm::vec2 anchor) const {
+    const auto& panel = static_cast<const engine::Widget&>(Owner());
+    glm::vec2 low{0.0f};
+    glm::vec2 high{0.0f};
+    bool any = false;
+    for (int row = 0; row < kRowCount; ++row) {
+        if (!IsRowShown(row)) continue;
+        const engine::Widget& slot = *slots[static_cast<std::size_t>(row)];
+        const glm::vec2 at(slot.localPosition.x, slot.localPosition.y);
+        glm::vec2 rowLow = at - slot.pivot * slot.size;
+        glm::vec2 rowHigh = rowLow + slot.size;
+        // The value's text may run past the row's own rectangle.
+        for (const auto& child : slot.Children()) {
+            const engine::Widget* part = child->AsWidget();
+            if (part == nullptr) continue;
+            const glm::vec2 partLow =
+                at + glm::vec2(part->localPosition.x, part->localPosition.y) - part->pivot * part->size;
+            rowLow = glm::min(rowLow, partLow);
+            rowHigh = glm::max(rowHigh, partLow + part->size);
+        }
+        low = any ? glm::min(low, rowLow) : rowLow;
+        high = any ? glm::max(high, rowHigh) : rowHigh;
+        any = true;
+    }
+    if (!any) {
+        low = -panel.pivot * panel.size;
+        high = low + panel.size;
+    }
+    const glm::vec3 scale = panel.WorldScale();
+    const glm::vec2 factor(scale.x, scale.y);
+    return engine::Rect{anchor.x + low.x * factor.x, anchor.y + low.y * factor.y, (high.x - low.x) * factor.x,
+                        (high.y - low.y) * factor.y};
+}
+
 void LevelUpPopup::FollowTarget() {
     if (!TargetExists()) return;
     const engine::Camera* camera = scene_.gameplayManager != nullptr ? scene_.gameplayManager->mainCam : nullptr;
@@ -196,6 +267,8 @@ void LevelUpPopup::FollowTarget() {
     glm::vec2 screen = camera->WorldToScreen(over);
     const float rise = engine::EaseValue(engine::Ease::OutCubic, std::min(aliveTimer / kRiseTime, 1.0f));
     screen.y -= kRiseDistance * rise;
+    // A dinosaur by the edge or at the back of the room keeps its whole panel in sight.
+    screen += MoveInside(RestingRect(screen), GymPopupArea(scene_));
     Owner().SetWorldPosition(glm::vec3(screen, 0.0f));
 }
 

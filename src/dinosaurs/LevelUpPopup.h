@@ -13,9 +13,16 @@ namespace tarvokan {
 class Scene;
 class Dinosaur;
 
+// Where a popup over the gym may show: the canvas below the header and the experience row, which draw
+// over the popups' layer and would hide them.
+engine::Rect GymPopupArea(const Scene& scene);
+// The least move that puts `rect` inside `area`; when it is the larger, its top and left edges show.
+glm::vec2 MoveInside(const engine::Rect& rect, const engine::Rect& area);
+
 // The stat popup over a dinosaur ("LevelPopup" in the pool): one row per stat gain, following the
 // dinosaur on screen. Gains that arrive while it shows are summed into it, so a quick run of level-ups
 // reads as one growing total. Back to the pool 4 s after it started or 3.5 s after its last addition.
+// It stays whole on the screen: pushed in from the canvas edges and down from under the HUD.
 class LevelUpPopup final : public engine::Component, public engine::PoolListener {
 public:
     static constexpr int kRowCount = 4;
@@ -68,6 +75,9 @@ private:
     void RestartAnimation();
     void AnimateRows(float delta);
     void LayoutRows();
+    // The panel's rectangle on the canvas were its anchor at `anchor`, with its rows at rest (a row's
+    // swell would otherwise push the panel about).
+    engine::Rect RestingRect(glm::vec2 anchor) const;
     void FollowTarget();
     void ApplyFade();
     bool TargetExists() const;

@@ -2,6 +2,7 @@
 
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
+#include "dinosaurs/LevelUpPopup.h"
 #include "ui/ShortScale.h"
 
 namespace tarvokan {
@@ -62,6 +63,9 @@ void XPPopup::LateUpdate() {
     if (camera == nullptr) return;
     const glm::vec2 screen = camera->WorldToScreen(textAnchor->WorldPosition());
     damageTMP->SetWorldPosition(glm::vec3(screen, 0.0f));
+    // "Level Up!" of a dinosaur by the edge or at the back of the room is read whole.
+    const glm::vec2 inside = MoveInside(damageTMP->CanvasRect(), GymPopupArea(scene_));
+    if (inside != glm::vec2(0.0f)) damageTMP->SetWorldPosition(glm::vec3(screen + inside, 0.0f));
 }
 
 }  // namespace tarvokan

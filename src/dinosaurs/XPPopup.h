@@ -12,8 +12,8 @@ class Scene;
 
 // The experience text that rises from a dinosaur ("XPPopup" in the pool): "+N xp", or "Level Up!" when
 // the gain levels it up. The item lives in the world at the dinosaur's feet; the text drifts in world
-// space and its label on the in-world layer is put at the gym camera's view of it each frame. Back to
-// the pool when its fade ends.
+// space and its label on the in-world layer is put at the gym camera's view of it each frame, kept
+// inside the canvas and below the HUD. Back to the pool when its fade ends.
 class XPPopup final : public engine::Component, public engine::PoolListener {
 public:
     XPPopup(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) { scratch_.reserve(32); }

@@ -11,7 +11,8 @@ namespace tarvokan {
 
 class Scene;
 
-// The HUD of gold and fossils, and the income badge that slides out at each payout.
+// The HUD of gold and fossils, and the income badge that slides out of the gold counter at each payout
+// and rests between the two counters for a second.
 class ResourceUI final : public engine::Component {
 public:
     ResourceUI(engine::SceneObject& owner, Scene& scene);
@@ -22,6 +23,8 @@ public:
     engine::Text* goldIncomeTMP = nullptr;
     engine::SceneObject* incomeStartPoint = nullptr;
     engine::SceneObject* incomeEndPoint = nullptr;
+    // The header's backing panel; what floats over the gym keeps below its bottom edge.
+    engine::Widget* headerPanel = nullptr;
 
     void RefreshCurrentIncomeUI(double passedIncomeValue);
 

@@ -1,5 +1,7 @@
 #include "engine/UiEventSystem.h"
 
+#include <glm/geometric.hpp>
+
 namespace tarvokan::engine {
 
 namespace {
@@ -82,36 +84,54 @@ void UiEventSystem::Release(Press& press, glm::vec2 position) {
     press.widget = nullptr;
     press.ended = true;
     if (widget == nullptr) return;
+    // A scrolled list carries the pressed widget along under the finger, so the hit test alone would
+    // click it: a drag is never a click.
+    const bool clicks = !press.dragged && HitTest(position) == widget;
     if (widget->Kind() == WidgetKind::Button) {
         auto& button = static_cast<Button&>(*widget);
         button.onRelease.Raise();
-        if (button.interactable && HitTest(position) == widget) button.onClick.Raise();
+        if (button.interactable && clicks) button.onClick.Raise();
     } else if (widget->Kind() == WidgetKind::Toggle) {
         auto& toggle = static_cast<Toggle&>(*widget);
-        if (toggle.interactable && HitTest(position) == widget) {
+        if (toggle.interactable && clicks) {
             toggle.isOn = !toggle.isOn;
             toggle.onValueChanged.Raise(toggle.isOn);
         }
     }
 }
 
-void UiEventSystem::ScrollUnder(const Touch& touch) {
-    // A drag scrolls the scroll view that holds the pressed widget, as on a phone.
-    for (SceneObject* object = PressedBy(touch.fingerId); object != nullptr; object = object->Parent()) {
-        auto* widget = object->AsWidget();
-        if (widget != nullptr && widget->Kind() == WidgetKind::ScrollView) {
-            auto& scroll = static_cast<ScrollView&>(*widget);
-            if (scroll.scrollEnabled) scroll.scrollOffset -= touch.deltaPosition.y;
-            return;
-        }
+ScrollView* UiEventSystem::ScrollViewHolding(Widget* widget) {
+    for (SceneObject* object = widget; object != nullptr; object = object->Parent()) {
+        auto* holder = object->AsWidget();
+        if (holder != nullptr && holder->Kind() == WidgetKind::ScrollView) return static_cast<ScrollView*>(holder);
     }
+    return nullptr;
+}
+
+void UiEventSystem::Scroll(ScrollView* scroll, float contentDeltaY) {
+    // The owner of the list keeps the offset inside its content.
+    if (scroll != nullptr && scroll->scrollEnabled) scroll->scrollOffset -= contentDeltaY;
+}
+
+void UiEventSystem::TrackDrag(Press& press, const Touch& touch) {
+    if (press.dragged) {
+        Scroll(ScrollViewHolding(PressedBy(touch.fingerId)), touch.deltaPosition.y);
+        return;
+    }
+    if (glm::length(touch.position - press.start) <= kDragThreshold) return;
+    press.dragged = true;
+    // Till now the list stayed still for what might have been a tap; it catches up with the finger.
+    Scroll(ScrollViewHolding(PressedBy(touch.fingerId)), touch.position.y - press.start.y);
 }
 
 void UiEventSystem::Process(const Input& input) {
     for (Press& press : presses_) {
         if (press.ended) press = Press{};
     }
-    mouseOverUi_ = BlocksWorld(HitTest(input.MousePosition()));
+    Widget* underMouse = HitTest(input.MousePosition());
+    mouseOverUi_ = BlocksWorld(underMouse);
+    // A notch away from the player shows what is above, as in any list.
+    if (input.ScrollDelta() != 0.0f) Scroll(ScrollViewHolding(underMouse), input.ScrollDelta() * kWheelScrollStep);
     for (int i = 0; i < input.TouchCount(); ++i) {
         const Touch& touch = input.GetTouch(i);
         Press* press = FindPress(touch.fingerId);
@@ -119,7 +139,8 @@ void UiEventSystem::Process(const Input& input) {
             if (press == nullptr) press = FindPress(-1);
             if (press == nullptr) continue;
             Widget* hit = HitTest(touch.position);
-            *press = Press{touch.fingerId, hit, BlocksWorld(hit), false, hit != nullptr ? hit->Id() : ObjectId{}};
+            *press = Press{touch.fingerId, hit, BlocksWorld(hit), false, hit != nullptr ? hit->Id() : ObjectId{},
+                           touch.position, false};
             if (hit != nullptr && hit->Kind() == WidgetKind::Button) {
                 static_cast<Button*>(hit)->onPointerDown.Raise();
                 if (IsInteractable(*hit)) static_cast<Button*>(hit)->onPress.Raise();
@@ -128,7 +149,8 @@ void UiEventSystem::Process(const Input& input) {
         }
         if (press == nullptr) continue;
         press->overUi = BlocksWorld(HitTest(touch.position));
-        if (touch.phase == TouchPhase::Moved) ScrollUnder(touch);
+        // The release's own last move counts too: a quick flick may end in the frame it moved.
+        if (touch.phase != TouchPhase::Canceled) TrackDrag(*press, touch);
         if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) Release(*press, touch.position);
     }
 }

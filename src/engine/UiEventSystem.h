@@ -12,9 +12,17 @@ namespace tarvokan::engine {
 // Routes the pointer to the widget tree: which widget a touch pressed, clicks on release over the
 // same widget, and whether a pointer is over any widget that blocks it (so the world ignores it). A
 // widget caught the pointer when its CatchesPointerAt says so; it hides the pointer from the world
-// only when it also blocksWorld.
+// only when it also blocksWorld. A touch that wandered past kDragThreshold is a drag, as on a phone:
+// it scrolls the scroll view holding what it pressed and never clicks; the wheel scrolls the one
+// under the mouse.
 class UiEventSystem {
 public:
+    // Canvas units a touch may move from where it began and still be a tap; the gym camera's pan
+    // starts at the same distance.
+    static constexpr float kDragThreshold = 20.0f;
+    // Canvas units a scroll view moves per notch of the mouse wheel.
+    static constexpr float kWheelScrollStep = 150.0f;
+
     explicit UiEventSystem(Widget& root) : root_(root) {}
 
     // Once per frame, after the input is written and before the game reads it.
@@ -37,13 +45,20 @@ private:
         // Released this frame: the pointer query still answers until the next Process.
         bool ended = false;
         ObjectId id{};
+        // Canvas point where the touch began.
+        glm::vec2 start{0.0f};
+        // Moved past kDragThreshold at some time: its release clicks nothing, even back over the widget.
+        bool dragged = false;
     };
 
     Widget* HitTestIn(Widget& widget, glm::vec2 point) const;
     Press* FindPress(int fingerId);
     const Press* FindPress(int fingerId) const;
     void Release(Press& press, glm::vec2 position);
-    void ScrollUnder(const Touch& touch);
+    void TrackDrag(Press& press, const Touch& touch);
+    // The scroll view that is or holds the widget, or null.
+    static ScrollView* ScrollViewHolding(Widget* widget);
+    static void Scroll(ScrollView* scroll, float contentDeltaY);
 
     Widget& root_;
     std::array<Press, Input::kMaxTouches> presses_{};

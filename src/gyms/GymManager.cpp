@@ -1,8 +1,11 @@
 #include "gyms/GymManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
 #include "economy/ResourceManager.h"
@@ -17,6 +20,9 @@ namespace tarvokan {
 
 namespace {
 
+// Every gym at its last level.
+constexpr int kMaxTotalGymUpgrades = 4 * kMaxGymLevel;
+
 double ExperienceRewardAt(int totalGymLevel) { return GameplayManager::GetScaledValue(totalGymLevel, 0, 5, 0.45f, 1); }
 
 }  // namespace
@@ -26,8 +32,10 @@ GymManager::GymManager(engine::SceneObject& owner, Scene& scene) : Component(own
 void GymManager::SetupGymManager() {
     UIManager& ui = *scene_.uiManager;
     experienceUI = ui.experienceUI;
-    totalGymUpgrades = healthGym->GetGymLevel() + attackGym->GetGymLevel() + specialGym->GetGymLevel() +
-                       incomeGym->GetGymLevel();
+    // Summed wide and capped: four levels set near the top of an int would wrap it.
+    const std::int64_t upgrades = static_cast<std::int64_t>(healthGym->GetGymLevel()) + attackGym->GetGymLevel() +
+                                  specialGym->GetGymLevel() + incomeGym->GetGymLevel();
+    totalGymUpgrades = static_cast<int>(std::clamp<std::int64_t>(upgrades, 0, kMaxTotalGymUpgrades));
     totalGymLevel = static_cast<int>(std::floor(totalGymUpgrades * 0.25));
     experienceUI->SetOverallGymLevels(totalGymLevel, ExperienceRewardAt(totalGymLevel));
     experienceUI->RefreshGymLevelInfo();
@@ -60,6 +68,12 @@ void GymManager::Update(float deltaTime) {
 void GymManager::HandleTouch() {
     const engine::Input& input = scene_.input;
     if (input.TouchCount() == 0 || mainCamera == nullptr) return;
+    // Only the live gym view takes taps: in a battle the gym camera is off, and a ray through it
+    // would turn every battle tap into double speed.
+    if (!scene_.gameplayManager->GetGymStatus()) {
+        isTapping = false;
+        return;
+    }
     const engine::Touch& touch = input.GetTouch(0);
     if (touch.phase == engine::TouchPhase::Began && scene_.gameplayManager->RaycastTouchPosition(*mainCamera, gymLayer)) {
         tapDuration = 0.0f;
@@ -92,9 +106,11 @@ void GymManager::RunExperienceTimer(float deltaTime) {
 }
 
 void GymManager::GymUpgraded() {
-    ++totalGymUpgrades;
+    const int before = totalGymUpgrades;
+    totalGymUpgrades = SaturatingIncrement(totalGymUpgrades, kMaxTotalGymUpgrades);
     scene_.tutorialManager->GymUpgraded();
-    if (totalGymUpgrades % 4 == 0) {
+    // A total that has stopped at its cap starts no new overall level.
+    if (totalGymUpgrades != before && totalGymUpgrades % 4 == 0) {
         totalGymLevel = static_cast<int>(std::floor(totalGymUpgrades * 0.25));
         scene_.analyticsManager->OverallGymLevelUp(totalGymLevel);
         experienceUI->SetOverallGymLevels(totalGymLevel, ExperienceRewardAt(totalGymLevel));

@@ -19,6 +19,7 @@
 #include "scene/Palette.h"
 #include "scene/PopupBuilder.h"
 #include "scene/RosterBuilder.h"
+#include "scene/SaveNoticeBuilder.h"
 #include "scene/TutorialBuilder.h"
 #include "scene/UiBuilder.h"
 #include "services/AdManager.h"
@@ -111,31 +112,11 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     ResourceUI& resourceUI = hud.AddComponent<ResourceUI>(scene);
     manager.resourceUI = &resourceUI;
 
-    // The income badge rests hidden under the header and slides out below it at each payout.
-    engine::SceneObject& startPoint = header.AddChild<engine::SceneObject>("incomeStartPoint");
-    startPoint.localPosition = glm::vec3(540.0f, 90.0f, 0.0f);
-    engine::SceneObject& endPoint = header.AddChild<engine::SceneObject>("incomeEndPoint");
-    endPoint.localPosition = glm::vec3(540.0f, 222.0f, 0.0f);
-    resourceUI.incomeStartPoint = &startPoint;
-    resourceUI.incomeEndPoint = &endPoint;
-
-    engine::Image& badge = ui.AddImage(header, "resourceUI.incomeBadge", vec2(540.0f, 90.0f), vec2(230.0f, 84.0f),
-                                       Shape::RoundedRectangle, palette::kIncome);
-    badge.cornerRadius = 42.0f;
-    badge.localScale = glm::vec3(0.0f);
-    ui.AddImage(badge, "resourceUI.incomeBadge.coin", vec2(-70.0f, 0.0f), vec2(56.0f, 56.0f), Shape::Coin,
-                palette::kIncome);
-    engine::Text& income = ui.AddText(badge, "resourceUI.goldIncomeTMP", vec2(24.0f, 0.0f), vec2(150.0f, 70.0f), 48.0f);
-    income.text = "+0";
-    income.color = palette::kText;
-    income.outlineWidth = 3.0f;
-    resourceUI.goldIncomeTMP = &income;
-
-    // Built after the badge so that the badge slides out from under it.
     engine::Image& panel =
         ui.AddImage(header, "headerCanvas.panel", vec2(kCanvasWidth / 2, kHeaderHeight / 2 - 12),
                     vec2(kCanvasWidth, kHeaderHeight + 24), Shape::RoundedRectangle, palette::kPanel);
     panel.cornerRadius = palette::kPanelCorner;
+    resourceUI.headerPanel = &panel;
 
     ui.AddImage(header, "resourceUI.goldIcon", vec2(78.0f, 80.0f), vec2(92.0f, 92.0f), Shape::Coin, palette::kIncome);
     engine::Text& gold =
@@ -151,6 +132,28 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     fossils.pivot = vec2(0.0f, 0.5f);
     fossils.text = "0";
     resourceUI.fossilStashTMP = &fossils;
+
+    // The income badge grows out of the gold coin at each payout and rests in the free middle of the
+    // header row, between the two counters. Built last, so that nothing of the header covers it; the
+    // experience row of the canvas drawn next lies below the header.
+    engine::SceneObject& startPoint = header.AddChild<engine::SceneObject>("incomeStartPoint");
+    startPoint.localPosition = glm::vec3(78.0f, 80.0f, 0.0f);
+    engine::SceneObject& endPoint = header.AddChild<engine::SceneObject>("incomeEndPoint");
+    endPoint.localPosition = glm::vec3(535.0f, 80.0f, 0.0f);
+    resourceUI.incomeStartPoint = &startPoint;
+    resourceUI.incomeEndPoint = &endPoint;
+
+    engine::Image& badge = ui.AddImage(header, "resourceUI.incomeBadge", vec2(78.0f, 80.0f), vec2(220.0f, 84.0f),
+                                       Shape::RoundedRectangle, palette::kIncome);
+    badge.cornerRadius = 42.0f;
+    badge.localScale = glm::vec3(0.0f);
+    ui.AddImage(badge, "resourceUI.incomeBadge.coin", vec2(-66.0f, 0.0f), vec2(56.0f, 56.0f), Shape::Coin,
+                palette::kIncome);
+    engine::Text& income = ui.AddText(badge, "resourceUI.goldIncomeTMP", vec2(24.0f, 0.0f), vec2(150.0f, 70.0f), 48.0f);
+    income.text = "+0";
+    income.color = palette::kText;
+    income.outlineWidth = 3.0f;
+    resourceUI.goldIncomeTMP = &income;
 }
 
 void BuildClickerPool(Scene& scene, UiBuilder& ui, engine::Canvas& miscCanvas) {
@@ -226,6 +229,7 @@ void BuildUi(Scene& scene) {
     options.SetActive(false);
     manager.optionsCanvas = &options;
     BuildReviewPrompt(scene, ui);
+    BuildSaveNotice(scene, ui);
     engine::Canvas& misc = ui.AddScreenCanvas("miscCanvas", 100);
     manager.miscCanvas = &misc;
     BuildClickerPool(scene, ui, misc);

@@ -58,6 +58,41 @@ TEST(Script, AShortHoldStillReleasesOnALaterFrameAndTheStepChangesFrames) {
     EXPECT_EQ(parse.script->commands[1].beginFrame, 4);
 }
 
+TEST(Script, ADragGoesFromAPointToAPointOrFromAWidgetByAnOffset) {
+    struct Case {
+        const char* line;
+        const char* widgetPath;
+        glm::vec2 from;
+        glm::vec2 offset;
+        long beginFrame;
+        long endFrame;
+    };
+    const Case cases[] = {
+        {"at 3 drag 540 1400 540 600 0.5", "", {540, 1400}, {0, -800}, 180, 210},
+        {"at 3 drag dinoUI.dinoScrollRect 0 -800 0.5", "dinoUI.dinoScrollRect", {0, 0}, {0, -800}, 180, 210},
+        {"at 1 drag 900 1000 100 1100 1.25", "", {900, 1000}, {-800, 100}, 60, 135},
+        // However short, it is released on a later frame than it pressed.
+        {"at 1 drag 10 10 20 20 0", "", {10, 10}, {10, 10}, 60, 61},
+    };
+    for (const Case& c : cases) {
+        const ScriptParse parse = ParseScript(c.line, kDt);
+        ASSERT_TRUE(parse.script) << parse.error;
+        const ScriptCommand& drag = parse.script->commands.at(0);
+        EXPECT_EQ(drag.kind, ScriptCommand::Kind::Drag) << c.line;
+        EXPECT_TRUE(drag.IsPointer()) << c.line;
+        EXPECT_EQ(drag.widgetPath, c.widgetPath) << c.line;
+        if (drag.widgetPath.empty()) {
+            EXPECT_EQ(drag.point, c.from) << c.line;
+        }
+        EXPECT_EQ(drag.dragOffset, c.offset) << c.line;
+        EXPECT_EQ(drag.beginFrame, c.beginFrame) << c.line;
+        EXPECT_EQ(drag.endFrame, c.endFrame) << c.line;
+    }
+    // A drag holds the pointer: the next pointer command waits for its release.
+    EXPECT_FALSE(ParseScript("at 1 drag 1 1 500 500 1\nat 1.5 tap 3 3\n", kDt).script);
+    EXPECT_TRUE(ParseScript("at 1 drag 1 1 500 500 1\nat 2.1 tap 3 3\n", kDt).script);
+}
+
 TEST(Script, BadLinesNameTheirNumberAndText) {
     struct Case {
         const char* text;
@@ -75,6 +110,11 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
         {"at 1 focus sideways\n", "script line 1: "},
         {"at 1 quit now\n", "script line 1: "},
         {"at 1 dance\n", "script line 1: at 1 dance: unknown command"},
+        {"at 1 drag 10 10 2000 10 1\n", "script line 1: at 1 drag 10 10 2000 10 1: a point is outside"},
+        {"at 1 drag a.b 0 -5\n", "script line 1: at 1 drag a.b 0 -5: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
+        {"at 1 drag a.b 0 -5 -1\n", "script line 1: at 1 drag a.b 0 -5 -1: the time held"},
+        {"at 1 drag a.b up 5 1\n", "script line 1: at 1 drag a.b up 5 1: the offset must be"},
+        {"at 1 drag 1 1 x 2 1\n", "script line 1: at 1 drag 1 1 x 2 1: the points must be"},
     };
     for (const Case& c : cases) {
         const ScriptParse parse = ParseScript(c.text, kDt);

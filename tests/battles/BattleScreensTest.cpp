@@ -508,6 +508,127 @@ TEST_F(BattleScreenFight, ATutorialFightHidesThePotionsAndTheEnergyBar) {
     EXPECT_TRUE(Shown("battleUI.energySlider"));
 }
 
+// What the battle screen shows of the pending hits and of the charge.
+struct FightShown {
+    float enemyFront = 0.0f;
+    float enemyBack = 0.0f;
+    float playerFront = 0.0f;
+    float playerBack = 0.0f;
+    float energy = 0.0f;
+    bool counter = false;
+    std::vector<bool> lit;
+};
+
+FightShown ShownOf(const BattleUI& ui) {
+    FightShown shown{ui.enemyHealthBar->frontSlider->value,
+                     ui.enemyHealthBar->backSlider->value,
+                     ui.playerHealthBar->frontSlider->value,
+                     ui.playerHealthBar->backSlider->value,
+                     ui.energySlider->value,
+                     ui.playerDamageGO->ActiveSelf(),
+                     {}};
+    for (const AbilityUI* ability : ui.abilityUIs) {
+        shown.lit.push_back(ability->abilityButton->interactable && ability->abilityCharged &&
+                            !ability->chargeShade->ActiveSelf());
+    }
+    return shown;
+}
+
+void ExpectSameBars(const FightShown& now, const FightShown& then, const char* which) {
+    SCOPED_TRACE(which);
+    EXPECT_FLOAT_EQ(now.enemyFront, then.enemyFront);
+    EXPECT_FLOAT_EQ(now.enemyBack, then.enemyBack);
+    EXPECT_FLOAT_EQ(now.playerFront, then.playerFront);
+    EXPECT_FLOAT_EQ(now.playerBack, then.playerBack);
+    EXPECT_FALSE(now.counter) << "the counter of the next hit";
+}
+
+void ExpectSameCharge(const FightShown& now, const FightShown& then) {
+    EXPECT_FLOAT_EQ(now.energy, then.energy);
+    EXPECT_EQ(now.lit, then.lit);
+}
+
+// After the outcome: taps on the arena and on every ability button, and the energy a late hit brings.
+void TapOnAfterTheEnd(harness::TestGame& game, BattleManager& battle) {
+    for (int i = 0; i < 3; ++i) game.TapAt(kBattlePoint);
+    for (const char* ability :
+         {"battleUI.ability0.abilityButton", "battleUI.ability1.abilityButton", "battleUI.ability2.abilityButton"}) {
+        game.Tap(ability);
+    }
+    battle.GainEnergy(50);
+    game.RunSeconds(1.0f);
+}
+
+TEST_F(BattleScreenFight, AfterADefeatNoHitIsPreviewedTheChargeStaysAndTheMenuStillOpens) {
+    Begin(8);
+    StartFight();
+    HoldBothAttacks();
+    // The first ability lit, the counter showing taps, then the player's hit goes out and lands; its
+    // next hit is previewed 0.35 s after the landing.
+    battle().GainEnergy(static_cast<int>(player().dinoInfo.abilities.at(0).energyRequired));
+    for (int i = 0; i < 3; ++i) game.TapAt(kBattlePoint);
+    player().attackTimer = 0.99f;
+    game.RunFrame();
+    player().attackTimer = kHeldAttack;
+    game.RunSeconds(0.3f + 0.22f);
+    const FightShown beforeTheEnd = ShownOf(ui());
+    ASSERT_TRUE(beforeTheEnd.lit.at(0));
+    ASSERT_FLOAT_EQ(beforeTheEnd.enemyFront, beforeTheEnd.enemyBack) << "the landed hit has settled";
+
+    // The enemy's blow fells the player before that preview: its own bar shows the blow.
+    player().currentHealth = 1.0;
+    battle().TakeDamage(5.0);
+    ASSERT_TRUE(battle().IsBattleDecided());
+    game.RunSeconds(0.25f);
+    FightShown atTheEnd = ShownOf(ui());
+    EXPECT_FLOAT_EQ(atTheEnd.playerBack, 0.0f);
+    atTheEnd.enemyFront = beforeTheEnd.enemyFront;
+    atTheEnd.enemyBack = beforeTheEnd.enemyBack;
+
+    TapOnAfterTheEnd(game, battle());
+    const FightShown later = ShownOf(ui());
+    ExpectSameBars(later, atTheEnd, "the bars");
+    ExpectSameCharge(later, beforeTheEnd);
+
+    game.RunSeconds(1.4f);
+    EXPECT_TRUE(Shown("battleUI.battleCompleteUI.menuContent"));
+    EXPECT_TRUE(Shown("battleUI.battleCompleteUI.defeatGO"));
+}
+
+TEST_F(BattleScreenFight, AfterAWinTheKillingHitsEnergyLightsNothingAndTheMenuStillOpens) {
+    Begin(8);
+    StartFight();
+    HoldBothAttacks();
+    const int need = static_cast<int>(player().dinoInfo.abilities.at(0).energyRequired);
+    battle().GainEnergy(need - 1 - battle().totalEnergy);
+    // Exactly one basic hit of health left.
+    enemy().currentHealth = battle().playerDamage;
+    game.RunSeconds(0.3f);
+    const FightShown beforeTheEnd = ShownOf(ui());
+    ASSERT_FALSE(beforeTheEnd.lit.at(0)) << "one energy short";
+
+    player().attackTimer = 0.99f;
+    game.RunFrame();
+    player().attackTimer = kHeldAttack;
+    for (int frame = 0; frame < 60 && !battle().IsBattleDecided(); ++frame) game.RunFrame();
+    ASSERT_TRUE(battle().IsBattleDecided());
+    ASSERT_EQ(enemy().currentHealth, 0.0);
+    // The killing hit's own confirmation still plays out on the enemy's bar.
+    game.RunSeconds(0.25f);
+    const FightShown atTheEnd = ShownOf(ui());
+    EXPECT_FLOAT_EQ(atTheEnd.enemyBack, 0.0f);
+    ExpectSameCharge(atTheEnd, beforeTheEnd);
+
+    TapOnAfterTheEnd(game, battle());
+    const FightShown later = ShownOf(ui());
+    ExpectSameBars(later, atTheEnd, "the bars");
+    ExpectSameCharge(later, beforeTheEnd);
+
+    game.RunSeconds(1.4f);
+    EXPECT_TRUE(Shown("battleUI.battleCompleteUI.menuContent"));
+    EXPECT_TRUE(Shown("battleUI.battleCompleteUI.victoriousGO"));
+}
+
 TEST(BattleScreenHealthText, PlainHealthIsTheNumberOverItsMaximum) {
     struct Case {
         double current;

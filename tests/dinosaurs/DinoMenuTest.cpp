@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "dinosaurs/PrestigeUI.h"
 #include "dinosaurs/TestSupport.h"
 #include "engine/AllocationCounter.h"
+#include "engine/UiEventSystem.h"
 #include "gyms/GymManager.h"
 #include "harness/TestGame.h"
 #include "tutorial/TutorialManager.h"
@@ -416,6 +419,120 @@ TEST_F(DinoMenu, FramesWithTheMenuOpenAllocateNothingOnceWarm) {
     const long allocations = scope.Allocations();
     EXPECT_EQ(allocations, 0);
     EXPECT_NE(game.TextOf(Entry(0, "levelProgressTMP")), before) << "no refresh happened while measuring";
+}
+
+// One frame with the mouse at `at`, its button held or not, as the front end feeds it.
+void PointerFrame(harness::TestGame& game, glm::vec2 at, bool held) {
+    engine::Input& input = game.scene().input;
+    input.BeginFrame();
+    input.SetMousePosition(at);
+    input.SetMouseButton(0, held);
+    input.MirrorMouseAsTouch();
+    game.scene().RunFrame(harness::TestGame::kStep);
+}
+
+TEST(DinoMenuDrag, ADragFromAnEntrysButtonScrollsOrNotButNeverPressesItAndAShortTapStillDoes) {
+    struct Button {
+        const char* path;
+        // Makes the button show: a dinosaur at its maximum can prestige, a reached gym level offers the egg.
+        bool maxOutStarter;
+        int gymLevel;
+    };
+    const Button buttons[] = {{"dinoUI.dinoSelectUIs.0.battleButton", false, 0},
+                              {"dinoUI.dinoSelectUIs.0.infoButton", false, 0},
+                              {"dinoUI.dinoSelectUIs.0.prestigeButton", true, 0},
+                              {"dinoUI.dinoSelectUIs.1.hatchButton", false, 3}};
+    struct Gesture {
+        const char* name;
+        // Offsets from the button's centre, one a frame after the press; the release is at the last.
+        std::vector<glm::vec2> path;
+        bool clicks;
+    };
+    const Gesture gestures[] = {
+        {"up the list", {{0, -60}, {0, -120}, {0, -180}, {0, -240}}, false},
+        {"away and back onto the button", {{0, -60}, {0, -120}, {0, -60}, {0, 0}}, false},
+        {"a short tap that wobbles", {{4, -6}, {6, -8}}, true},
+    };
+    for (const Button& button : buttons) {
+        for (const bool scrolling : {true, false}) {
+            for (const Gesture& gesture : gestures) {
+                SCOPED_TRACE(std::string(button.path) + (scrolling ? ", scrolling on, " : ", scrolling off, ") +
+                             gesture.name);
+                // A fresh game each time: a click does what it does (a battle, an egg) to the one it hits.
+                auto game = std::make_unique<harness::TestGame>();
+                game->content.dinosaurs.dinosaurs[1].unlockType = UnlockType::GymLevel;
+                game->content.dinosaurs.dinosaurs[1].unlockValue = 3;
+                game->Start();
+                game->RunFrame();
+                Scene& scene = game->scene();
+                if (button.maxOutStarter) scene.dinoManager->availableDinosaurs[0]->GainExperience(1e30);
+                if (button.gymLevel > 0) scene.gymManager->totalGymLevel = button.gymLevel;
+                game->Tap("dinoUI.dinoButton");
+                game->RunSeconds(0.3f);
+                DinoUI& menu = *scene.uiManager->dinoUI;
+                menu.ToggleScrollRect(scrolling);
+                auto& pressed = static_cast<engine::Button&>(game->Widget(button.path));
+                ASSERT_TRUE(pressed.ActiveInHierarchy());
+                ASSERT_TRUE(pressed.interactable);
+                int clicks = 0;
+                const engine::Subscription counting = pressed.onClick.Subscribe([&clicks] { ++clicks; });
+
+                const glm::vec2 centre = pressed.CanvasRect().Center();
+                ASSERT_EQ(scene.uiEvents->HitTest(centre), &pressed);
+                PointerFrame(*game, centre, true);
+                float furthest = 0.0f;
+                for (std::size_t i = 0; i < gesture.path.size(); ++i) {
+                    PointerFrame(*game, centre + gesture.path[i], i + 1 < gesture.path.size());
+                    furthest = std::max(furthest, menu.dinoScrollRect->scrollOffset);
+                }
+                game->RunFrame();
+                EXPECT_EQ(clicks, gesture.clicks ? 1 : 0);
+                if (!gesture.clicks) {
+                    // The list went with the finger while it could, and not at all while it could not.
+                    EXPECT_EQ(furthest > 100.0f, scrolling) << furthest;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DinoMenu, TheWheelOverTheOpenMenuScrollsItsListAndNotTheCamera) {
+    OpenMenu();
+    engine::ScrollView& list = *menu().dinoScrollRect;
+    const float fieldOfView = scene().gameplayManager->mainCam->fieldOfView;
+    auto wheel = [&](float notches, glm::vec2 at) {
+        engine::Input& input = scene().input;
+        input.BeginFrame();
+        input.SetMousePosition(at);
+        input.SetScrollDelta(notches);
+        input.MirrorMouseAsTouch();
+        scene().RunFrame(harness::TestGame::kStep);
+    };
+    const glm::vec2 overList = list.CanvasRect().Center();
+    const glm::vec2 overButton = game.Widget(Entry(0, "infoButton")).CanvasRect().Center();
+    struct Case {
+        const char* name;
+        float notches;
+        glm::vec2 at;
+        bool scrolling;
+        float offset;
+    };
+    const float step = engine::UiEventSystem::kWheelScrollStep;
+    // Each case starts where the one before left the list.
+    const Case cases[] = {
+        {"two notches towards the player", -2.0f, overList, true, 2.0f * step},
+        {"with scrolling off", -2.0f, overList, false, 2.0f * step},
+        {"one away, over a button of an entry", 1.0f, overButton, true, step},
+        {"past the top", 5.0f, overList, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu().ToggleScrollRect(c.scrolling);
+        wheel(c.notches, c.at);
+        EXPECT_FLOAT_EQ(list.scrollOffset, c.offset);
+        EXPECT_FLOAT_EQ(menu().scrollRectContentTrans->localPosition.y, menu().contentTop - c.offset);
+        EXPECT_EQ(scene().gameplayManager->mainCam->fieldOfView, fieldOfView);
+    }
 }
 
 }  // namespace

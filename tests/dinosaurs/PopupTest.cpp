@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <glm/common.hpp>
+
 #include "core/GameplayManager.h"
+#include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/LevelUpPopup.h"
 #include "dinosaurs/XPPopup.h"
+#include "engine/WidgetCover.h"
 #include "harness/TestGame.h"
 #include "ui/UIManager.h"
 
@@ -156,6 +164,105 @@ TEST_F(PopupTest, WithStatPopupsOffAGainShowsNoPanelButStillItsExperience) {
     EXPECT_EQ(scene().pool.ActiveCount("LevelPopup"), 0);
     EXPECT_EQ(dino_->activeLevelPopup, nullptr);
     EXPECT_GE(scene().pool.ActiveCount("XPPopup"), 1);
+}
+
+// What of a popup is painted, as one canvas rectangle: the icons and values of the panel's shown rows,
+// or the experience text.
+engine::Rect PaintedRect(const std::vector<const engine::Widget*>& parts) {
+    glm::vec2 low{1e9f};
+    glm::vec2 high{-1e9f};
+    for (const engine::Widget* part : parts) {
+        const engine::Rect rect = part->CanvasRect();
+        low = glm::min(low, glm::vec2(rect.x, rect.y));
+        high = glm::max(high, glm::vec2(rect.x + rect.w, rect.y + rect.h));
+    }
+    return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// The lowest painted edge of the header and the experience row.
+float HudBottom(const Scene& scene) {
+    float bottom = 0.0f;
+    for (const engine::Widget* widget : tarvokan::testing::DrawOrder(*scene.ui)) {
+        const bool inHud = tarvokan::testing::IsWithin(*widget, *scene.uiManager->headerCanvas) ||
+                           tarvokan::testing::IsWithin(*widget, *scene.uiManager->expCanvas);
+        if (!inHud || !tarvokan::testing::Paints(*widget)) continue;
+        const engine::Rect rect = widget->CanvasRect();
+        bottom = std::max(bottom, rect.y + rect.h);
+    }
+    return bottom;
+}
+
+TEST_F(PopupTest, ALevelUpByTheLeftEdgeOrAtTheBackIsShownWholeBelowTheHud) {
+    struct Case {
+        std::string name;
+        // Where on the screen the dinosaur's feet are put.
+        glm::vec2 feet;
+    };
+    const Case cases[] = {{"by the left edge", {12.0f, 900.0f}}, {"at the back, under the header", {540.0f, 330.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::TestGame game;
+        game.Start();
+        game.RunFrame();
+        Scene& scene = game.scene();
+        Dinosaur& dino = *scene.dinoManager->availableDinosaurs[0];
+        const engine::Camera& camera = *scene.gameplayManager->mainCam;
+        // The floor point under the screen point.
+        const engine::Ray ray = camera.ScreenPointToRay(c.feet);
+        dino.Owner().SetWorldPosition(ray.origin + ray.direction * (-ray.origin.y / ray.direction.y));
+        dino.GainExperience(1e6);
+        game.RunFrame();
+        LevelUpPopup* panel = dino.activeLevelPopup;
+        ASSERT_NE(panel, nullptr);
+        XPPopup* text = nullptr;
+        for (XPPopup* popup : scene.xpPopups) {
+            if (popup->Owner().ActiveSelf() && popup->damageTMP->text == "Level Up!") text = popup;
+        }
+        ASSERT_NE(text, nullptr);
+        // Left where the camera puts them, parts of both would be off the canvas or under the HUD.
+        const glm::vec2 head =
+            camera.WorldToScreen(dino.Owner().WorldPosition() + glm::vec3(0.0f, panel->heightOffset, 0.0f));
+        EXPECT_TRUE(head.x < text->damageTMP->size.x / 2.0f || head.y < HudBottom(scene))
+            << "the case misses the edges";
+
+        const engine::Widget& header = *scene.uiManager->headerCanvas;
+        const engine::Widget& experience = *scene.uiManager->expCanvas;
+        // Through the rise of both and the experience text's fall, to just before the text fades out;
+        // the first frame that shows a popup cut is reported.
+        std::string fault;
+        for (int frame = 0; frame < 110 && fault.empty(); ++frame) {
+            std::vector<const engine::Widget*> rows;
+            for (int row = 0; row < LevelUpPopup::kRowCount; ++row) {
+                if (!panel->IsRowShown(row)) continue;
+                rows.push_back(panel->icons[static_cast<std::size_t>(row)]);
+                rows.push_back(panel->textMeshes[static_cast<std::size_t>(row)]);
+            }
+            ASSERT_FALSE(rows.empty());
+            const struct {
+                const char* what;
+                const engine::Widget* widget;
+                engine::Rect rect;
+            } shown[] = {{"the panel", panel->Owner().AsWidget(), PaintedRect(rows)},
+                         {"the text", text->damageTMP, text->damageTMP->CanvasRect()}};
+            for (const auto& popup : shown) {
+                const std::string when = std::string(popup.what) + " at frame " + std::to_string(frame);
+                const engine::Rect& r = popup.rect;
+                if (r.x < -0.01f || r.x + r.w > engine::kCanvasWidth + 0.01f ||
+                    r.y + r.h > engine::kCanvasHeight + 0.01f) {
+                    fault = when + " leaves the canvas: x " + std::to_string(r.x) + " to " + std::to_string(r.x + r.w);
+                    break;
+                }
+                for (const engine::Widget* hud : {&header, &experience}) {
+                    const std::vector<std::string> over =
+                        tarvokan::testing::CoveringWidgets(*scene.ui, *popup.widget, r, hud);
+                    if (!over.empty()) fault = when + " is under " + over.front() + ", top at " + std::to_string(r.y);
+                }
+                if (!fault.empty()) break;
+            }
+            game.RunFrame();
+        }
+        EXPECT_EQ(fault, "");
+    }
 }
 
 }  // namespace

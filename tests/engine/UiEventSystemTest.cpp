@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/CutoutMaskUI.h"
 
@@ -125,6 +126,136 @@ TEST_F(CutoutMaskHitTest, AHiddenMaskCatchesNothing) {
     tutorial_.enabled = true;
     mask_.SetActive(false);
     EXPECT_EQ(events_.HitTest({700, 300}), nullptr);
+}
+
+// A list: a scroll view with a button and a toggle on its content. The engine only moves the offset;
+// the list's owner would move the content by it, so here the widgets stay where they are.
+class DragOnAList : public ::testing::Test {
+protected:
+    DragOnAList()
+        : root_(registry_, "root"),
+          game_(Add<Canvas>(root_, {0, 0, 1080, 1920})),
+          list_(Add<ScrollView>(game_, {100, 200, 800, 1000})),
+          button_(Add<Button>(list_, {300, 400, 200, 100})),
+          toggle_(Add<Toggle>(list_, {300, 700, 200, 100})),
+          events_(root_) {
+        root_.size = {1080.0f, 1920.0f};
+        root_.pivot = {0.0f, 0.0f};
+        clickSubscription_ = button_.onClick.Subscribe([this] { ++clicks_; });
+        releaseSubscription_ = button_.onRelease.Subscribe([this] { ++releases_; });
+    }
+
+    // One frame with finger 0 at `position` in `phase`, its delta from the frame before.
+    void Send(glm::vec2 position, TouchPhase phase) {
+        const Touch touch{0, position, phase == TouchPhase::Began ? glm::vec2{0.0f} : position - last_, phase};
+        last_ = position;
+        input_.BeginFrame();
+        input_.SetTouches(&touch, 1);
+        events_.Process(input_);
+    }
+
+    ObjectRegistry registry_;
+    Canvas root_;
+    Canvas& game_;
+    ScrollView& list_;
+    Button& button_;
+    Toggle& toggle_;
+    UiEventSystem events_;
+    Input input_;
+    glm::vec2 last_{0.0f};
+    int clicks_ = 0;
+    int releases_ = 0;
+    Subscription clickSubscription_;
+    Subscription releaseSubscription_;
+};
+
+TEST_F(DragOnAList, ATouchThatMovedPastTheThresholdIsADragAndNeverAClick) {
+    struct Case {
+        std::string name;
+        bool scrollEnabled;
+        // Offsets from the widget's centre, one a frame: the first presses, the last releases.
+        std::vector<glm::vec2> path;
+        bool clicks;
+        float offset;
+    };
+    const float inside = UiEventSystem::kDragThreshold - 2.0f;
+    const float past = UiEventSystem::kDragThreshold + 2.0f;
+    const std::vector<Case> cases = {
+        {"a still tap", true, {{0, 0}, {0, 0}}, true, 0.0f},
+        {"a tap that wobbles within the threshold", true, {{0, 0}, {0, -inside}, {inside * 0.6f, -inside * 0.6f}},
+         true, 0.0f},
+        {"just past the threshold", true, {{0, 0}, {0, -past}, {0, -past}}, false, past},
+        {"just past it sideways, scrolling nothing", true, {{0, 0}, {past, 0}, {past, 0}}, false, 0.0f},
+        {"away and back over the widget", true, {{0, 0}, {0, -80}, {0, 0}, {0, 0}}, false, 0.0f},
+        {"away and back with scrolling off", false, {{0, 0}, {0, -80}, {0, 0}, {0, 0}}, false, 0.0f},
+        {"a flick released in the frame it moved", true, {{0, 0}, {0, -300}}, false, 300.0f},
+        {"along a wide button with scrolling off", false, {{0, 0}, {-60, 0}, {60, 0}}, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_.scrollEnabled = c.scrollEnabled;
+        for (Widget* widget : {static_cast<Widget*>(&button_), static_cast<Widget*>(&toggle_)}) {
+            list_.scrollOffset = 0.0f;
+            clicks_ = 0;
+            releases_ = 0;
+            toggle_.isOn = true;
+            const glm::vec2 centre = widget->CanvasRect().Center();
+            for (std::size_t i = 0; i < c.path.size(); ++i) {
+                const TouchPhase phase = i == 0 ? TouchPhase::Began
+                                         : i + 1 == c.path.size() ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                Send(centre + c.path[i], phase);
+            }
+            if (widget == &button_) {
+                EXPECT_EQ(clicks_, c.clicks ? 1 : 0) << "button";
+                EXPECT_EQ(releases_, 1) << "the press ends either way";
+            } else {
+                EXPECT_EQ(toggle_.isOn, !c.clicks) << "toggle";
+            }
+            EXPECT_FLOAT_EQ(list_.scrollOffset, c.offset);
+        }
+    }
+}
+
+TEST_F(DragOnAList, TheListFollowsTheFingerOnceItIsADrag) {
+    const glm::vec2 centre = button_.CanvasRect().Center();
+    Send(centre, TouchPhase::Began);
+    Send(centre + glm::vec2(0, -10), TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(list_.scrollOffset, 0.0f) << "still a tap";
+    Send(centre + glm::vec2(0, -50), TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(list_.scrollOffset, 50.0f) << "the whole way so far";
+    Send(centre + glm::vec2(0, -45), TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(list_.scrollOffset, 45.0f);
+    Send(centre + glm::vec2(0, -45), TouchPhase::Ended);
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(DragOnAList, TheWheelScrollsTheListUnderTheMouseOnly) {
+    struct Case {
+        std::string name;
+        glm::vec2 mouse;
+        float notches;
+        bool scrollEnabled;
+        float offset;
+    };
+    const float step = UiEventSystem::kWheelScrollStep;
+    const Case cases[] = {
+        {"towards the player over the list", {150, 300}, -2.0f, true, 2.0f * step},
+        {"away over a button on the list", {400, 450}, 1.0f, true, -step},
+        {"outside the list", {50, 100}, -1.0f, true, 0.0f},
+        {"with scrolling off", {150, 300}, -1.0f, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_.scrollOffset = 0.0f;
+        list_.scrollEnabled = c.scrollEnabled;
+        input_.BeginFrame();
+        input_.SetTouches(nullptr, 0);
+        input_.SetMousePosition(c.mouse);
+        input_.SetScrollDelta(c.notches);
+        events_.Process(input_);
+        EXPECT_FLOAT_EQ(list_.scrollOffset, c.offset);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/Dinosaur.h"
 #include "economy/ResourceManager.h"
 #include "gyms/GymManager.h"
 #include "harness/TestGame.h"
@@ -82,6 +85,20 @@ TEST_F(TrainingLoop, ATapOverAButtonOrWithTheMenuOpenDoesNotCount) {
     game.scene().gameplayManager->isDinoMenuActive = false;
     game.TapAt(kFloorPoint);
     EXPECT_TRUE(gyms->isDoubleSpeeding);
+}
+
+TEST_F(TrainingLoop, BattleTapsLeaveTheGymAlone) {
+    Dinosaur& starter = *game.scene().dinoManager->availableDinosaurs.front();
+    game.scene().battleManager->SetupBattle(starter, true);
+    game.RunSeconds(1.1f);
+    ASSERT_TRUE(game.scene().battleManager->isBattling);
+    const std::size_t haptics = game.haptics.played.size();
+    // The same floor point lies under the arena now; the gym camera behind it is off.
+    for (int tap = 0; tap < 10; ++tap) game.TapAt(kFloorPoint);
+    EXPECT_FALSE(gyms->isDoubleSpeeding);
+    EXPECT_FALSE(gyms->isTapping);
+    // The battle's taps make no gym vibration.
+    EXPECT_EQ(game.haptics.played.size(), haptics);
 }
 
 TEST_F(TrainingLoop, TapsThatKeepDoubleSpeedOnFillEveryHalfPeriod) {

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "battles/BattleManager.h"
+#include "core/Scene.h"
+#include "core/TouchCameraController.h"
+#include "dinosaurs/DinoUI.h"
+#include "harness/TestGame.h"
+#include "ui/UIManager.h"
+
+namespace tarvokan::app {
+namespace {
+
+// Feeds the started game a script frame by frame, in the order the program's own loop keeps.
+void Play(harness::TestGame& game, const std::string& text, double seconds) {
+    ScriptParse parse = ParseScript(text, harness::TestGame::kStep);
+    ASSERT_TRUE(parse.script) << parse.error;
+    ScriptPlayer player(std::move(*parse.script), game.scene());
+    ASSERT_EQ(player.CheckWidgetPaths(), "");
+    const long frames = static_cast<long>(seconds / harness::TestGame::kStep);
+    for (long frame = 0; frame < frames; ++frame) {
+        engine::Input& input = game.scene().input;
+        input.BeginFrame();
+        if (!player.ApplyFrame(frame)) break;
+        input.MirrorMouseAsTouch();
+        game.scene().RunFrame(harness::TestGame::kStep);
+    }
+}
+
+TEST(ScriptedDrag, FromAButtonOfTheOpenMenuItScrollsTheListByItsLengthAndPressesNothing) {
+    harness::TestGame game;
+    game.Start();
+    int clicks = 0;
+    auto& battleButton = static_cast<engine::Button&>(game.Widget("dinoUI.dinoSelectUIs.0.battleButton"));
+    const engine::Subscription counting = battleButton.onClick.Subscribe([&clicks] { ++clicks; });
+    Play(game,
+         "at 0.1 tap dinoUI.dinoButton\n"
+         "at 1.0 drag dinoUI.dinoSelectUIs.0.battleButton 0 -250 0.5\n",
+         2.0);
+    const DinoUI& menu = *game.scene().uiManager->dinoUI;
+    ASSERT_TRUE(menu.IsShown());
+    EXPECT_NEAR(menu.dinoScrollRect->scrollOffset, 250.0f, 0.01f);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(game.scene().battleManager->playerDinosaur, nullptr);
+    EXPECT_FALSE(game.scene().uiManager->battleCanvas->enabled);
+}
+
+TEST(ScriptedDrag, OnTheFloorItPansTheGymCameraAndATapDoesNot) {
+    struct Case {
+        const char* line;
+        bool pans;
+    };
+    const Case cases[] = {{"at 0.5 drag 800 900 300 1000 0.5\n", true}, {"at 0.5 tap 800 900\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        harness::TestGame game;
+        game.Start();
+        const glm::vec3 before = game.scene().touchCameraController->Owner().WorldPosition();
+        Play(game, c.line, 1.5);
+        const glm::vec3 after = game.scene().touchCameraController->Owner().WorldPosition();
+        // Dragged left, the floor follows the finger: the rig goes the other way, to the right.
+        EXPECT_EQ(after.x > before.x + 0.1f, c.pans) << before.x << " to " << after.x;
+    }
+}
+
+}  // namespace
+}  // namespace tarvokan::app
