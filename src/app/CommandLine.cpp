@@ -18,11 +18,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string script;
     std::string save;
     std::string now;
+    std::string writeIcon;
     double dt = 0.0;
     long frames = 0;
 
     CLI::App app("Tarvokan: train a gym full of dinosaurs.", "tarvokan");
     app.set_version_flag("--version", kVersion);
+    app.footer("Exit status: 0 when the game quit with everything saved, 2 for bad input or a save it cannot use\n"
+               "(another copy holds it, or a newer version wrote it), 3 when progress could not be saved.");
     app.add_flag("--headless", options.headless, "Run without a window (draws into memory)");
     app.add_option("--frames", frames, "Run this many frames, then quit (0: until closed)");
     app.add_option("--dt", dt, "Fixed frame step in seconds (headless default 1/60)");
@@ -35,6 +38,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--notifications", options.notifications, "Print the pending notifications of the save and exit");
     app.add_flag("--draw-every-frame", options.drawEveryFrame, "Headless: draw every frame, not just the last");
     app.add_flag("--skip-tutorial", options.skipTutorial, "Start past the tutorial (for developers and tests)");
+    app.add_option("--write-icon", writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
 
     try {
         app.parse(argc, argv);
@@ -64,6 +68,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.screenshot = screenshot;
     options.script = script;
     options.save = save;
+    options.writeIcon = writeIcon;
     return CommandLine{options, 0};
 }
 

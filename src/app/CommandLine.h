@@ -25,6 +25,8 @@ struct Options {
     bool drawEveryFrame = false;
     // Start past the tutorial, as the content's developer switch does.
     bool skipTutorial = false;
+    // Write the desktop icon to this file and exit without starting the game.
+    std::filesystem::path writeIcon;
 };
 
 struct CommandLine {

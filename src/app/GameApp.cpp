@@ -12,6 +12,7 @@
 
 #include "app/DesktopServices.h"
 #include "app/FigureDrawer.h"
+#include "app/IconWriter.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
@@ -42,16 +43,28 @@ void InstallSignalHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the game like a termination request: saved, not lost.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
 
-engine::SaveKeySchema GameSchema() {
-    return [](std::string_view key) -> std::optional<engine::SaveKeyRule> {
-        const SaveKeyInfo* info = FindSaveKey(key);
-        if (info == nullptr) return std::nullopt;
-        return engine::SaveKeyRule{info->type, info->minEnum, info->maxEnum};
-    };
+// The exit status when the game quit with progress that did not reach the save.
+constexpr int kExitUnsaved = 3;
+
+// Closes the save and says so when it did not take everything: the changes left, or a file left
+// needing its write-ahead log. Returns the exit status to use.
+int CloseSave(engine::SqliteSaveStore& store, int exitCode) {
+    const std::size_t unsaved = store.DirtyCount();
+    if (store.Close()) return exitCode;
+    const std::string cause(store.SaveFailure());
+    if (unsaved > 0) {
+        Say("your progress was not saved: " + std::to_string(unsaved) + " changes could not be written to " +
+            store.Path().string() + " (" + cause + ")");
+    } else {
+        Say("the save " + store.Path().string() + " was not closed cleanly (" + cause + ")");
+    }
+    return kExitUnsaved;
 }
 
 std::filesystem::path ResolveSavePath(const Options& options) {
@@ -208,7 +221,13 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
             }
             break;
         }
-        case SDL_MOUSEWHEEL: input.SetScrollDelta(static_cast<float>(event.wheel.y)); break;
+        case SDL_MOUSEWHEEL: {
+            // Notches away from the player; a quick turn sends several events in one frame, and all count.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const float notches = flip * event.wheel.preciseY;
+            input.SetScrollDelta(input.ScrollDelta() + notches);
+            break;
+        }
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) break;
             if (event.key.keysym.sym == SDLK_F12) {
@@ -271,6 +290,11 @@ int PrintPendingNotifications(const Options& options) {
 }
 
 int RunGame(const Options& options) {
+    // First of all: a stop asked for while the game starts is then answered by the frame loop's first
+    // check, which quits the normal way and saves, rather than by the signal's default, which kills.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallSignalHandlers();
+    if (!options.writeIcon.empty()) return WriteIconFile(options.writeIcon);
     engine::DebugLog log(true);
     const std::filesystem::path savePath = ResolveSavePath(options);
     if (savePath.empty()) {
@@ -290,12 +314,15 @@ int RunGame(const Options& options) {
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
 
-    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(savePath, GameSchema(), log, clock.UtcNow());
+    // The store writes its one line to the log, which echoes it on stderr.
+    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(savePath, GameSaveKeyRule, log, clock.UtcNow());
     switch (opened.status) {
-    case engine::SaveOpenResult::Status::Ok: break;
-    case engine::SaveOpenResult::Status::RecoveredFromDamage: Say(opened.message); break;
+    case engine::SaveOpenResult::Status::Ok:
+    case engine::SaveOpenResult::Status::RecoveredFromDamage:
+    case engine::SaveOpenResult::Status::Mended: break;
     case engine::SaveOpenResult::Status::Unwritable:
-    case engine::SaveOpenResult::Status::Busy: Say(opened.message); return 2;
+    case engine::SaveOpenResult::Status::Busy:
+    case engine::SaveOpenResult::Status::Newer: return 2;
     }
     engine::SqliteSaveStore& store = *opened.store;
     engine::SqliteNotifications notifications(store);
@@ -308,28 +335,33 @@ int RunGame(const Options& options) {
     const bool fixedStep = options.dt > 0.0 || options.headless;
     const double dt = options.dt > 0.0 ? options.dt : 1.0 / 60.0;
     int exitCode = 0;
+    std::unique_ptr<Scene> scene;
+    // Every return once the save is open comes through here: the scene lets go of the store before it
+    // closes, so nothing writes after the close and no exit leaves the write-ahead log behind.
+    const auto finish = [&scene, &store](int code) {
+        scene.reset();
+        return CloseSave(store, code);
+    };
     std::optional<Script> script = LoadScript(options, dt, exitCode);
-    if (!script) return exitCode;
+    if (!script) return finish(exitCode);
 
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    InstallSignalHandlers();
 
-    std::unique_ptr<Scene> scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content,
-                                                            ServiceSettings::FromBuildAndEnvironment(), options.seed});
+    scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content,
+                                     ServiceSettings::FromBuildAndEnvironment(), options.seed});
     ScriptPlayer player(std::move(*script), *scene);
 
     FrontEnd frontEnd;
     std::string frontEndError;
     if (!OpenFrontEnd(frontEnd, options.headless, frontEndError)) {
         Say(frontEndError);
-        return 2;
+        return finish(2);
     }
 
     scene->Start();
     // Paths resolve after start-up, before frame 0: start-up itself may open a scene (the first egg).
     if (const std::string badPath = player.CheckWidgetPaths(); !badPath.empty()) {
         Say(badPath);
-        return 2;
+        return finish(2);
     }
 
     bool minimised = false;
@@ -387,9 +419,8 @@ int RunGame(const Options& options) {
     if (options.listWidgets) {
         for (const std::string& path : scene->widgetPaths.ListExisting(*scene->ui)) std::printf("%s\n", path.c_str());
     }
-    scene.reset();
-    store.Close();
-    return exitCode;
+    // A save that did not take everything outweighs any other failure: its exit status is 3.
+    return finish(exitCode);
 }
 
 }  // namespace tarvokan::app

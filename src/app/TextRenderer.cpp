@@ -8,11 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/GameContent.h"
 #include "engine/Utf8.h"
-
-#ifndef TARVOKAN_ASSET_DIR
-#define TARVOKAN_ASSET_DIR "assets"
-#endif
 
 namespace tarvokan::app {
 
@@ -152,7 +149,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string& error) : rendere
         return;
     }
     ttfStarted_ = true;
-    const std::filesystem::path assetFonts = std::filesystem::path(TARVOKAN_ASSET_DIR) / "fonts";
+    // The game's own asset folder first (installed, overridden or the source tree's), then the system's.
+    const std::filesystem::path assetFonts = DefaultAssetDirectory() / "fonts";
     for (int face = 0; face < 2; ++face) {
         const std::filesystem::path candidates[2] = {assetFonts / kFontFiles[face],
                                                      std::filesystem::path(kSystemFontDirectory) / kFontFiles[face]};

@@ -21,10 +21,25 @@ std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::p
     return content;
 }
 
-std::filesystem::path DefaultAssetDirectory() {
-    const char* overridden = std::getenv("TARVOKAN_ASSETS");
+std::filesystem::path FindAssetDirectory(const char* overridden, const std::filesystem::path& executable) {
     if (overridden != nullptr && *overridden != '\0') return overridden;
-    return TARVOKAN_ASSET_DIR;
+    const std::filesystem::path sourceTree = TARVOKAN_ASSET_DIR;
+    if (executable.empty()) return sourceTree;
+    // An installed copy keeps its assets where the install put them beside it; a copy in the build
+    // tree has none there and reads the source tree's.
+    const std::filesystem::path installed =
+        (executable.parent_path() / TARVOKAN_INSTALLED_ASSET_DIR).lexically_normal();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(installed, ignored)) return installed;
+    if (std::filesystem::is_directory(sourceTree, ignored)) return sourceTree;
+    // Neither is there: name the installed place, where a player's copy would have them.
+    return installed;
+}
+
+std::filesystem::path DefaultAssetDirectory() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return FindAssetDirectory(std::getenv("TARVOKAN_ASSETS"), error ? std::filesystem::path() : executable);
 }
 
 }  // namespace tarvokan

@@ -21,7 +21,11 @@ struct GameContent {
 // Loads assetDirectory/content/*.json; the first problem found stops the load.
 std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::path& assetDirectory);
 
-// The environment variable TARVOKAN_ASSETS when set and not empty, else the assets of the source tree.
+// Where the assets are: `overridden` (TARVOKAN_ASSETS) when set and not empty, else those installed
+// beside `executable` (<prefix>/share/tarvokan for <prefix>/bin/tarvokan), else the source tree's.
+std::filesystem::path FindAssetDirectory(const char* overridden, const std::filesystem::path& executable);
+
+// FindAssetDirectory for the environment and the running program.
 std::filesystem::path DefaultAssetDirectory();
 
 }  // namespace tarvokan

@@ -139,7 +139,30 @@ TEST_F(EndToEnd, BadInputStopsWithOneLineAndExitCodeTwo) {
         const RunResult run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.args << "\n" << run.err;
+        // A stop after the save opened still closes it whole.
+        EXPECT_EQ(run.err.find("could not fold"), std::string::npos) << c.args << "\n" << run.err;
+        EXPECT_FALSE(std::filesystem::exists(Dir() / "s.db-wal")) << c.args;
     }
+}
+
+TEST_F(EndToEnd, AGameThatCannotSaveSaysSoAtQuitAndExitsThree) {
+    // A cap on the size of every file the game writes stands for a full disk: the first presses are
+    // saved, the later ones cannot be.
+    std::string script;
+    for (int press = 0; press < 40; ++press) script += "at " + std::to_string(0.1 + 0.1 * press) + " key G\n";
+    WriteScript("gold.txt", script);
+    const std::filesystem::path err = Dir() / "stderr.txt";
+    const std::string command = "cd " + Quote(Dir()) + " && sh -c \"trap '' XFSZ; ulimit -f 80; exec " +
+                                Quote(TARVOKAN_BINARY) +
+                                " --headless --skip-tutorial --save s.db --script gold.txt --frames 300\" 2>" +
+                                Quote(err);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(err);
+    EXPECT_NE(ReadFile(err).find("your progress was not saved: "), std::string::npos) << ReadFile(err);
+    // What did reach the file is a whole save.
+    ASSERT_EQ(StoredValue("goldStash").first, "double");
+    EXPECT_LT(std::stod(StoredValue("goldStash").second), 4000.0);
 }
 
 TEST_F(EndToEnd, ListWidgetsPrintsOnlyPaths) {
@@ -205,6 +228,42 @@ TEST_F(EndToEnd, ATerminationSignalSavesBeforeExiting) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(StoredValue("totalPlayTime").first, "float");
+}
+
+TEST_F(EndToEnd, AClosedTerminalSavesLikeATerminationRequest) {
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    for (const Case& c : {Case{SIGTERM, "SIGTERM"}, Case{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SavePath());
+        const std::filesystem::path err = Dir() / "signal-stderr.txt";
+        const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --dt 0.02 --save " +
+                                    Quote(SavePath()) + " 2>" + Quote(err);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Wait until the game runs its frames (it reports its start beside the save), then a moment more.
+        const std::filesystem::path analytics = Dir() / "analytics.jsonl";
+        for (int i = 0; i < 500 && ReadFile(analytics).find("\"gameStart\"") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(child, c.signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(ReadFile(err).find("stopped by a signal; saving"), std::string::npos) << ReadFile(err);
+        // The quit's save: the play time and the moment of leaving are in the file.
+        EXPECT_EQ(StoredValue("totalPlayTime").first, "float");
+        EXPECT_GT(std::stod(StoredValue("totalPlayTime").second), 0.0);
+        EXPECT_EQ(StoredValue("savedDateTime").first, "datetime");
+    }
 }
 
 TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
