@@ -238,6 +238,8 @@ TEST_F(EndToEnd, AClosedTerminalSavesLikeATerminationRequest) {
     for (const Case& c : {Case{SIGTERM, "SIGTERM"}, Case{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(SavePath());
+        // The start is read from the analytics beside the save: the last run's must not count.
+        std::filesystem::remove(Dir() / "analytics.jsonl");
         const std::filesystem::path err = Dir() / "signal-stderr.txt";
         const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --dt 0.02 --save " +
                                     Quote(SavePath()) + " 2>" + Quote(err);
