@@ -45,6 +45,12 @@ void InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
     // A closed terminal ends the game like a termination request: saved, not lost.
     sigaction(SIGHUP, &action, nullptr);
+    // Past a file-size limit a write should fail and be reported like a full disk, not kill the game
+    // and lose the session.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }

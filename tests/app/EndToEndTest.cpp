@@ -152,7 +152,7 @@ TEST_F(EndToEnd, AGameThatCannotSaveSaysSoAtQuitAndExitsThree) {
     for (int press = 0; press < 40; ++press) script += "at " + std::to_string(0.1 + 0.1 * press) + " key G\n";
     WriteScript("gold.txt", script);
     const std::filesystem::path err = Dir() / "stderr.txt";
-    const std::string command = "cd " + Quote(Dir()) + " && sh -c \"trap '' XFSZ; ulimit -f 80; exec " +
+    const std::string command = "cd " + Quote(Dir()) + " && sh -c \"ulimit -f 80; exec " +
                                 Quote(TARVOKAN_BINARY) +
                                 " --headless --skip-tutorial --save s.db --script gold.txt --frames 300\" 2>" +
                                 Quote(err);
