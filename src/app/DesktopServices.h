@@ -5,7 +5,7 @@
 
 namespace tarvokan::app {
 
-// The desktop has no haptics motor: each request becomes a debug-log line.
+// The desktop has no haptics motor: each request becomes a debug-log line (on stderr only with --verbose).
 class LoggingHaptics final : public engine::Haptics {
 public:
     explicit LoggingHaptics(engine::DebugLog& log) : log_(log) {}

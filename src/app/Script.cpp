@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
 
 namespace tarvokan::app {
 
@@ -35,12 +38,52 @@ std::string_view Trimmed(std::string_view text) {
 
 long FrameOf(double seconds, double dt) { return std::llround(seconds / dt); }
 
+// Whether the frame of `seconds` lies within the frames a command may fire on.
+bool FrameFits(double seconds, double dt) { return seconds / dt <= kLastScriptFrame; }
+
+std::string LastTimeText(double dt) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", kLastScriptFrame * dt);
+    return text;
+}
+
+// Control characters as \t or \xHH, cut to kMaxEchoBytes (never inside a character or an escape), so
+// that a message quoting the line stays one readable line.
+std::string EchoOf(std::string_view line) {
+    constexpr std::string_view kCut = "...";
+    std::string echo;
+    // Where the echo may end with the cut mark after it: the last boundary with room for the mark.
+    std::size_t cutAt = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        // UTF-8 continuation bytes are 10xxxxxx; any other byte starts a character.
+        if ((byte & 0xc0) != 0x80 && echo.size() + kCut.size() <= kMaxEchoBytes) cutAt = echo.size();
+        if (c == '\t') {
+            echo += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            echo += escaped;
+        } else {
+            echo += c;
+        }
+        if (echo.size() > kMaxEchoBytes) {
+            echo.resize(cutAt);
+            return echo + std::string(kCut);
+        }
+    }
+    return echo;
+}
+
 bool InsideCanvas(double x, double y) { return x >= 0 && x <= 1080 && y >= 0 && y <= 1920; }
 
 // The pointer stays down for `seconds` and is released on a later frame than it pressed.
 std::string ParsePointerSeconds(std::string_view word, double dt, ScriptCommand& command) {
     const auto seconds = ParseNumber(word);
     if (!seconds || *seconds < 0.0) return "the time held must be a number of seconds, 0 or more";
+    if (!FrameFits(command.time + *seconds, dt)) {
+        return "the release comes after the last frame a script reaches (" + LastTimeText(dt) + " s at this step)";
+    }
     command.holdSeconds = *seconds;
     command.endFrame = std::max(FrameOf(command.time + *seconds, dt), command.beginFrame + 1);
     return {};
@@ -79,6 +122,9 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
     if (words.size() < 3 || words[0] != "at") return "expected 'at SECONDS COMMAND ...'";
     const std::optional<double> time = ParseNumber(words[1]);
     if (!time || *time < 0.0) return "the time must be a number of seconds, 0 or more";
+    if (!FrameFits(*time, dt)) {
+        return "the time is after the last frame a script reaches (" + LastTimeText(dt) + " s at this step)";
+    }
     command.time = *time;
     command.beginFrame = FrameOf(*time, dt);
     command.endFrame = command.beginFrame;
@@ -135,6 +181,35 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
 
 }  // namespace
 
+ScriptText ReadScriptFile(const std::filesystem::path& file) {
+    const std::string name = "the script " + file.string();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) {
+        return ScriptText{std::nullopt, "cannot read " + name + ": " + (error ? error.message() : "no such file")};
+    }
+    if (std::filesystem::is_directory(status)) return ScriptText{std::nullopt, name + " is a directory"};
+    const std::string tooLarge = name + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    if (std::filesystem::is_regular_file(status)) {
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error && size > kMaxScriptBytes) return ScriptText{std::nullopt, tooLarge};
+    } else if (!std::filesystem::is_fifo(status)) {
+        // /dev/zero and its kind never end.
+        return ScriptText{std::nullopt, name + " is a device, not a file"};
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return ScriptText{std::nullopt, "cannot read " + name};
+    // A pipe has no size to check first, and a file may grow after the check: read up to the bound.
+    std::string text;
+    char chunk[16384];
+    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
+        if (text.size() > kMaxScriptBytes) return ScriptText{std::nullopt, tooLarge};
+    }
+    if (stream.bad()) return ScriptText{std::nullopt, "cannot read " + name};
+    return ScriptText{std::move(text), {}};
+}
+
 ScriptParse ParseScript(std::string_view text, double dt) {
     Script script;
     double lastTime = 0.0;
@@ -155,7 +230,7 @@ ScriptParse ParseScript(std::string_view text, double dt) {
         }
         ScriptCommand command;
         command.line = lineNumber;
-        command.text = std::string(Trimmed(rawLine));
+        command.text = EchoOf(Trimmed(rawLine));
         std::string reason = ParseLine(words, dt, command);
         if (reason.empty() && command.time < lastTime) reason = "times must not decrease";
         if (reason.empty() && command.IsPointer()) {

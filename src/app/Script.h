@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ struct ScriptCommand {
 
     Kind kind = Kind::Tap;
     int line = 0;
+    // The line as messages echo it: trimmed, control characters escaped, at most kMaxEchoBytes.
     std::string text;
     double time = 0.0;
     // Pointer commands aim at a canvas point or at the centre of the widget with this path.
@@ -39,6 +42,24 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
+// A script is typed or generated line by line; a file larger than this is a mistake (or a device).
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u * 1024 * 1024;
+// Messages echo at most this much of a line.
+inline constexpr std::size_t kMaxEchoBytes = 200;
+// The last frame a command may fire on: past any run, and far enough inside the frame counter that a
+// release one frame later cannot overflow it.
+inline constexpr double kLastScriptFrame = 1e18;
+
+struct ScriptText {
+    std::optional<std::string> text;
+    // "the script big.txt is larger than 16777216 bytes", naming the file.
+    std::string error;
+};
+
+// The whole file, or why not: a directory, a device or a file over kMaxScriptBytes is refused before
+// anything is read; a pipe is read up to the bound.
+ScriptText ReadScriptFile(const std::filesystem::path& file);
+
 struct ScriptParse {
     std::optional<Script> script;
     // "script line 3: at 1 tap nowhere: <reason>"
@@ -46,7 +67,7 @@ struct ScriptParse {
 };
 
 // Times are seconds of game time from the first frame, mapped to frames with the fixed step `dt`:
-// a command at t fires on frame llround(t / dt).
+// a command at t fires on frame llround(t / dt), which must not pass kLastScriptFrame.
 ScriptParse ParseScript(std::string_view text, double dt);
 
 }  // namespace tarvokan::app

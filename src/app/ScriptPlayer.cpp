@@ -58,17 +58,10 @@ bool ScriptPlayer::ApplyFrame(long frame) {
     return keepRunning;
 }
 
-std::string ScriptPlayer::WarningAfter(long lastFrame) const {
-    int late = 0;
-    const ScriptCommand* first = nullptr;
-    for (const ScriptCommand& command : script_.commands) {
-        if (command.beginFrame > lastFrame) {
-            if (first == nullptr) first = &command;
-            ++late;
-        }
-    }
-    if (first == nullptr) return {};
-    return "script: " + std::to_string(late) + " command(s) from line " + std::to_string(first->line) +
+std::string ScriptPlayer::UnrunWarning() const {
+    if (next_ >= script_.commands.size()) return {};
+    const std::size_t late = script_.commands.size() - next_;
+    return "script: " + std::to_string(late) + " command(s) from line " + std::to_string(script_.commands[next_].line) +
            " come after the last frame and did not run";
 }
 

@@ -15,14 +15,16 @@ public:
     // Applies the pointer and keys of this frame to the input (after Input::BeginFrame) and runs
     // lifecycle commands. Returns false once a quit command has run.
     bool ApplyFrame(long frame);
-    // Commands that fire after the last frame run: one warning line, or empty.
-    std::string WarningAfter(long lastFrame) const;
+    // The commands that never ran (the run ended first): one warning line, or empty. A quit that ran
+    // ran, even on frame 0.
+    std::string UnrunWarning() const;
 
 private:
     glm::vec2 PointOf(const ScriptCommand& command) const;
 
     Script script_;
     Scene& scene_;
+    // The first command not yet run: every one before it has.
     std::size_t next_ = 0;
     const ScriptCommand* activePointer_ = nullptr;
     // Canvas point where the active pointer pressed: a drag moves on from it even when the widget it

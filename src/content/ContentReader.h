@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -25,6 +26,26 @@ inline std::string Join(std::string_view prefix, std::string_view key) {
 
 inline std::string Indexed(std::string_view prefix, std::size_t index) {
     return std::string(prefix) + "[" + std::to_string(index) + "]";
+}
+
+// The values a designer would write for a number field, both ends allowed. Every number of the content
+// has one: a value past it (an egg that never hatches, a bar that fills every frame, a cost that is
+// infinite at the last gym level) breaks the game rather than tuning it.
+struct NumberRange {
+    double min;
+    double max;
+};
+
+// "0.05", "3600", "1e+06": as short as the number allows.
+inline std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// "must be 0 to 0.65, found 1e+30", with the value as the file writes it.
+inline std::string OutOfRange(NumberRange range, const json& value) {
+    return "must be " + FormatNumber(range.min) + " to " + FormatNumber(range.max) + ", found " + value.dump();
 }
 
 template <std::size_t N>
@@ -112,35 +133,57 @@ public:
         return value;
     }
 
-    bool Int(const json& object, const std::string& prefix, std::string_view key, int& out) {
+    // Compared as written, before narrowing: 1e300 is out of range, not infinite.
+    bool FloatValue(const json& value, const std::string& path, NumberRange range, float& out) {
+        if (!value.is_number()) return Fail(path, "must be a number, found " + Describe(value));
+        const double wide = value.get<double>();
+        if (!(wide >= range.min && wide <= range.max)) return Fail(path, OutOfRange(range, value));
+        out = static_cast<float>(wide);
+        return true;
+    }
+
+    bool Float(const json& object, const std::string& prefix, std::string_view key, NumberRange range, float& out) {
+        const json* value = Field(object, prefix, key);
+        return value != nullptr && FloatValue(*value, Join(prefix, key), range, out);
+    }
+
+    // A whole number within the range (whose ends are whole numbers inside an int).
+    bool Int(const json& object, const std::string& prefix, std::string_view key, NumberRange range, int& out) {
         const json* value = Field(object, prefix, key);
         if (value == nullptr) return false;
         const std::string path = Join(prefix, key);
         if (!value->is_number_integer()) return Fail(path, "must be an integer, found " + Describe(*value));
-        if (value->is_number_unsigned()) {
-            const auto wide = value->get<std::uint64_t>();
-            if (wide > static_cast<std::uint64_t>(INT_MAX))
-                return Fail(path, "is out of range, found " + value->dump());
-            out = static_cast<int>(wide);
-            return true;
-        }
-        const auto wide = value->get<std::int64_t>();
-        if (wide < INT_MIN || wide > INT_MAX) return Fail(path, "is out of range, found " + value->dump());
+        // As a double: exact for every whole number a range holds, and outside every range for the rest.
+        const double wide = value->is_number_unsigned() ? static_cast<double>(value->get<std::uint64_t>())
+                                                        : static_cast<double>(value->get<std::int64_t>());
+        if (!(wide >= range.min && wide <= range.max)) return Fail(path, OutOfRange(range, *value));
         out = static_cast<int>(wide);
         return true;
     }
 
+    template <std::size_t N>
+    bool Floats(const json& object, const std::string& prefix, std::string_view key, NumberRange range,
+                std::array<float, N>& out) {
+        const json* value = Array(object, prefix, key);
+        if (value == nullptr) return false;
+        const std::string path = Join(prefix, key);
+        if (value->size() != N) {
+            return Fail(path,
+                        "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!FloatValue((*value)[i], Indexed(path, i), range, out[i])) return false;
+        }
+        return true;
+    }
+
+    // Any finite float, for numbers whose caller checks a rule of its own (a point on the egg's shell).
     bool FloatValue(const json& value, const std::string& path, float& out) {
         if (!value.is_number()) return Fail(path, "must be a number, found " + Describe(value));
         const float narrowed = static_cast<float>(value.get<double>());
         if (!std::isfinite(narrowed)) return Fail(path, "must be a finite number, found " + value.dump());
         out = narrowed;
         return true;
-    }
-
-    bool Float(const json& object, const std::string& prefix, std::string_view key, float& out) {
-        const json* value = Field(object, prefix, key);
-        return value != nullptr && FloatValue(*value, Join(prefix, key), out);
     }
 
     bool Bool(const json& object, const std::string& prefix, std::string_view key, bool& out) {
@@ -171,21 +214,6 @@ public:
         const std::optional<engine::Color> color = ColorFromHex(text);
         if (!color) return Fail(Join(prefix, key), "must be a colour \"#rrggbb\", found " + Quoted(text));
         out = *color;
-        return true;
-    }
-
-    template <std::size_t N>
-    bool Floats(const json& object, const std::string& prefix, std::string_view key, std::array<float, N>& out) {
-        const json* value = Array(object, prefix, key);
-        if (value == nullptr) return false;
-        const std::string path = Join(prefix, key);
-        if (value->size() != N) {
-            return Fail(path,
-                        "must hold exactly " + std::to_string(N) + " numbers, found " + std::to_string(value->size()));
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            if (!FloatValue((*value)[i], Indexed(path, i), out[i])) return false;
-        }
         return true;
     }
 

@@ -16,11 +16,18 @@ namespace {
 
 using content::ContentReader;
 using content::Describe;
+using content::FormatNumber;
 using content::Indexed;
 using content::Join;
 using content::NameList;
+using content::NumberRange;
 using content::ParseObject;
 using nlohmann::json;
+
+// Characters a second of the reveal: below half a character a second a line would take minutes.
+constexpr NumberRange kRevealSpeed{0.5, 1000.0};
+// Seconds of a pause in a line; none at all is allowed.
+constexpr NumberRange kPauseSeconds{0.0, 3600.0};
 
 constexpr std::array<const char*, 3> kEmotionNames = {"happy", "surprised", "wince"};
 // The guide's actions: a camera shake and its two particle effects.
@@ -74,10 +81,11 @@ bool IsNamed(std::string_view value, const std::array<const char*, 3>& names) {
 }
 
 bool CheckNumber(ContentReader& reader, const std::string& path, const std::string& tag, const DialogueTag& parsed,
-                 bool zeroAllowed, const char* rule) {
+                 NumberRange range, const char* what) {
     const std::optional<float> number = ParseTagNumber(parsed.value);
-    if (number && (*number > 0.0f || (zeroAllowed && *number == 0.0f))) return true;
-    return reader.Fail(path, Quoted(tag) + ": " + rule + ", found " + Quoted(parsed.value));
+    if (number && *number >= range.min && *number <= range.max) return true;
+    return reader.Fail(path, Quoted(tag) + ": the " + what + " must be " + FormatNumber(range.min) + " to " +
+                                 FormatNumber(range.max) + ", found " + Quoted(parsed.value));
 }
 
 // body is the text between "<" and ">".
@@ -90,10 +98,9 @@ bool CheckTag(ContentReader& reader, const std::string& path, std::string_view b
         case DialogueTagKind::Formatting:
             return true;
         case DialogueTagKind::Speed:
-            return CheckNumber(reader, path, tag, parsed, false,
-                               "the speed must be a finite number > 0 (characters per second)");
+            return CheckNumber(reader, path, tag, parsed, kRevealSpeed, "speed (characters per second)");
         case DialogueTagKind::Pause:
-            return CheckNumber(reader, path, tag, parsed, true, "the pause must be a finite number >= 0 (seconds)");
+            return CheckNumber(reader, path, tag, parsed, kPauseSeconds, "pause (seconds)");
         case DialogueTagKind::Emotion:
             if (EmotionFromName(parsed.value)) return true;
             return reader.Fail(path, Quoted(tag) + ": unknown emotion " + Quoted(parsed.value) + " (expected one of " +

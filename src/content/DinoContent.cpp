@@ -18,8 +18,40 @@ using content::ContentReader;
 using content::Describe;
 using content::Indexed;
 using content::Join;
+using content::NumberRange;
 using content::ParseObject;
 using nlohmann::json;
+
+// The ranges of the numbers: what a designer would write, and where the game's formulas stay finite.
+// Fewer than five hit points would leave a crack band empty (its crack would never show); a thousand
+// taps is the most an egg may ask.
+constexpr NumberRange kEggHealth{5.0, 1000.0};
+// The crack glow's emission strength and the shake's angle factor.
+constexpr NumberRange kGlowIntensity{0.0, 100.0};
+constexpr NumberRange kShakeMultiplier{0.0, 100.0};
+// Multipliers of the gym values: with the gyms' own ranges they keep stats, damage and income finite
+// up to the last gym level, dinosaur level and prestige.
+constexpr NumberRange kStatScaling{0.1, 10.0};
+constexpr NumberRange kAbilityScaling{0.1, 20.0};
+// Model scales against the authored size.
+constexpr NumberRange kScale{0.1, 10.0};
+// Seconds between a dinosaur's basic attacks (damage and energy are per attack, so also a factor).
+constexpr NumberRange kAttackDelay{0.05, 3600.0};
+// Seconds of a wait; none at all is allowed.
+constexpr NumberRange kWaitSeconds{0.0, 3600.0};
+constexpr NumberRange kRarity{0.0, DinoContent::kMaxRarity};
+constexpr NumberRange kUnlockLevel{0.0, 1000.0};
+constexpr NumberRange kEnergy{0.0, 5000.0};
+// Gym levels, minutes of play or battles won. Nothing may be ready at a first start: the tutorial keeps
+// the hatch buttons live while it locks the menu.
+constexpr NumberRange kUnlockValue{1.0, 10000.0};
+// The battle offsets: world units from the battle spot, degrees about each axis.
+constexpr NumberRange kBattleOffset{-10.0, 10.0};
+constexpr NumberRange kDegrees{-360.0, 360.0};
+// The figure: world units of a body length, and part offsets and sizes in body lengths.
+constexpr NumberRange kWorldLength{0.1, 10.0};
+constexpr NumberRange kPartOffset{-5.0, 5.0};
+constexpr NumberRange kPartSize{0.01, 5.0};
 
 // The starter dinosaur teaches the first levels: it must level quickly.
 constexpr int kMaxStarterRarity = 1;
@@ -95,16 +127,14 @@ bool ReadCrack(ContentReader& reader, const json& entry, const std::string& path
 
 bool ReadEgg(ContentReader& reader, const json& root, EggContent& out) {
     const json* egg = reader.Object(root, "", "egg");
-    if (egg == nullptr || !reader.Float(*egg, "egg", "eggHealthMax", out.eggHealthMax) ||
-        !reader.Float(*egg, "egg", "glowIntensityMax", out.glowIntensityMax) ||
-        !reader.Float(*egg, "egg", "glowIntensityMin", out.glowIntensityMin) ||
-        !reader.Float(*egg, "egg", "shakeMultiplier", out.shakeMultiplier)) {
+    if (egg == nullptr || !reader.Float(*egg, "egg", "eggHealthMax", kEggHealth, out.eggHealthMax) ||
+        !reader.Float(*egg, "egg", "glowIntensityMax", kGlowIntensity, out.glowIntensityMax) ||
+        !reader.Float(*egg, "egg", "glowIntensityMin", kGlowIntensity, out.glowIntensityMin) ||
+        !reader.Float(*egg, "egg", "shakeMultiplier", kShakeMultiplier, out.shakeMultiplier)) {
         return false;
     }
-    // Fewer than five hit points would leave a crack band empty, and its crack would never show.
-    if (out.eggHealthMax < 5.0f) return reader.Fail("egg.eggHealthMax", "must be at least 5");
-    if (out.glowIntensityMin < 0.0f || out.glowIntensityMin >= out.glowIntensityMax) {
-        return reader.Fail("egg.glowIntensityMin", "must be at least 0 and below glowIntensityMax");
+    if (out.glowIntensityMin >= out.glowIntensityMax) {
+        return reader.Fail("egg.glowIntensityMin", "must be below glowIntensityMax");
     }
     const json* rarities = reader.Array(*egg, "egg", "rarityColours");
     if (rarities == nullptr) return false;
@@ -186,14 +216,10 @@ bool ReadAbility(ContentReader& reader, const json& entry, const std::string& pa
         return reader.Fail(path + ".sprite",
                            "unknown shape " + Quoted(sprite) + " (expected one of " + ShapeNameList() + ")");
     out.sprite = *shape;
-    if (!reader.Float(entry, path, "scalingValue", out.scalingValue)) return false;
-    if (out.scalingValue <= 0.0f) return reader.Fail(path + ".scalingValue", "must be > 0");
-    if (!reader.Int(entry, path, "unlockLevel", out.unlockLevel)) return false;
-    if (out.unlockLevel < 0)
-        return reader.Fail(path + ".unlockLevel", "must be >= 0, found " + std::to_string(out.unlockLevel));
-    if (!reader.Float(entry, path, "energyRequired", out.energyRequired)) return false;
-    if (out.energyRequired < 0.0f) return reader.Fail(path + ".energyRequired", "must be >= 0");
-    return reader.Color(entry, path, "backgroundColor", out.backgroundColor) &&
+    return reader.Float(entry, path, "scalingValue", kAbilityScaling, out.scalingValue) &&
+           reader.Int(entry, path, "unlockLevel", kUnlockLevel, out.unlockLevel) &&
+           reader.Float(entry, path, "energyRequired", kEnergy, out.energyRequired) &&
+           reader.Color(entry, path, "backgroundColor", out.backgroundColor) &&
            reader.Color(entry, path, "borderColor", out.borderColor) &&
            reader.String(entry, path, "abilityUseParticle", out.abilityUseParticle) &&
            // A special without a hit effect deals no damage.
@@ -226,12 +252,12 @@ bool ReadPart(ContentReader& reader, const json& entry, const std::string& path,
     std::array<float, 2> size{};
     if (!reader.Named(entry, path, "kind", kPartKindNames, out.kind) ||
         !reader.Named(entry, path, "shape", kPartShapeNames, out.shape) ||
-        !reader.Floats(entry, path, "offset", offset) || !reader.Floats(entry, path, "size", size) ||
-        !reader.Float(entry, path, "rotationDegrees", out.rotationDegrees) ||
+        !reader.Floats(entry, path, "offset", kPartOffset, offset) ||
+        !reader.Floats(entry, path, "size", kPartSize, size) ||
+        !reader.Float(entry, path, "rotationDegrees", kDegrees, out.rotationDegrees) ||
         !reader.Color(entry, path, "color", out.color)) {
         return false;
     }
-    if (size[0] <= 0.0f || size[1] <= 0.0f) return reader.Fail(path + ".size", "must be > 0 in both directions");
     out.offset = glm::vec2(offset[0], offset[1]);
     out.size = glm::vec2(size[0], size[1]);
     return true;
@@ -242,11 +268,10 @@ bool ReadFigure(ContentReader& reader, const json& entry, const std::string& pat
     if (figure == nullptr) return false;
     const std::string figurePath = path + ".figure";
     if (!reader.Named(*figure, figurePath, "feature", kFeatureNames, out.feature) ||
-        !reader.Float(*figure, figurePath, "worldLength", out.worldLength) ||
+        !reader.Float(*figure, figurePath, "worldLength", kWorldLength, out.worldLength) ||
         !reader.Color(*figure, figurePath, "outlineColor", out.outlineColor)) {
         return false;
     }
-    if (out.worldLength <= 0.0f) return reader.Fail(figurePath + ".worldLength", "must be > 0");
     const json* parts = reader.Array(*figure, figurePath, "parts");
     if (parts == nullptr) return false;
     out.parts.resize(parts->size());
@@ -274,8 +299,7 @@ bool ReadScaling(ContentReader& reader, const json& entry, const std::string& pa
                               {"specialScaling", &out.specialScaling},
                               {"incomeScaling", &out.incomeScaling}};
     for (const Factor& factor : factors) {
-        if (!reader.Float(*scaling, scalingPath, factor.key, *factor.field)) return false;
-        if (*factor.field <= 0.0f) return reader.Fail(Join(scalingPath, factor.key), "must be > 0");
+        if (!reader.Float(*scaling, scalingPath, factor.key, kStatScaling, *factor.field)) return false;
     }
     return true;
 }
@@ -326,47 +350,36 @@ bool ReadLooks(ContentReader& reader, const json& entry, const std::string& path
     const json* animation = reader.Object(entry, path, "animationSettings");
     const std::string animationPath = path + ".animationSettings";
     if (animation == nullptr ||
-        !reader.Float(*animation, animationPath, "eggHatchScale", info.animationSettings.eggHatchScale) ||
-        !reader.Float(*animation, animationPath, "roarWaitTime", info.animationSettings.roarWaitTime) ||
+        !reader.Float(*animation, animationPath, "eggHatchScale", kScale, info.animationSettings.eggHatchScale) ||
+        !reader.Float(*animation, animationPath, "roarWaitTime", kWaitSeconds, info.animationSettings.roarWaitTime) ||
         !reader.Color(*animation, animationPath, "dinoEggMaterial", info.animationSettings.dinoEggMaterial)) {
         return false;
     }
-    if (info.animationSettings.eggHatchScale <= 0.0f)
-        return reader.Fail(animationPath + ".eggHatchScale", "must be > 0");
-    if (info.animationSettings.roarWaitTime < 0.0f) return reader.Fail(animationPath + ".roarWaitTime", "must be >= 0");
     return ReadFigure(reader, entry, path, info.figure);
 }
 
 bool ReadBattle(ContentReader& reader, const json& entry, const std::string& path, DinoInfo& info) {
-    if (!reader.Int(entry, path, "dinoRarity", info.dinoRarity)) return false;
-    if (info.dinoRarity < 0 || info.dinoRarity > DinoContent::kMaxRarity) {
-        return reader.Fail(path + ".dinoRarity", "must be 0 to 3, found " + std::to_string(info.dinoRarity));
+    if (!reader.Int(entry, path, "dinoRarity", kRarity, info.dinoRarity) ||
+        !reader.Float(entry, path, "attackDelay", kAttackDelay, info.attackDelay) ||
+        !ReadAbilities(reader, entry, path, info)) {
+        return false;
     }
-    if (!reader.Float(entry, path, "attackDelay", info.attackDelay)) return false;
-    if (info.attackDelay <= 0.0f) return reader.Fail(path + ".attackDelay", "must be > 0 seconds");
-    if (!ReadAbilities(reader, entry, path, info)) return false;
     std::array<float, 3> position{};
     std::array<float, 3> rotation{};
-    if (!reader.Floats(entry, path, "posOffset", position) || !reader.Floats(entry, path, "rotOffset", rotation))
+    if (!reader.Floats(entry, path, "posOffset", kBattleOffset, position) ||
+        !reader.Floats(entry, path, "rotOffset", kDegrees, rotation))
         return false;
     info.posOffset = glm::vec3(position[0], position[1], position[2]);
     info.rotOffset = glm::vec3(rotation[0], rotation[1], rotation[2]);
-    if (!reader.Float(entry, path, "battleScale", info.battleScale)) return false;
-    if (info.battleScale <= 0.0f) return reader.Fail(path + ".battleScale", "must be > 0");
-    return reader.String(entry, path, "basicAttackParticle", info.basicAttackParticle) &&
+    return reader.Float(entry, path, "battleScale", kScale, info.battleScale) &&
+           reader.String(entry, path, "basicAttackParticle", info.basicAttackParticle) &&
            reader.String(entry, path, "basicAttackSoundGroup", info.basicAttackSoundGroup);
 }
 
 bool ReadUnlock(ContentReader& reader, const json& entry, const std::string& path, DinoInfo& info) {
     constexpr std::array<const char*, 3> kUnlockNames = {"GymLevel", "PlayTime", "BattlesWon"};
     if (!reader.Named(entry, path, "unlockType", kUnlockNames, info.unlockType)) return false;
-    if (!reader.Int(entry, path, "unlockValue", info.unlockValue)) return false;
-    // Nothing may be ready at a first start: the tutorial keeps the hatch buttons live while it locks the menu.
-    if (info.unlockValue < 1) {
-        return reader.Fail(path + ".unlockValue", "must be >= 1 (nothing is ready at a first start), found " +
-                                                      std::to_string(info.unlockValue));
-    }
-    return true;
+    return reader.Int(entry, path, "unlockValue", kUnlockValue, info.unlockValue);
 }
 
 bool ReadDinosaur(ContentReader& reader, const json& entry, const std::string& path, std::array<int, 10>& entryOfType,

@@ -16,12 +16,23 @@ namespace {
 
 using content::ContentReader;
 using content::Describe;
-using content::Join;
+using content::NumberRange;
 using content::ParseObject;
 using nlohmann::json;
 
 // The tutorial hands over exactly this much gold for the first Income upgrade.
 constexpr int kTutorialIncomeGold = 3;
+
+// Seconds of the bar's periods: a fill every frame, or never in a session, is no tuning.
+constexpr NumberRange kPeriodSeconds{0.05, 3600.0};
+// A gym's value and costs at level L are base x L ^ ((L / 5 + 1) ^ scaling). At the last gym level
+// (kMaxGymLevel, whose next level is 4002 in tier 801) a scaling of 0.65 and a base of 5000 give about
+// 5e281, inside the stash's 1e300 and finite through the dinosaurs' level and prestige factors; 0.7
+// would already be infinite.
+constexpr NumberRange kScaling{0.0, 0.65};
+constexpr NumberRange kBaseStatOrGold{1.0, 5000.0};
+// Zero fossils: the gym never asks for them.
+constexpr NumberRange kBaseFossils{0.0, 5000.0};
 
 std::optional<GymType> GymTypeFromName(std::string_view name) {
     for (const GymType type : kAllGymTypes) {
@@ -31,11 +42,8 @@ std::optional<GymType> GymTypeFromName(std::string_view name) {
 }
 
 bool ReadPeriods(ContentReader& reader, const json& root, GymContent& content) {
-    if (!reader.Float(root, "", "maxGymTime", content.maxGymTime)) return false;
-    if (content.maxGymTime <= 0.0f) return reader.Fail("maxGymTime", "must be > 0 seconds");
-    if (!reader.Float(root, "", "maxDoubleSpeedTime", content.maxDoubleSpeedTime)) return false;
-    if (content.maxDoubleSpeedTime <= 0.0f) return reader.Fail("maxDoubleSpeedTime", "must be > 0 seconds");
-    return true;
+    return reader.Float(root, "", "maxGymTime", kPeriodSeconds, content.maxGymTime) &&
+           reader.Float(root, "", "maxDoubleSpeedTime", kPeriodSeconds, content.maxDoubleSpeedTime);
 }
 
 bool ReadGymType(ContentReader& reader, const json& entry, const std::string& path,
@@ -74,26 +82,12 @@ bool ReadLook(ContentReader& reader, const json& entry, const std::string& path,
     return true;
 }
 
-bool ReadIntAtLeast(ContentReader& reader, const json& entry, const std::string& path, std::string_view key,
-                    int minimum, int& out) {
-    if (!reader.Int(entry, path, key, out)) return false;
-    if (out < minimum) {
-        return reader.Fail(Join(path, key),
-                           "must be an integer >= " + std::to_string(minimum) + ", found " + std::to_string(out));
-    }
-    return true;
-}
-
-bool ReadScaling(ContentReader& reader, const json& entry, const std::string& path, std::string_view key, float& out) {
-    if (!reader.Float(entry, path, key, out)) return false;
-    if (out < 0.0f) return reader.Fail(Join(path, key), "must be >= 0, found " + std::to_string(out));
-    return true;
-}
-
 bool ReadNumbers(ContentReader& reader, const json& entry, const std::string& path, GymInfo& info) {
-    if (!ReadIntAtLeast(reader, entry, path, "baseGymStat", 1, info.baseGymStat)) return false;
-    if (!ReadScaling(reader, entry, path, "statScalingValue", info.statScalingValue)) return false;
-    if (!ReadIntAtLeast(reader, entry, path, "baseGymGoldCost", 1, info.baseGymGoldCost)) return false;
+    if (!reader.Int(entry, path, "baseGymStat", kBaseStatOrGold, info.baseGymStat) ||
+        !reader.Float(entry, path, "statScalingValue", kScaling, info.statScalingValue) ||
+        !reader.Int(entry, path, "baseGymGoldCost", kBaseStatOrGold, info.baseGymGoldCost)) {
+        return false;
+    }
     if (info.gymType == GymType::Income && info.baseGymGoldCost > kTutorialIncomeGold) {
         return reader.Fail(path + ".baseGymGoldCost",
                            "must be 1 to " + std::to_string(kTutorialIncomeGold) +
@@ -101,9 +95,9 @@ bool ReadNumbers(ContentReader& reader, const json& entry, const std::string& pa
                                std::to_string(kTutorialIncomeGold) + " gold), found " +
                                std::to_string(info.baseGymGoldCost));
     }
-    if (!ReadScaling(reader, entry, path, "goldScalingValue", info.goldScalingValue)) return false;
-    if (!ReadIntAtLeast(reader, entry, path, "baseGymFossilCost", 0, info.baseGymFossilCost)) return false;
-    return ReadScaling(reader, entry, path, "fossilScalingValue", info.fossilScalingValue);
+    return reader.Float(entry, path, "goldScalingValue", kScaling, info.goldScalingValue) &&
+           reader.Int(entry, path, "baseGymFossilCost", kBaseFossils, info.baseGymFossilCost) &&
+           reader.Float(entry, path, "fossilScalingValue", kScaling, info.fossilScalingValue);
 }
 
 bool ReadExplanation(ContentReader& reader, const json& entry, const std::string& path, std::string& out) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -32,17 +33,69 @@ TEST(CommandLine, ReadsTheRunOptions) {
 
 TEST(CommandLine, BadInputExitsWithTwoAndHelpWithZero) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--no-such-option"}, {"--frames", "many"}, {"--frames", "-3"}, {"--dt", "0"},
-        {"--dt", "5"},        {"--now", "yesterday"}, {"stray"},
+        {"--no-such-option"},
+        {"--frames", "many"},
+        {"--frames", "-3"},
+        {"--frames", ""},
+        {"--frames", "1.5"},
+        {"--frames", "1000000001"},
+        {"--frames", "99999999999999999999"},
+        {"--dt", "0"},
+        {"--dt", "5"},
+        {"--dt", "1e-300"},
+        {"--dt", "0.00009"},
+        {"--dt", "nan"},
+        {"--dt", ""},
+        {"--seed", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", "seven"},
+        {"--seed", ""},
+        {"--now", "yesterday"},
+        {"stray"},
+        {"--save", ""},
+        {"--script", ""},
+        {"--script", "."},
+        {"--screenshot", ""},
+        {"--screenshot", "."},
+        {"--screenshot", "/dev/full"},
+        {"--screenshot", "/no-such-folder/shot.png"},
+        {"--write-icon", ""},
     };
     for (const auto& args : bad) {
+        const std::string shown = std::string(args[0]) + (args.size() > 1 ? std::string(" '") + args[1] + "'" : "");
         const CommandLine parsed = Parse(args);
-        EXPECT_FALSE(parsed.options) << args[0];
-        EXPECT_EQ(parsed.exitCode, 2) << args[0];
+        EXPECT_FALSE(parsed.options) << shown;
+        EXPECT_EQ(parsed.exitCode, 2) << shown;
     }
     const CommandLine help = Parse({"--help"});
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
+    const CommandLine version = Parse({"--version"});
+    EXPECT_FALSE(version.options);
+    EXPECT_EQ(version.exitCode, 0);
+}
+
+// Both ends of each range are runs the game can make.
+TEST(CommandLine, TheEndsOfEachRangeAreAccepted) {
+    const CommandLine longest = Parse({"--frames", "1000000000", "--dt", "1", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(longest.options);
+    EXPECT_EQ(longest.options->frames, 1'000'000'000);
+    EXPECT_DOUBLE_EQ(longest.options->dt, 1.0);
+    EXPECT_EQ(longest.options->seed, 18446744073709551615u);
+    const CommandLine shortest = Parse({"--frames", "0", "--dt", "0.0001", "--seed", "0"});
+    ASSERT_TRUE(shortest.options);
+    EXPECT_EQ(shortest.options->frames, 0);
+    EXPECT_DOUBLE_EQ(shortest.options->dt, 0.0001);
+    EXPECT_EQ(shortest.options->seed, 0u);
+}
+
+TEST(CommandLine, VerboseAsksForTheDebugLog) {
+    const CommandLine quiet = Parse({"--headless"});
+    ASSERT_TRUE(quiet.options);
+    EXPECT_FALSE(quiet.options->verbose);
+    const CommandLine verbose = Parse({"--headless", "--verbose"});
+    ASSERT_TRUE(verbose.options);
+    EXPECT_TRUE(verbose.options->verbose);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/Script.h"
@@ -63,6 +64,40 @@ TEST(ScriptedDrag, OnTheFloorItPansTheGymCameraAndATapDoesNot) {
         const glm::vec3 after = game.scene().touchCameraController->Owner().WorldPosition();
         // Dragged left, the floor follows the finger: the rig goes the other way, to the right.
         EXPECT_EQ(after.x > before.x + 0.1f, c.pans) << before.x << " to " << after.x;
+    }
+}
+
+TEST(ScriptedQuit, ThatRanIsNotReportedAsLateAndWhatNeverRanIs) {
+    struct Case {
+        const char* script;
+        // The frame the run stops on; the run is given two seconds.
+        long lastFrame;
+        std::string warning;
+    };
+    const long allFrames = std::lround(2.0 / harness::TestGame::kStep);
+    const Case cases[] = {
+        {"at 0 quit\n", 0, ""},
+        {"at 0.5 key G\nat 1 quit\n", std::lround(1.0 / harness::TestGame::kStep), ""},
+        {"at 1 quit\nat 1 key G\nat 1.5 key F\n", std::lround(1.0 / harness::TestGame::kStep),
+         "script: 2 command(s) from line 2 come after the last frame and did not run"},
+        {"at 0.5 key G\nat 9 key G\nat 9 quit\n", allFrames,
+         "script: 2 command(s) from line 2 come after the last frame and did not run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        harness::TestGame game;
+        game.Start();
+        ScriptParse parse = ParseScript(c.script, harness::TestGame::kStep);
+        ASSERT_TRUE(parse.script) << parse.error;
+        ScriptPlayer player(std::move(*parse.script), game.scene());
+        long frame = 0;
+        for (; frame < allFrames; ++frame) {
+            game.scene().input.BeginFrame();
+            if (!player.ApplyFrame(frame)) break;
+            game.scene().RunFrame(harness::TestGame::kStep);
+        }
+        EXPECT_EQ(frame, c.lastFrame);
+        EXPECT_EQ(player.UnrunWarning(), c.warning);
     }
 }
 

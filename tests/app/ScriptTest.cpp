@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "app/Script.h"
+#include "engine/ScratchDirectory.h"
 
 namespace tarvokan::app {
 namespace {
@@ -120,6 +125,98 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
         const ScriptParse parse = ParseScript(c.text, kDt);
         EXPECT_FALSE(parse.script) << c.text;
         EXPECT_EQ(parse.error.rfind(c.expectedStart, 0), 0u) << parse.error;
+    }
+}
+
+TEST(Script, ATimeWhoseFrameWouldOverflowIsABadLine) {
+    struct Case {
+        const char* text;
+        const char* expectedStart;
+    };
+    const Case cases[] = {
+        {"at 1e18 quit\n", "script line 1: at 1e18 quit: the time is after the last frame"},
+        {"at 2e16 key G\n", "script line 1: at 2e16 key G: the time is after the last frame"},
+        {"at 1 hold 5 5 1e18\n", "script line 1: at 1 hold 5 5 1e18: the release comes after the last frame"},
+        {"at 1 drag 5 5 9 9 1e300\n", "script line 1: at 1 drag 5 5 9 9 1e300: the release comes after"},
+    };
+    for (const Case& c : cases) {
+        const ScriptParse parse = ParseScript(c.text, kDt);
+        EXPECT_FALSE(parse.script) << c.text;
+        EXPECT_EQ(parse.error.rfind(c.expectedStart, 0), 0u) << parse.error;
+    }
+    // Far, but inside the frames a run can reach.
+    const ScriptParse far = ParseScript("at 1e16 quit\n", kDt);
+    ASSERT_TRUE(far.script) << far.error;
+    EXPECT_EQ(far.script->commands[0].beginFrame, 600'000'000'000'000'000L);
+}
+
+TEST(Script, AnEchoedLineHasItsControlCharactersEscapedAndIsCut) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expectedEcho;
+    };
+    const std::string longWord(300, 'w');
+    // Two-byte letters across the cut: it falls between them, never inside one.
+    std::string letters;
+    for (int i = 0; i < 150; ++i) letters += "\xC3\xA4";
+    const Case cases[] = {
+        {"control characters", "at 1 dance\x01now\x1b[2J\x7f\n", "at 1 dance\\x01now\\x1b[2J\\x7f"},
+        {"a tab between words", "at 1\tdance\n", "at 1\\tdance"},
+        {"a long line", "at 1 " + longWord + "\n", "at 1 " + longWord.substr(0, 192) + "..."},
+        {"a long line of letters", "at 1 " + letters + "\n", "at 1 " + letters.substr(0, 192) + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScriptParse parse = ParseScript(c.text, kDt);
+        ASSERT_FALSE(parse.script);
+        const std::string expectedStart = "script line 1: " + c.expectedEcho + ": ";
+        EXPECT_EQ(parse.error.rfind(expectedStart, 0), 0u) << parse.error;
+        EXPECT_LE(c.expectedEcho.size(), kMaxEchoBytes);
+    }
+}
+
+class ScriptFile : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = scratch_.Path() / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    test::ScratchDirectory scratch_;
+};
+
+TEST_F(ScriptFile, IsReadWholeUpToTheBound) {
+    const std::filesystem::path file = Write("ok.txt", "at 1 key G\n");
+    const ScriptText small = ReadScriptFile(file);
+    ASSERT_TRUE(small.text) << small.error;
+    EXPECT_EQ(*small.text, "at 1 key G\n");
+    // Exactly at the bound (a sparse file: nothing is written to the disk).
+    std::filesystem::resize_file(file, kMaxScriptBytes);
+    const ScriptText full = ReadScriptFile(file);
+    ASSERT_TRUE(full.text) << full.error;
+    EXPECT_EQ(full.text->size(), kMaxScriptBytes);
+}
+
+TEST_F(ScriptFile, ThatIsNoPlainFileOrTooLargeIsRefusedNamingIt) {
+    const std::filesystem::path big = Write("big.txt", "at 1 key G\n");
+    std::filesystem::resize_file(big, kMaxScriptBytes + 1);
+    std::filesystem::create_directory(scratch_.Path() / "folder");
+    struct Case {
+        std::filesystem::path file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {big, "the script " + big.string() + " is larger than 16777216 bytes"},
+        {"/dev/zero", "the script /dev/zero is a device, not a file"},
+        {scratch_.Path() / "folder", "the script " + (scratch_.Path() / "folder").string() + " is a directory"},
+        {scratch_.Path() / "missing.txt", "cannot read the script " + (scratch_.Path() / "missing.txt").string()},
+    };
+    for (const Case& c : cases) {
+        const ScriptText read = ReadScriptFile(c.file);
+        EXPECT_FALSE(read.text) << c.file;
+        EXPECT_EQ(read.error.rfind(c.expected, 0), 0u) << read.error;
     }
 }
 

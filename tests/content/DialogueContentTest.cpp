@@ -174,31 +174,39 @@ TEST(DialogueContentParse, EachBrokenTextNamesTheDialogueAndTheLine) {
          R"(dialogues.earnFossils[0]: "<emotion=Happy>": unknown emotion "Happy" (expected one of happy, surprised, )"
          R"(wince))"},
         {"speed 0", "<speed=18>", "<speed=0>",
-         R"(dialogues.welcome[0]: "<speed=0>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=0>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "0")"},
         {"speed -1", "<speed=18>", "<speed=-1>",
-         R"(dialogues.welcome[0]: "<speed=-1>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=-1>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "-1")"},
         {"speed abc", "<speed=18>", "<speed=abc>",
-         R"(dialogues.welcome[0]: "<speed=abc>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=abc>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "abc")"},
         {"speed nan", "<speed=18>", "<speed=nan>",
-         R"(dialogues.welcome[0]: "<speed=nan>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=nan>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "nan")"},
         {"speed inf", "<speed=18>", "<speed=inf>",
-         R"(dialogues.welcome[0]: "<speed=inf>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=inf>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "inf")"},
         {"speed with a decimal comma", "<speed=18>", "<speed=1,5>",
-         R"(dialogues.welcome[0]: "<speed=1,5>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=1,5>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "1,5")"},
         {"speed with a unit", "<speed=18>", "<speed=18cps>",
-         R"(dialogues.welcome[0]: "<speed=18cps>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=18cps>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "18cps")"},
         {"speed without a value", "<speed=18>", "<speed=>",
-         R"(dialogues.welcome[0]: "<speed=>": the speed must be a finite number > 0 (characters per second), )"
+         R"(dialogues.welcome[0]: "<speed=>": the speed (characters per second) must be 0.5 to 1000, )"
          R"(found "")"},
+        {"speed 1e-30", "<speed=18>", "<speed=1e-30>",
+         R"(dialogues.welcome[0]: "<speed=1e-30>": the speed (characters per second) must be 0.5 to 1000, )"
+         R"(found "1e-30")"},
+        {"speed 1e30", "<speed=18>", "<speed=1e30>",
+         R"(dialogues.welcome[0]: "<speed=1e30>": the speed (characters per second) must be 0.5 to 1000, )"
+         R"(found "1e30")"},
+        {"pause 1e30", "<pause=0.4>", "<pause=1e30>",
+         R"(dialogues.prestige[1]: "<pause=1e30>": the pause (seconds) must be 0 to 3600, found "1e30")"},
         {"pause -1", "<pause=0.4>", "<pause=-1>",
-         R"(dialogues.prestige[1]: "<pause=-1>": the pause must be a finite number >= 0 (seconds), found "-1")"},
+         R"(dialogues.prestige[1]: "<pause=-1>": the pause (seconds) must be 0 to 3600, found "-1")"},
         {"unknown action", "<action=sparkle>", "<action=dance>",
          R"(dialogues.useEnergy[0]: "<action=dance>": unknown action "dance" (expected one of shake, sparkle, rain))"},
         {"action without =", "<action=sparkle>", "<actionsparkle>",

@@ -208,6 +208,78 @@ TEST(DinoContentParse, EachBrokenTextNamesTheFileAndTheField) {
     }
 }
 
+// Replaces the first `from` after the one `anchor` (a dinosaur's "dinoType"), whose fields the entries share.
+std::optional<std::string> EditedAfter(std::string text, const std::string& anchor, const std::string& from,
+                                       const std::string& to) {
+    const std::size_t start = text.find(anchor);
+    if (start == std::string::npos || text.find(anchor, start + 1) != std::string::npos) return std::nullopt;
+    const std::size_t at = text.find(from, start);
+    if (at == std::string::npos) return std::nullopt;
+    text.replace(at, from.size(), to);
+    return text;
+}
+
+// Values that parse as numbers but would break the game: each names the file, the field and its range.
+TEST(DinoContentParse, AnAbsurdNumberNamesItsFieldAndRange) {
+    struct Case {
+        // Empty: the field is the egg's, and appears once in the text.
+        std::string entry;
+        std::string from;
+        std::string to;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", R"("eggHealthMax": 10)", R"("eggHealthMax": 2147483647)",
+         "egg.eggHealthMax: must be 5 to 1000, found 2147483647"},
+        {"", R"("glowIntensityMax": 23)", R"("glowIntensityMax": 1e30)",
+         "egg.glowIntensityMax: must be 0 to 100, found 1e+30"},
+        {"", R"("shakeMultiplier": 6)", R"("shakeMultiplier": 1e30)",
+         "egg.shakeMultiplier: must be 0 to 100, found 1e+30"},
+        {"Parasaurolophus", R"("attackDelay": 1.3)", R"("attackDelay": 1e-30)",
+         "dinosaurs[3].attackDelay: must be 0.05 to 3600, found 1e-30"},
+        {"TRex", R"("roarWaitTime": 0.5)", R"("roarWaitTime": 1e30)",
+         "dinosaurs[8].animationSettings.roarWaitTime: must be 0 to 3600, found 1e+30"},
+        {"Triceratops", R"("eggHatchScale": 1)", R"("eggHatchScale": 0)",
+         "dinosaurs[2].animationSettings.eggHatchScale: must be 0.1 to 10, found 0"},
+        {"Velociraptor", R"("healthScaling": 1)", R"("healthScaling": 1e30)",
+         "dinosaurs[5].baseStatScaling.healthScaling: must be 0.1 to 10, found 1e+30"},
+        {"Pachycephalosaurus", R"("incomeScaling": 1)", R"("incomeScaling": 0)",
+         "dinosaurs[6].baseStatScaling.incomeScaling: must be 0.1 to 10, found 0"},
+        {"Pteranodon", R"("scalingValue": 1.5)", R"("scalingValue": 1e30)",
+         "dinosaurs[1].abilities[0].scalingValue: must be 0.1 to 20, found 1e+30"},
+        {"Velociraptor", R"("unlockLevel": 3)", R"("unlockLevel": 2147483647)",
+         "dinosaurs[5].abilities[1].unlockLevel: must be 0 to 1000, found 2147483647"},
+        {"TRex", R"("energyRequired": 30)", R"("energyRequired": 1000000000)",
+         "dinosaurs[8].abilities[2].energyRequired: must be 0 to 5000, found 1000000000"},
+        {"Stegosaurus", R"("posOffset": [0, 0, 0])", R"("posOffset": [0, 1e30, 0])",
+         "dinosaurs[4].posOffset[1]: must be -10 to 10, found 1e+30"},
+        {"Stegosaurus", R"("rotOffset": [0, 90, 0])", R"("rotOffset": [0, 90, 720])",
+         "dinosaurs[4].rotOffset[2]: must be -360 to 360, found 720"},
+        {"Brachiosaurus", R"("battleScale": 1)", R"("battleScale": 1e30)",
+         "dinosaurs[7].battleScale: must be 0.1 to 10, found 1e+30"},
+        {"TRexTwo", R"("unlockValue": 480)", R"("unlockValue": 2147483647)",
+         "dinosaurs[9].unlockValue: must be 1 to 10000, found 2147483647"},
+        {"Iguanodon", R"("worldLength": 1.5)", R"("worldLength": 1e30)",
+         "dinosaurs[0].figure.worldLength: must be 0.1 to 10, found 1e+30"},
+        {"Iguanodon", R"("offset": [0, 0.6])", R"("offset": [1e30, 0.6])",
+         "dinosaurs[0].figure.parts[0].offset[0]: must be -5 to 5, found 1e+30"},
+        {"Pteranodon", R"("size": [1, 0.5])", R"("size": [1, 0])",
+         "dinosaurs[1].figure.parts[0].size[1]: must be 0.01 to 5, found 0"},
+        {"Triceratops", R"("rotationDegrees": 0)", R"("rotationDegrees": 1e30)",
+         "dinosaurs[2].figure.parts[0].rotationDegrees: must be -360 to 360, found 1e+30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::optional<std::string> text =
+            c.entry.empty() ? Edited(SmallValidJson(), c.from, c.to)
+                            : EditedAfter(SmallValidJson(), "\"dinoType\": \"" + c.entry + "\"", c.from, c.to);
+        ASSERT_TRUE(text) << "the edit does not match the valid text";
+        auto parsed = ParseDinoContent(*text, kFileName);
+        ASSERT_TRUE(std::holds_alternative<ContentError>(parsed)) << "accepted";
+        EXPECT_EQ(std::get<ContentError>(parsed).message, std::string(kFileName) + ": " + c.message);
+    }
+}
+
 // The tutorial starts from the hatched egg; every other pair of the two switches is a start the game can make
 // (the pair it cannot is in the table of broken texts above).
 TEST(DinoContentParse, AcceptsEveryStartThatReachesTheTutorialOrSkipsIt) {

@@ -59,7 +59,9 @@ TEST(EnemyContentErrors, ReportTheEntryAndTheRule) {
         {R"({"enemies": []})", "enemies.json: enemies: must list at least 10 dinosaurs, found 0"},
         {"{}", "enemies.json: enemies: missing"},
         {Replaced(shipped, "\"attackDelay\": 2.0", "\"attackDelay\": 0"),
-         "enemies.json: enemies[0].attackDelay: must be > 0 seconds"},
+         "enemies.json: enemies[0].attackDelay: must be 0.05 to 3600, found 0"},
+        {Replaced(shipped, "\"roarWaitTime\": 0.5", "\"roarWaitTime\": 1e30"),
+         "enemies.json: enemies[0].animationSettings.roarWaitTime: must be 0 to 3600, found 1e+30"},
         {Replaced(shipped, "\"dinoType\": \"Parasaurolophus\"", "\"dinoType\": \"Stegosaurus\""),
          "enemies.json: enemies[1].dinoType: \"Stegosaurus\" is given twice (also enemies[0])"},
     };

@@ -10,6 +10,7 @@
 #include "content/GymContent.h"
 #include "content/ShapeNames.h"
 #include "core/GameplayManager.h"
+#include "core/SaveKeys.h"
 
 namespace tarvokan {
 namespace {
@@ -186,6 +187,69 @@ TEST(GymContentParse, EachBrokenTextNamesTheFileAndTheField) {
         EXPECT_EQ(message.rfind(expectedStart, 0), 0u) << message;
         EXPECT_GT(message.size(), expectedStart.size()) << "says nothing about what is wrong: " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+// Values that parse as numbers but would break the game: each names the file, the field and its range.
+TEST(GymContentParse, AnAbsurdNumberNamesItsFieldAndRange) {
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"("maxGymTime": 4.5)", R"("maxGymTime": 1e-30)", "maxGymTime: must be 0.05 to 3600, found 1e-30"},
+        {R"("maxGymTime": 4.5)", R"("maxGymTime": 86400)", "maxGymTime: must be 0.05 to 3600, found 86400"},
+        {R"("maxDoubleSpeedTime": 1.25)", R"("maxDoubleSpeedTime": 1e-30)",
+         "maxDoubleSpeedTime: must be 0.05 to 3600, found 1e-30"},
+        {R"("statScalingValue": 0.45)", R"("statScalingValue": 1e30)",
+         "gyms[0].statScalingValue: must be 0 to 0.65, found 1e+30"},
+        {R"("goldScalingValue": 0.62)", R"("goldScalingValue": 0.7)",
+         "gyms[3].goldScalingValue: must be 0 to 0.65, found 0.7"},
+        {R"("fossilScalingValue": 0.4,)", R"("fossilScalingValue": 2147483648,)",
+         "gyms[1].fossilScalingValue: must be 0 to 0.65, found 2147483648"},
+        {R"("baseGymStat": 10,)", R"("baseGymStat": 2147483647,)",
+         "gyms[1].baseGymStat: must be 1 to 5000, found 2147483647"},
+        {R"("baseGymGoldCost": 6,)", R"("baseGymGoldCost": 5001,)",
+         "gyms[0].baseGymGoldCost: must be 1 to 5000, found 5001"},
+        {R"("baseGymFossilCost": 3,)", R"("baseGymFossilCost": 9000000000,)",
+         "gyms[3].baseGymFossilCost: must be 0 to 5000, found 9000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::optional<std::string> text = Edited(kSmallValidJson, c.from, c.to);
+        ASSERT_TRUE(text) << "the edit does not match the valid text exactly once";
+        auto parsed = ParseGymContent(*text, kFileName);
+        ASSERT_TRUE(std::holds_alternative<ContentError>(parsed)) << "accepted";
+        EXPECT_EQ(std::get<ContentError>(parsed).message, std::string(kFileName) + ": " + c.message);
+    }
+}
+
+// The top of every range is a gym the game can run to its last level: values and costs stay finite
+// and inside the stash there.
+TEST(GymContentParse, TheTopOfEveryRangeKeepsTheLastGymLevelFinite) {
+    // Every base and scaling at the top, but the Income gym's gold: the tutorial pays it with 3.
+    const auto entry = [](const char* type, const char* baseGold) {
+        return std::string(R"({"gymType": ")") + type + R"(", "gymSprite": "Star", "gymColor": "#123456", )" +
+               R"("baseGymStat": 5000, "statScalingValue": 0.65, "baseGymGoldCost": )" + baseGold +
+               R"(, "goldScalingValue": 0.65, "baseGymFossilCost": 5000, "fossilScalingValue": 0.65, "explanation": "x"})";
+    };
+    const std::string gyms = entry("Health", "5000") + ", " + entry("Attack", "5000") + ", " +
+                             entry("Special", "5000") + ", " + entry("Income", "3");
+    const std::string text = R"({"maxGymTime": 3600, "maxDoubleSpeedTime": 0.05, "gyms": [)" + gyms + "]}";
+    auto parsed = ParseGymContent(text, kFileName);
+    ASSERT_TRUE(std::holds_alternative<GymContent>(parsed)) << std::get<ContentError>(parsed).message;
+    for (const GymInfo& info : std::get<GymContent>(parsed).gyms) {
+        SCOPED_TRACE(GymTypeName(info.gymType));
+        // The last level a gym reaches, and the last one whose upgrade asks for fossils.
+        for (const int level : {kMaxGymLevel, kMaxGymLevel - 2}) {
+            const double fossils =
+                GameplayManager::GetScaledValue(level, 1, kTier, info.fossilScalingValue, info.baseGymFossilCost);
+            for (const double value : {ValueAtLevel(info, level), GoldCostAtLevel(info, level), fossils}) {
+                EXPECT_TRUE(std::isfinite(value)) << level;
+                EXPECT_LE(value, kMaxStash) << level;
+            }
+        }
     }
 }
 
