@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +14,67 @@ namespace tarvokan::app {
 namespace {
 
 constexpr const char* kVersion = "tarvokan 0.1";
+// A found value is shown up to this many bytes: enough to recognise it, and the message stays short.
+constexpr std::size_t kShownBytes = 60;
+
+// Control characters as \xHH, so that a message naming what was typed stays one line.
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string Quoted(std::string_view text) {
+    if (text.size() > kShownBytes) return "\"" + Printable(text.substr(0, kShownBytes)) + "...\"";
+    return "\"" + Printable(text) + "\"";
+}
+
+// Decimal digits and nothing else (no sign for an unsigned type, no spaces, no fraction), within the type.
+template <class Integer>
+std::optional<Integer> ParseWhole(const std::string& text) {
+    Integer value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDecimal(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The screenshot is written at the end of a run, however long: refused now rather than found unwritable
+// then. Only a plain file (new or existing) can be checked once written; a device such as /dev/full
+// cannot.
+std::string CheckScreenshotFile(const char* option, const std::filesystem::path& file) {
+    const std::string name = option + std::string(" ") + Quoted(file.string());
+    if (file.empty()) return std::string(option) + " must name a file, found an empty path";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status)) {
+        if (std::filesystem::is_directory(status)) return name + " is a directory, not a file";
+        if (!std::filesystem::is_regular_file(status)) return name + " is not a plain file";
+        if (::access(file.c_str(), W_OK) != 0) return name + " cannot be written";
+        return {};
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (!std::filesystem::is_directory(folder, error)) return name + ": there is no folder " + Quoted(folder.string());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return name + ": the folder cannot be written";
+    return {};
+}
 
 }  // namespace
 
@@ -19,18 +85,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string save;
     std::string now;
     std::string writeIcon;
-    double dt = 0.0;
-    long frames = 0;
+    std::string ads = "on";
+    // Numbers are read as text: the checks below name the option and the range, and take no value
+    // the conversion would bend (a negative seed wrapped round, a frame count past its type).
+    std::string frames;
+    std::string dt;
+    std::string seed;
 
     CLI::App app("Tarvokan: train a gym full of dinosaurs.", "tarvokan");
     app.set_version_flag("--version", kVersion);
     app.footer("Exit status: 0 when the game quit with everything saved, 2 for bad input or a save it cannot use\n"
                "(another copy holds it, or a newer version wrote it), 3 when progress could not be saved.");
     app.add_flag("--headless", options.headless, "Run without a window (draws into memory)");
-    app.add_option("--frames", frames, "Run this many frames, then quit (0: until closed)");
-    app.add_option("--dt", dt, "Fixed frame step in seconds (headless default 1/60)");
+    app.add_option("--frames", frames, "Run this many frames, then quit (0: until closed; at most 1000000000)");
+    app.add_option("--dt", dt, "Fixed frame step in seconds, 0.0001 to 1 (headless default 1/60)");
     app.add_option("--screenshot", screenshot, "Write a PNG of the last frame");
-    app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    app.add_option("--seed", seed, "Seed of the game's random numbers (0 to 18446744073709551615)");
     app.add_flag("--list-widgets", options.listWidgets, "After the last frame, print every widget's path");
     app.add_option("--script", script, "Scripted input, one command a line");
     app.add_option("--save", save, "Save file (default: $XDG_DATA_HOME/tarvokan/save.db)");
@@ -39,7 +109,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--draw-every-frame", options.drawEveryFrame, "Headless: draw every frame, not just the last");
     app.add_flag("--skip-tutorial", options.skipTutorial, "Start past the tutorial (for developers and tests)");
     app.add_option("--write-icon", writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
+    app.add_option("--ads", ads, "House interstitials: on (the default) or off");
+    app.add_flag("--verbose", options.verbose, "Print the debug log on stderr (vibrations, services, save details)");
 
+    // One line naming the option, and where to read more: the whole help would bury the line.
+    const auto fail = [](const std::string& message) {
+        std::fprintf(stderr, "tarvokan: %s; try --help\n", Printable(message).c_str());
+        return CommandLine{std::nullopt, 2};
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -48,23 +125,53 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             app.exit(error);
             return CommandLine{std::nullopt, 0};
         }
-        std::fprintf(stderr, "tarvokan: %s\n%s", error.what(), app.help().c_str());
-        return CommandLine{std::nullopt, 2};
+        return fail(error.what());
     }
 
-    // Ranges are checked here, with messages a person can read.
-    auto fail = [&app](const std::string& message) {
-        std::fprintf(stderr, "tarvokan: %s\n%s", message.c_str(), app.help().c_str());
-        return CommandLine{std::nullopt, 2};
-    };
-    if (frames < 0) return fail("--frames must be 0 or more");
-    if (app.count("--dt") > 0 && !(dt > 0.0 && dt <= 1.0)) return fail("--dt must be above 0 and at most 1 second");
+    if (app.count("--frames") > 0) {
+        const std::optional<long> parsed = ParseWhole<long>(frames);
+        if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
+            return fail("--frames must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", found " +
+                        Quoted(frames));
+        }
+        options.frames = *parsed;
+    }
+    if (app.count("--dt") > 0) {
+        const std::optional<double> parsed = ParseDecimal(dt);
+        if (!parsed || *parsed < kMinDt || *parsed > kMaxDt) {
+            return fail("--dt must be a number of seconds from 0.0001 to 1, found " + Quoted(dt));
+        }
+        options.dt = *parsed;
+    }
+    if (app.count("--seed") > 0) {
+        const std::optional<std::uint64_t> parsed = ParseWhole<std::uint64_t>(seed);
+        if (!parsed) return fail("--seed must be a whole number from 0 to 18446744073709551615, found " + Quoted(seed));
+        options.seed = *parsed;
+    }
     if (app.count("--now") > 0) {
         options.now = engine::ParseIso8601(now);
-        if (!options.now) return fail("--now must look like 2026-12-23T10:00:00.000Z");
+        if (!options.now) return fail("--now must look like 2026-12-23T10:00:00.000Z, found " + Quoted(now));
     }
-    options.frames = frames;
-    options.dt = dt;
+    if (ads != "on" && ads != "off") return fail("--ads must be on or off, found " + Quoted(ads));
+    options.ads = ads == "on";
+    // An empty path is a mistake of the caller, never a request for the default (the player's real save).
+    if (app.count("--save") > 0 && save.empty()) return fail("--save must name a file, found an empty path");
+    if (app.count("--script") > 0) {
+        if (script.empty()) return fail("--script must name a file, found an empty path");
+        std::error_code ignored;
+        if (std::filesystem::is_directory(script, ignored)) {
+            return fail("--script " + Quoted(script) + " is a directory, not a script");
+        }
+    }
+    if (app.count("--screenshot") > 0) {
+        if (const std::string problem = CheckScreenshotFile("--screenshot", screenshot); !problem.empty()) {
+            return fail(problem);
+        }
+    }
+    // The icon writer makes the folders it needs; only an empty path is a mistake here.
+    if (app.count("--write-icon") > 0 && writeIcon.empty()) {
+        return fail("--write-icon must name a file, found an empty path");
+    }
     options.screenshot = screenshot;
     options.script = script;
     options.save = save;

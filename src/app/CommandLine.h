@@ -9,11 +9,16 @@
 
 namespace tarvokan::app {
 
+// The ends of the numeric options, both allowed.
+inline constexpr long kMaxFrames = 1'000'000'000;  // about 190 days of frames at 60 a second
+inline constexpr double kMinDt = 0.0001;           // seconds; below it game time barely moves
+inline constexpr double kMaxDt = 1.0;              // seconds
+
 struct Options {
     bool headless = false;
-    // Frames to run; 0 runs until the player quits.
+    // Frames to run, 0 to kMaxFrames; 0 runs until the player quits.
     long frames = 0;
-    // Fixed step in seconds; 0 steps by the real clock (headless then uses 1/60).
+    // Fixed step in seconds, kMinDt to kMaxDt; 0 steps by the real clock (headless then uses 1/60).
     double dt = 0.0;
     std::filesystem::path screenshot;
     std::uint64_t seed = 1;
@@ -27,11 +32,16 @@ struct Options {
     bool skipTutorial = false;
     // Write the desktop icon to this file and exit without starting the game.
     std::filesystem::path writeIcon;
+    // --ads off: no house interstitial is ever ready, so none is shown (the ad timer keeps retrying).
+    bool ads = true;
+    // Print the debug log (vibrations, services, the save's details) on stderr as it is written.
+    bool verbose = false;
 };
 
 struct CommandLine {
     std::optional<Options> options;
-    // When options is empty: 0 after --help or --version, 2 after an error (already printed).
+    // When options is empty: 0 after --help or --version, 2 after an error (already printed, one line
+    // naming the option).
     int exitCode = 0;
 };
 

@@ -4,8 +4,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <SDL.h>
@@ -25,6 +26,8 @@
 #include "engine/SqliteNotifications.h"
 #include "engine/SqliteSaveStore.h"
 #include "scene/SceneBuilder.h"
+#include "services/DeviceId.h"
+#include "services/HouseAdProvider.h"
 #include "ui/UIManager.h"
 #include "scene/Palette.h"
 
@@ -62,7 +65,13 @@ constexpr int kExitUnsaved = 3;
 // needing its write-ahead log. Returns the exit status to use.
 int CloseSave(engine::SqliteSaveStore& store, int exitCode) {
     const std::size_t unsaved = store.DirtyCount();
-    if (store.Close()) return exitCode;
+    // The store logs its failures as it closes; the line below says them once, in the player's words.
+    engine::DebugLog& log = store.Log();
+    const bool echoes = log.Echoes();
+    log.SetEcho(false);
+    const bool closed = store.Close();
+    log.SetEcho(echoes);
+    if (closed) return exitCode;
     const std::string cause(store.SaveFailure());
     if (unsaved > 0) {
         Say("your progress was not saved: " + std::to_string(unsaved) + " changes could not be written to " +
@@ -172,6 +181,18 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     frontEnd.painter->Flush();
 }
 
+// Whether the file ends in a PNG's closing chunk: the image library does not always tell when the
+// last bytes failed to reach the disk.
+bool IsWholePng(const std::filesystem::path& file) {
+    static constexpr unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    std::ifstream stream(file, std::ios::binary);
+    char tail[sizeof kEnd] = {};
+    if (!stream.seekg(-static_cast<std::streamoff>(sizeof kEnd), std::ios::end) || !stream.read(tail, sizeof tail)) {
+        return false;
+    }
+    return std::memcmp(tail, kEnd, sizeof kEnd) == 0;
+}
+
 std::filesystem::path ScreenshotName(const Scene& scene) {
     return "tarvokan-" + engine::FormatFileStamp(scene.clock.UtcNow()) + ".png";
 }
@@ -256,15 +277,13 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
 
 std::optional<Script> LoadScript(const Options& options, double dt, int& exitCode) {
     if (options.script.empty()) return Script{};
-    std::ifstream file(options.script);
-    if (!file) {
-        Say("cannot read the script " + options.script.string());
+    const ScriptText file = ReadScriptFile(options.script);
+    if (!file.text) {
+        Say(file.error);
         exitCode = 2;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    ScriptParse parse = ParseScript(text.str(), dt);
+    ScriptParse parse = ParseScript(*file.text, dt);
     if (!parse.script) {
         Say(parse.error);
         exitCode = 2;
@@ -301,10 +320,18 @@ int RunGame(const Options& options) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallSignalHandlers();
     if (!options.writeIcon.empty()) return WriteIconFile(options.writeIcon);
-    engine::DebugLog log(true);
+    engine::DebugLog log(options.verbose);
     const std::filesystem::path savePath = ResolveSavePath(options);
     if (savePath.empty()) {
         Say("no save location: set XDG_DATA_HOME or HOME, or pass --save PATH");
+        return 2;
+    }
+
+    // The house ads' failure for trying the failure paths; a misspelt one is refused, not ignored.
+    const char* adFailureName = std::getenv("TARVOKAN_AD_FAIL");
+    const std::optional<HouseAdFailure> adFailure = ParseHouseAdFailure(adFailureName != nullptr ? adFailureName : "");
+    if (!adFailure) {
+        Say("TARVOKAN_AD_FAIL must be load or display (or unset)");
         return 2;
     }
 
@@ -320,8 +347,11 @@ int RunGame(const Options& options) {
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
 
-    // The store writes its one line to the log, which echoes it on stderr.
+    // The store keeps its one line in the log and hands it back: it is said here, once, echo or not.
+    log.SetEcho(false);
     engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(savePath, GameSaveKeyRule, log, clock.UtcNow());
+    log.SetEcho(options.verbose);
+    if (!opened.message.empty()) Say(opened.message);
     switch (opened.status) {
     case engine::SaveOpenResult::Status::Ok:
     case engine::SaveOpenResult::Status::RecoveredFromDamage:
@@ -337,6 +367,9 @@ int RunGame(const Options& options) {
     LoggingHaptics haptics(log);
     // Sound arrives with the audio backend; until then the game plays silently.
     engine::SilentAudio audio;
+    // Declared before the scene, which lets go of it as it ends.
+    HouseAdProvider ads(HouseAdSettings{options.ads, *adFailure}, log);
+    const std::string deviceId = ResolveDeviceId(SystemMachineId{}, savePath.parent_path() / "device-id", log);
 
     const bool fixedStep = options.dt > 0.0 || options.headless;
     const double dt = options.dt > 0.0 ? options.dt : 1.0 / 60.0;
@@ -352,8 +385,8 @@ int RunGame(const Options& options) {
     if (!script) return finish(exitCode);
 
 
-    scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content,
-                                     ServiceSettings::FromBuildAndEnvironment(), options.seed});
+    scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, ads, log, audio, content,
+                                     ServiceSettings::FromBuildAndEnvironment(), deviceId, options.seed});
     ScriptPlayer player(std::move(*script), *scene);
 
     FrontEnd frontEnd;
@@ -411,7 +444,7 @@ int RunGame(const Options& options) {
         }
     }
 
-    if (const std::string warning = player.WarningAfter(frame - 1); !warning.empty()) Say(warning);
+    if (const std::string warning = player.UnrunWarning(); !warning.empty()) Say(warning);
     scene->OnApplicationQuit();
 
     if (!options.screenshot.empty()) {
@@ -419,6 +452,9 @@ int RunGame(const Options& options) {
         std::string error;
         if (!frontEnd.target->SavePng(options.screenshot, error)) {
             Say("screenshot failed: " + error);
+            exitCode = 2;
+        } else if (!IsWholePng(options.screenshot)) {
+            Say("screenshot failed: " + options.screenshot.string() + " was not written whole (a full disk?)");
             exitCode = 2;
         }
     }

@@ -13,6 +13,7 @@
 #include "dinosaurs/Dinosaur.h"
 #include "economy/ResourceManager.h"
 #include "gyms/GymManager.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -389,6 +390,7 @@ void BattleManager::TransitionBackToGym() {
     scene_.uiManager->ToggleGymCanvases(true, true);
     scene_.uiManager->ToggleBattleCanvas(false);
     scene_.tutorialManager->EnterGym();
+    scene_.adManager->EnterGym();
 }
 
 }  // namespace tarvokan

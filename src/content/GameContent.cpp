@@ -13,11 +13,14 @@ std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::p
     if (auto* error = std::get_if<ContentError>(&enemies)) return std::move(*error);
     auto dialogues = LoadDialogueContent(assetDirectory / "content" / "dialogues.json");
     if (auto* error = std::get_if<ContentError>(&dialogues)) return std::move(*error);
+    auto ads = LoadAdContent(assetDirectory / "content" / "ads.json");
+    if (auto* error = std::get_if<ContentError>(&ads)) return std::move(*error);
     GameContent content;
     content.gyms = std::get<GymContent>(std::move(gyms));
     content.dinosaurs = std::get<DinoContent>(std::move(dinosaurs));
     content.enemies = std::get<EnemyContent>(std::move(enemies));
     content.dialogues = std::get<DialogueContent>(std::move(dialogues));
+    content.ads = std::get<AdContent>(std::move(ads));
     return content;
 }
 

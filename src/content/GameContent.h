@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "content/AdContent.h"
 #include "content/DialogueContent.h"
 #include "content/DinoContent.h"
 #include "content/EnemyContent.h"
@@ -16,6 +17,7 @@ struct GameContent {
     DinoContent dinosaurs;
     EnemyContent enemies;
     DialogueContent dialogues;
+    AdContent ads;
 };
 
 // Loads assetDirectory/content/*.json; the first problem found stops the load.

@@ -15,6 +15,7 @@
 #include "economy/ResourceManager.h"
 #include "gyms/GymManager.h"
 #include "gyms/GymUI.h"
+#include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AttributionScript.h"
 #include "services/ReviewPrompt.h"
@@ -31,10 +32,12 @@ Scene::Scene(const SceneServices& services)
       haptics(services.haptics),
       notifications(services.notifications),
       analytics(services.analytics),
+      ads(services.ads),
       log(services.log),
       audio(services.audio),
       content(services.content),
       settings(services.settings),
+      deviceId(services.deviceId),
       random(services.seed),
       tweens(registry, random),
       sequences(registry, &clock),
@@ -54,6 +57,7 @@ void Scene::Start() {
     registry.EnableAll();
     analyticsManager->StartScene();
     attributionScript->StartScene();
+    adManager->StartScene();
     saveLoadManager->StartScene();
     store.Flush();
     started_ = true;
@@ -63,6 +67,8 @@ void Scene::RunFrame(float unscaledDelta) {
     clock.Advance(unscaledDelta);
     const float delta = clock.DeltaTime();
 
+    // The ad SDK's events reach their handlers here, between frames and on this thread.
+    ads.Update(delta);
     uiEvents->Process(input);
     // The dialogue takes its tap when a touch begins; a highlighted button under it clicks on release.
     if (dialogueManager != nullptr && dialogueManager->IsEnabled()) dialogueManager->Update();
@@ -83,6 +89,7 @@ void Scene::RunFrame(float unscaledDelta) {
     if (touchCameraController != nullptr && touchCameraController->IsEnabled()) touchCameraController->Update(delta);
     if (uiManager->IsEnabled()) uiManager->Update();
     if (reviewPrompt->IsEnabled()) reviewPrompt->Update();
+    if (adManager->IsEnabled()) adManager->Update(delta);
 
     sequences.Update(delta, unscaledDelta);
     tweens.Update(delta, unscaledDelta);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -27,6 +28,7 @@
 #include "battles/BattleScreens.h"
 #include "content/GameContent.h"
 #include "scene/WidgetPaths.h"
+#include "services/AdProvider.h"
 #include "services/AnalyticsSink.h"
 #include "services/ServiceSettings.h"
 
@@ -62,10 +64,14 @@ struct SceneServices {
     engine::Haptics& haptics;
     engine::LocalNotifications& notifications;
     AnalyticsSink& analytics;
+    // The ad SDK; the desktop's shows house interstitials.
+    AdProvider& ads;
     engine::DebugLog& log;
     engine::AudioManager& audio;
     const GameContent& content;
     ServiceSettings settings;
+    // The device's identifier for outside services: hashed for this game, never the raw machine id.
+    std::string deviceId;
     std::uint64_t seed = 1;
 };
 
@@ -80,9 +86,9 @@ public:
 
     // Enables everything in build order, then lets the save manager start the game.
     void Start();
-    // One frame, in a fixed order: pointer, components, timed sequences, tweens, late work, then the
-    // store's one commit of the frame and the save notice that tells how it went. The caller has
-    // written this frame's input beforehand.
+    // One frame, in a fixed order: the ad SDK's queued events, pointer, components, timed sequences,
+    // tweens, late work, then the store's one commit of the frame and the save notice that tells how it
+    // went. The caller has written this frame's input beforehand.
     void RunFrame(float unscaledDelta);
     bool IsStarted() const { return started_; }
     // The battle camera while a battle shows, else the gym camera.
@@ -99,10 +105,12 @@ public:
     engine::Haptics& haptics;
     engine::LocalNotifications& notifications;
     AnalyticsSink& analytics;
+    AdProvider& ads;
     engine::DebugLog& log;
     engine::AudioManager& audio;
     const GameContent& content;
     const ServiceSettings settings;
+    const std::string deviceId;
 
     // Engine runtime of this scene. The registry comes first: it outlives every object.
     engine::ObjectRegistry registry;

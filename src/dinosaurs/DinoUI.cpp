@@ -8,6 +8,7 @@
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/PrestigeUI.h"
+#include "services/AdManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -86,7 +87,7 @@ void DinoUI::FinishClosing(bool showMainCam) {
     if (!showMainCam) return;
     // Closing toward a battle or an egg does not re-enter the gym.
     scene_.tutorialManager->EnterGym();
-    // The ads' EnterGym hook follows here once the ads exist.
+    scene_.adManager->EnterGym();
 }
 
 void DinoUI::AddPrestige() {

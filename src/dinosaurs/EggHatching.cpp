@@ -10,6 +10,7 @@
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/Dinosaur.h"
+#include "services/AdManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
@@ -313,7 +314,7 @@ void EggHatching::OnContinueButtonPressed() {
     scene_.dinoManager->SpawnDinosaur(spawnedDino->dinoInfo.dinoType);
     scene_.gameplayManager->isEggActive = false;
     scene_.tutorialManager->EnterGym();
-    // The ads' EnterGym hook follows here once the ads exist.
+    scene_.adManager->EnterGym();
     // Destroying the scene here would pull the button out from under its own click: the roster does
     // it right after, in this frame's update.
     isFinished_ = true;

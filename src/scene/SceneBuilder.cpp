@@ -10,6 +10,7 @@
 #include "economy/ResourceUI.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "scene/AdCardBuilder.h"
 #include "scene/BattleAreaBuilder.h"
 #include "scene/BattleScreenBuilder.h"
 #include "scene/DinoMenuBuilder.h"
@@ -25,6 +26,7 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AttributionScript.h"
+#include "services/MediationScript.h"
 #include "services/RequestReview.h"
 #include "services/ReviewPrompt.h"
 #include "services/SocialScript.h"
@@ -88,7 +90,8 @@ void BuildManagers(Scene& scene) {
 
     engine::SceneObject& services = scene.world->AddChild<engine::SceneObject>("Services");
     scene.attributionScript = &services.AddComponent<AttributionScript>(scene);
-    scene.adManager = &services.AddComponent<AdManager>();
+    scene.adManager = &services.AddComponent<AdManager>(scene);
+    services.AddComponent<MediationScript>(scene);
     services.AddComponent<SocialScript>(scene);
 }
 
@@ -230,6 +233,7 @@ void BuildUi(Scene& scene) {
     manager.optionsCanvas = &options;
     BuildReviewPrompt(scene, ui);
     BuildSaveNotice(scene, ui);
+    BuildAdCard(scene, ui);
     engine::Canvas& misc = ui.AddScreenCanvas("miscCanvas", 100);
     manager.miscCanvas = &misc;
     BuildClickerPool(scene, ui, misc);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -120,25 +121,83 @@ TEST_F(EndToEnd, ADamagedSaveIsSetAsideAndANewGameStarts) {
     EXPECT_EQ(StoredValue("goldStash").second, "0.0");
 }
 
+// Lines of the text holding the fragment.
+int LinesWith(const std::string& text, const std::string& fragment) {
+    std::istringstream lines(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) count += line.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST_F(EndToEnd, ASaveMessageIsSaidOnceWithOrWithoutTheDebugLog) {
+    for (const char* extra : {"", " --verbose"}) {
+        SCOPED_TRACE(extra);
+        std::ofstream(SavePath()) << "this is no database\n";
+        const RunResult run = Run(std::string("--headless --skip-tutorial --save s.db --frames 5") + extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(LinesWith(run.err, "was damaged"), 1) << run.err;
+    }
+}
+
+TEST_F(EndToEnd, AVibrationIsADebugLineThatOnlyVerboseShows) {
+    // A fresh save opens on the starter's egg, and a tap on it vibrates.
+    WriteScript("tap.txt", "at 0.5 tap 540 900\n");
+    struct Case {
+        const char* extra;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", false}, Case{" --verbose", true}}) {
+        SCOPED_TRACE(c.extra);
+        std::filesystem::remove(SavePath());
+        const RunResult run =
+            Run(std::string("--headless --skip-tutorial --save s.db --script tap.txt --frames 60") + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(LinesWith(run.err, "haptics: light impact"), c.shown ? 1 : 0) << run.err;
+    }
+}
+
 TEST_F(EndToEnd, BadInputStopsWithOneLineAndExitCodeTwo) {
     std::ofstream(Dir() / "plain-file") << "x";
     WriteScript("bad.txt", "at 1 key G\nat 2 wiggle\n");
     WriteScript("nowhere.txt", "at 1 tap noSuchView.noSuchButton\n");
+    // Ends a run whose frame count was not understood, so that a missed check fails rather than hangs.
+    WriteScript("quit.txt", "at 0.1 quit\n");
+    WriteScript("far.txt", "at 1e18 quit\n");
+    std::ofstream(Dir() / "big.txt") << "at 1 key G\n";
+    std::filesystem::resize_file(Dir() / "big.txt", 16u * 1024 * 1024 + 1);
+    std::filesystem::create_directory(Dir() / "folder");
     struct Case {
         std::string args;
         std::string expected;
+        // A command-line error points at the help rather than printing it.
+        bool commandLine;
     };
+    const std::string game = "--headless --skip-tutorial --save s.db ";
     const Case cases[] = {
-        {"--headless --save plain-file/s.db --frames 2", "plain-file"},
-        {"--headless --no-such-flag", "Usage"},
-        {"--headless --save s.db --script bad.txt --frames 2", "script line 2: at 2 wiggle"},
-        {"--headless --save s.db --script nowhere.txt --frames 2", "script line 1: at 1 tap noSuchView.noSuchButton"},
-        {"--headless --save s.db --script missing.txt --frames 2", "missing.txt"},
+        {"--headless --save plain-file/s.db --frames 2", "plain-file", false},
+        {"--headless --no-such-flag", "--no-such-flag", true},
+        {"--headless --save s.db --script bad.txt --frames 2", "script line 2: at 2 wiggle", false},
+        {"--headless --save s.db --script nowhere.txt --frames 2", "script line 1: at 1 tap noSuchView.noSuchButton",
+         false},
+        {"--headless --save s.db --script missing.txt --frames 2", "missing.txt", false},
+        {"--headless --skip-tutorial --save '' --frames 2", "--save", true},
+        {game + "--script quit.txt --frames ''", "--frames", true},
+        {game + "--script quit.txt --frames 99999999999999999999", "--frames", true},
+        {game + "--frames 2 --dt 1e-300", "--dt", true},
+        {game + "--frames 2 --seed -1", "--seed", true},
+        {game + "--frames 2 --seed 18446744073709551616", "--seed", true},
+        {game + "--frames 2 --script folder", "--script", true},
+        {game + "--frames 2 --screenshot /dev/full", "--screenshot", true},
+        {game + "--frames 2 --script big.txt", "big.txt is larger than 16777216 bytes", false},
+        {game + "--frames 2 --script far.txt", "script line 1: at 1e18 quit: the time is after the last frame", false},
     };
     for (const Case& c : cases) {
         const RunResult run = Run(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.args << "\n" << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << "\n" << run.err;
+        EXPECT_EQ(run.err.find("try --help") != std::string::npos, c.commandLine) << c.args << "\n" << run.err;
         // A stop after the save opened still closes it whole.
         EXPECT_EQ(run.err.find("could not fold"), std::string::npos) << c.args << "\n" << run.err;
         EXPECT_FALSE(std::filesystem::exists(Dir() / "s.db-wal")) << c.args;
@@ -152,17 +211,34 @@ TEST_F(EndToEnd, AGameThatCannotSaveSaysSoAtQuitAndExitsThree) {
     for (int press = 0; press < 40; ++press) script += "at " + std::to_string(0.1 + 0.1 * press) + " key G\n";
     WriteScript("gold.txt", script);
     const std::filesystem::path err = Dir() / "stderr.txt";
-    const std::string command = "cd " + Quote(Dir()) + " && sh -c \"ulimit -f 80; exec " +
-                                Quote(TARVOKAN_BINARY) +
-                                " --headless --skip-tutorial --save s.db --script gold.txt --frames 300\" 2>" +
+    for (const char* extra : {"", " --verbose"}) {
+        SCOPED_TRACE(extra);
+        std::filesystem::remove(SavePath());
+        const std::string command = "cd " + Quote(Dir()) + " && sh -c \"ulimit -f 80; exec " + Quote(TARVOKAN_BINARY) +
+                                    " --headless --skip-tutorial --save s.db --script gold.txt --frames 300" + extra +
+                                    "\" 2>" + Quote(err);
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(err);
+        EXPECT_NE(ReadFile(err).find("your progress was not saved: "), std::string::npos) << ReadFile(err);
+        // Said once, in the player's words: the store's own line of it stays in the debug log.
+        EXPECT_EQ(LinesWith(ReadFile(err), "changes could not be written"), 1) << ReadFile(err);
+        // What did reach the file is a whole save.
+        ASSERT_EQ(StoredValue("goldStash").first, "double");
+        EXPECT_LT(std::stod(StoredValue("goldStash").second), 4000.0);
+    }
+}
+
+TEST_F(EndToEnd, AScreenshotCutShortByAFullDiskIsAnError) {
+    // 60 kB a file: room for the save, not for the screenshot of a whole frame (over 100 kB).
+    const std::filesystem::path err = Dir() / "stderr.txt";
+    const std::string command = "cd " + Quote(Dir()) + " && sh -c \"ulimit -f 120; exec " + Quote(TARVOKAN_BINARY) +
+                                " --headless --skip-tutorial --save s.db --frames 2 --screenshot shot.png\" 2>" +
                                 Quote(err);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile(err);
-    EXPECT_NE(ReadFile(err).find("your progress was not saved: "), std::string::npos) << ReadFile(err);
-    // What did reach the file is a whole save.
-    ASSERT_EQ(StoredValue("goldStash").first, "double");
-    EXPECT_LT(std::stod(StoredValue("goldStash").second), 4000.0);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << ReadFile(err);
+    EXPECT_EQ(LinesWith(ReadFile(err), "screenshot failed: shot.png"), 1) << ReadFile(err);
 }
 
 TEST_F(EndToEnd, ListWidgetsPrintsOnlyPaths) {
@@ -398,6 +474,113 @@ TEST_F(EndToEnd, AScriptedNewPlayerIsLedThroughTheWholeTutorialAcrossTwoRestarts
         "-08EarnFossils", "+10Prestige",    "-09UseEnergy",   "+11Goodbye",     "-10Prestige",
         "+11Goodbye",     "+12Finished",    "-11Goodbye"};
     EXPECT_EQ(TutorialSteps(ReadFile(analytics)), expected);
+}
+
+// A variable of the environment the game is started with, for as long as the test needs it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedEnvironment() { ::unsetenv(name_); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+};
+
+// Hatches the starter of a fresh save, then plays on in the gym.
+std::string HatchScript() {
+    std::string script;
+    for (int tap = 0; tap < 11; ++tap) script += "at " + std::to_string(0.5 + 0.3 * tap) + " tap 540 900\n";
+    return script + "at 7.0 tap eggHatching.continueButton\n";
+}
+
+// 86 characters of the allowed kinds, with a run in the middle that no other output of the game has.
+std::string AdSdkKey() {
+    std::string key(86, 'a');
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = "abcdefghijklmnopqrstuvwxyz0123456789-_"[i % 38];
+    return key.replace(40, 8, "K3y-SeCr");
+}
+
+// A minute in the gym brings one card; closing it restarts the count; the key and the raw machine id
+// never show in the game's output or files.
+TEST_F(EndToEnd, AHouseAdComesAfterAMinuteInTheGymAndItsCloseButtonRestartsTheCount) {
+    const ScopedEnvironment key("TARVOKAN_AD_SDK_KEY", AdSdkKey());
+    WriteScript("ad.txt", HatchScript() + "at 62.5 tap adCard.closeButton\n");
+    const RunResult run = Run("--headless --verbose --skip-tutorial --save s.db --script ad.txt --frames 7300");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(LinesWith(run.err, "Called LoadAds"), 1) << run.err;
+    EXPECT_EQ(LinesWith(run.err, "mediation not started"), 0) << run.err;
+    // Shown at 60 s, closed at 62.5 s; the next needs a full minute more, so none by 121.7 s.
+    EXPECT_EQ(LinesWith(run.err, "ads: house interstitial shown"), 1) << run.err;
+    EXPECT_EQ(LinesWith(run.err, "ads: house interstitial closed"), 1) << run.err;
+
+    std::vector<std::string> secrets = {"K3y-SeCr"};
+    const std::string machineId = ReadFile("/etc/machine-id");
+    if (machineId.size() >= 32) secrets.push_back(machineId.substr(0, 32));
+    std::vector<std::filesystem::path> written = {SavePath(), Dir() / "analytics.jsonl"};
+    for (const auto& entry : std::filesystem::directory_iterator(Dir())) {
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("s.db", 0) == 0) {
+            written.push_back(entry.path());
+        }
+    }
+    for (const std::string& secret : secrets) {
+        EXPECT_EQ(run.err.find(secret), std::string::npos);
+        EXPECT_EQ(run.out.find(secret), std::string::npos);
+        for (const std::filesystem::path& file : written) {
+            EXPECT_EQ(ReadFile(file).find(secret), std::string::npos) << file;
+        }
+    }
+}
+
+TEST_F(EndToEnd, AdsOffOrFailingShowNoCardAndEachFailureIsTriedAgainTwoSecondsLater) {
+    const ScopedEnvironment key("TARVOKAN_AD_SDK_KEY", AdSdkKey());
+    WriteScript("hatch.txt", HatchScript());
+    const std::string args = "--headless --verbose --skip-tutorial --save s.db --script hatch.txt --frames 3900";
+    struct Case {
+        const char* failure;  // TARVOKAN_AD_FAIL
+        const char* extra;
+        const char* logged;
+        int lines;  // of `logged` in 65 s
+    };
+    const Case cases[] = {
+        // The load fails every 2.5 s from the start on: the 26th would end on frame 3900, just past the run.
+        {"load", "", "failed to load", 25},
+        // Shown at 60 s, then 62 s and 64 s, failing each time.
+        {"display", "", "failed to display", 3},
+        {"", " --ads off", "ads: loading", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.failure) + c.extra);
+        std::filesystem::remove(SavePath());
+        const ScopedEnvironment failure("TARVOKAN_AD_FAIL", c.failure);
+        const RunResult run = Run(args + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(LinesWith(run.err, c.logged), c.lines) << run.err;
+        EXPECT_EQ(LinesWith(run.err, "ads: house interstitial shown"), 0) << run.err;
+    }
+
+    // A misspelt failure or setting is refused before the game starts.
+    {
+        const ScopedEnvironment failure("TARVOKAN_AD_FAIL", "sometimes");
+        const RunResult run = Run("--headless --save s.db --frames 2");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("TARVOKAN_AD_FAIL must be load or display"), std::string::npos) << run.err;
+    }
+    const RunResult run = Run("--headless --save s.db --frames 2 --ads maybe");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--ads must be on or off"), std::string::npos) << run.err;
+
+    // The cards are content: a bad file stops the start with one line, before the save is touched.
+    std::filesystem::copy(std::filesystem::path(TARVOKAN_SOURCE_DIR) / "assets", Dir() / "assets",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(Dir() / "assets" / "content" / "ads.json", std::ios::trunc) << R"({"cards": []})";
+    std::filesystem::remove(SavePath());
+    const ScopedEnvironment assets("TARVOKAN_ASSETS", (Dir() / "assets").string());
+    const RunResult bad = Run("--headless --save s.db --frames 2");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(LinesWith(bad.err, "ads.json: cards: must list at least 3 cards"), 1) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }
 
 }  // namespace

@@ -31,7 +31,12 @@ TestGame::TestGame(engine::UtcTime now) : store(&log), content(LoadShippedConten
 TestGame::~TestGame() = default;
 
 void TestGame::Start() {
-    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, log, audio, content, settings, 1});
+    // The old scene lets go of its provider before a new provider replaces it.
+    scene_.reset();
+    houseAds_ = std::make_unique<HouseAdProvider>(houseAdSettings, log);
+    AdProvider& provider = ads != nullptr ? *ads : *houseAds_;
+    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, provider, log, audio, content,
+                                      settings, deviceId, 1});
     scene_->Start();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Scene.h"
 #include "engine/MemorySaveStore.h"
 #include "engine/UtcTime.h"
+#include "services/HouseAdProvider.h"
 
 namespace tarvokan::harness {
 
@@ -46,10 +47,19 @@ public:
     // test may change it before Start.
     GameContent content;
     ServiceSettings settings;
+    // The desktop's house ads, made anew at each start as the program makes them; a test may change
+    // these settings before Start, or point `ads` at a provider of its own that outlives the game.
+    HouseAdSettings houseAdSettings;
+    AdProvider* ads = nullptr;  // null: the house ads
+    // What the mediation start-up hands the SDK as the user; empty unless a test sets one.
+    std::string deviceId;
+    // The house provider of the running scene; there is none before Start.
+    HouseAdProvider& houseAds() const { return *houseAds_; }
 
 private:
     void FrameWith(void (*apply)(engine::Input&, glm::vec2), glm::vec2 point, float dt);
 
+    std::unique_ptr<HouseAdProvider> houseAds_;
     std::unique_ptr<Scene> scene_;
 };
 
