@@ -23,20 +23,10 @@ constexpr std::array<const char*, kAllDinoTypes.size()> DinoTypeNames() {
     return names;
 }
 
-std::size_t CountCharacters(std::string_view text) {
-    std::size_t count = 0;
-    std::size_t index = 0;
-    while (index < text.size()) {
-        engine::DecodeUtf8(text, index);
-        ++count;
-    }
-    return count;
-}
-
 bool ReadText(ContentReader& reader, const json& entry, const std::string& path, std::string_view key,
               std::size_t maxCharacters, std::string& out) {
     if (!reader.NonEmptyString(entry, path, key, out)) return false;
-    const std::size_t length = CountCharacters(out);
+    const std::size_t length = engine::CountUtf8Characters(out);
     if (length > maxCharacters) {
         return reader.Fail(Join(path, key), "must be at most " + std::to_string(maxCharacters) +
                                                 " characters to fit the card, found " + std::to_string(length));

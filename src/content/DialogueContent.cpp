@@ -62,17 +62,6 @@ std::string DialogueKeyList() {
     return list;
 }
 
-// Characters as the name plate's drawer decodes them (the JSON reader has already refused ill-formed UTF-8).
-std::size_t CountCharacters(std::string_view text) {
-    std::size_t count = 0;
-    std::size_t index = 0;
-    while (index < text.size()) {
-        engine::DecodeUtf8(text, index);
-        ++count;
-    }
-    return count;
-}
-
 bool IsNamed(std::string_view value, const std::array<const char*, 3>& names) {
     for (const char* name : names) {
         if (value == name) return true;
@@ -195,7 +184,7 @@ bool ReadDialogues(ContentReader& reader, const json& root, DialogueContent& con
 bool ReadGuide(ContentReader& reader, const json& root, DialogueContent& content) {
     const json* guide = reader.Object(root, "", "guide");
     if (guide == nullptr || !reader.NonEmptyString(*guide, "guide", "name", content.guideName)) return false;
-    const std::size_t length = CountCharacters(content.guideName);
+    const std::size_t length = engine::CountUtf8Characters(content.guideName);
     if (length > DialogueContent::kMaxGuideNameLength) {
         return reader.Fail("guide.name", "must be 1 to " + std::to_string(DialogueContent::kMaxGuideNameLength) +
                                              " characters (it fits the name plate), found " + std::to_string(length));

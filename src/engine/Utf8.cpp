@@ -26,4 +26,14 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& index) {
     return value;
 }
 
+std::size_t CountUtf8Characters(std::string_view text) {
+    std::size_t count = 0;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        DecodeUtf8(text, index);
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace tarvokan::engine

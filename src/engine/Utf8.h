@@ -11,4 +11,7 @@ namespace tarvokan::engine {
 // The text drawer, the letter-by-letter reveal and the content checks all count characters this way.
 char32_t DecodeUtf8(std::string_view text, std::size_t& index);
 
+// The characters of the text, read as DecodeUtf8 reads them.
+std::size_t CountUtf8Characters(std::string_view text);
+
 }  // namespace tarvokan::engine
