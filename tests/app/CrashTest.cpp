@@ -22,12 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/ShellText.h"
 #include "engine/ScratchDirectory.h"
 
 extern char** environ;
 
 namespace tarvokan {
 namespace {
+
+using test::ReadFile;
 
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
@@ -187,13 +190,6 @@ double TimeToCreateSave(const fs::path& directory, const fs::path& dataHome) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return 0.0;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string DescribeStatus(int status) {

@@ -13,35 +13,20 @@
 #include <thread>
 #include <vector>
 
+#include "app/ShellText.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan {
 namespace {
+
+using test::Quote;
+using test::ReadFile;
 
 struct RunResult {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class EndToEnd : public ::testing::Test {
 protected:

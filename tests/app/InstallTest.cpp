@@ -9,27 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/ShellText.h"
+
 namespace tarvokan {
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::Quote;
+using test::ReadFile;
 
 // Exit status of a shell command, its output and errors in `log`.
 int RunShell(const std::string& command, const std::filesystem::path& log) {

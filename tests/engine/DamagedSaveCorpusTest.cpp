@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/ShellText.h"
 #include "core/SaveKeys.h"
 #include "engine/ScratchDirectory.h"
 #include "engine/SqliteSaveStore.h"
@@ -29,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Status = SaveOpenResult::Status;
+using tarvokan::test::Quote;
 
 constexpr UtcTime kNow{1'798'020'000'000};  // 2026-12-23T10:00:00.000Z
 constexpr std::int64_t kDayMillis = 86'400'000;
@@ -732,12 +734,6 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
 }
 
 // --- The real program on each file -----------------------------------------------------------------------
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 struct RunResult {
     int status = 0;
