@@ -31,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using Status = SaveOpenResult::Status;
 using tarvokan::test::Quote;
+using tarvokan::test::ReadFile;
+using tarvokan::test::WriteFile;
 
 constexpr UtcTime kNow{1'798'020'000'000};  // 2026-12-23T10:00:00.000Z
 constexpr std::int64_t kDayMillis = 86'400'000;
@@ -86,21 +88,11 @@ const std::pair<const char*, SaveValue> kGoodSave[] = {
     {"isVibrationsDisabled", Bool(true)},
 };
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Every regular file of a folder, by name, with its bytes.
 std::map<std::string, std::string> FilesIn(const fs::path& directory) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path());
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
     }
     return files;
 }
@@ -202,10 +194,10 @@ Damage Row(const std::string& key, const std::string& type, const std::string& v
 
 Damage Bytes(std::size_t offset, std::string bytes) {
     return [offset, bytes](const fs::path& save) {
-        std::string file = ReadBytes(save);
+        std::string file = ReadFile(save);
         ASSERT_LE(offset + bytes.size(), file.size());
         file.replace(offset, bytes.size(), bytes);
-        WriteBytes(save, file);
+        WriteFile(save, file);
     };
 }
 
@@ -215,16 +207,16 @@ Damage TruncateTo(std::size_t size) {
 
 Damage ZeroPage(std::size_t page) {  // pages count from 1, as SQLite's do
     return [page](const fs::path& save) {
-        std::string file = ReadBytes(save);
+        std::string file = ReadFile(save);
         const std::size_t pageSize = 4096;
         ASSERT_LE(page * pageSize, file.size());
         file.replace((page - 1) * pageSize, pageSize, std::string(pageSize, '\0'));
-        WriteBytes(save, file);
+        WriteFile(save, file);
     };
 }
 
 Damage ReplaceWith(std::string bytes) {
-    return [bytes](const fs::path& save) { WriteBytes(save, bytes); };
+    return [bytes](const fs::path& save) { WriteFile(save, bytes); };
 }
 
 // A NULL where the table says NOT NULL, as a tool that edits the schema leaves it.
@@ -253,16 +245,16 @@ std::string Filler(const std::string& table) {
 // is rolled back afterwards.
 void CopyMidTransaction(const fs::path& database, const std::string& sql, const fs::path& databaseCopy,
                         const fs::path& journalCopy) {
-    const std::string before = ReadBytes(database);
+    const std::string before = ReadFile(database);
     RawDatabase raw(database);
     raw.Execute("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 10;");
     raw.Execute("BEGIN IMMEDIATE; " + sql);
     const fs::path journal = database.string() + "-journal";
     ASSERT_TRUE(fs::exists(journal)) << "no journal beside " << database;
-    const std::string halfWritten = ReadBytes(database);
+    const std::string halfWritten = ReadFile(database);
     ASSERT_NE(halfWritten, before) << "the transaction did not reach the file";
-    if (!databaseCopy.empty()) WriteBytes(databaseCopy, halfWritten);
-    WriteBytes(journalCopy, ReadBytes(journal));
+    if (!databaseCopy.empty()) WriteFile(databaseCopy, halfWritten);
+    WriteFile(journalCopy, ReadFile(journal));
     raw.Execute("ROLLBACK");
 }
 
@@ -300,7 +292,7 @@ void ForeignHotJournal(const fs::path& save) {
 }
 
 // A journal of no database at all.
-void GarbageJournal(const fs::path& save) { WriteBytes(save.string() + "-journal", std::string(1500, '\xA5')); }
+void GarbageJournal(const fs::path& save) { WriteFile(save.string() + "-journal", std::string(1500, '\xA5')); }
 
 // Killed after a commit that is still only in the write-ahead log.
 void OwnLog(const fs::path& save) {
@@ -319,7 +311,7 @@ void ForeignLog(const fs::path& save) {
         sqlite3_db_config(raw.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         raw.Execute("DROP TABLE recipes; CREATE TABLE letters(body TEXT); INSERT INTO letters VALUES('dear')");
     }
-    WriteBytes(save.string() + "-wal", ReadBytes(workshop.string() + "-wal"));
+    WriteFile(save.string() + "-wal", ReadFile(workshop.string() + "-wal"));
 }
 
 // --- The corpus ---------------------------------------------------------------------------------------
@@ -763,7 +755,7 @@ RunResult Play(const fs::path& directory) {
         Quote(directory / "save.db") + " --script " + Quote(script) + " >/dev/null 2>" + Quote(err);
     RunResult result;
     result.status = std::system(command.c_str());
-    result.err = ReadBytes(err);
+    result.err = ReadFile(err);
     fs::remove(script);
     fs::remove(err);
     return result;
@@ -790,7 +782,7 @@ std::string ProblemWithStoredValue(const SaveKeyInfo& info, const std::string& t
 void CheckPlay(const CorpusCase& corpusCase, const std::map<std::string, std::string>& damaged,
                const fs::path& directory, Tally& tally) {
     fs::create_directories(directory);
-    for (const auto& [name, bytes] : damaged) WriteBytes(directory / name, bytes);
+    for (const auto& [name, bytes] : damaged) WriteFile(directory / name, bytes);
     const RunResult run = Play(directory);
     const bool signalled = WIFSIGNALED(run.status) || (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 137);
     const bool sanitizer =

@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "app/ShellText.h"
 #include "core/SaveKeys.h"
 #include "engine/ScratchDirectory.h"
 
@@ -26,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Status = SaveOpenResult::Status;
+using tarvokan::test::ReadFile;
+using tarvokan::test::WriteFile;
 
 constexpr UtcTime kNow{1'798'020'000'123};  // 2026-12-23T10:00:00.123Z
 constexpr const char* kNowStamp = "20261223T100000.123Z";
@@ -38,16 +41,6 @@ std::optional<SaveKeyRule> TestSchema(std::string_view key) {
     if (key == "savedDateTime") return SaveKeyRule{SaveType::DateTime};
     if (key == "activeTutorialStep") return SaveKeyRule{SaveType::Enum, 0, 20};
     return std::nullopt;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::set<std::string> FileNames(const fs::path& directory) {
@@ -371,7 +364,7 @@ void MakeBigSave(const fs::path& path) {
 }
 
 const DamageCase kDamageCases[] = {
-    {"TextFile", [](const fs::path& path) { WriteBytes(path, "gold=100\nfossils=3\n"); }, "file is not a database"},
+    {"TextFile", [](const fs::path& path) { WriteFile(path, "gold=100\nfossils=3\n"); }, "file is not a database"},
     {"Truncated",
      [](const fs::path& path) {
          MakeBigSave(path);
@@ -381,9 +374,9 @@ const DamageCase kDamageCases[] = {
     {"Garbled",
      [](const fs::path& path) {
          MakeBigSave(path);
-         std::string bytes = ReadBytes(path);
+         std::string bytes = ReadFile(path);
          for (std::size_t i = 4096 + 16; i < 4096 * 3; i += 7) bytes[i] = static_cast<char>(0xA5);
-         WriteBytes(path, bytes);
+         WriteFile(path, bytes);
      },
      "integrity check: On tree page"},
     {"ForeignApplicationId", [](const fs::path& path) { MakeSaveThenRun(path, "PRAGMA application_id = 305419896"); },
@@ -404,18 +397,18 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& path) {
          // A schema format number SQLite does not know: every statement fails with "unsupported file format".
          MakeSaveThenRun(path, "SELECT 1");
-         std::string bytes = ReadBytes(path);
+         std::string bytes = ReadFile(path);
          bytes[44 + 3] = 9;
-         WriteBytes(path, bytes);
+         WriteFile(path, bytes);
      },
      "unsupported file format"},
     {"UnknownWriteVersion",
      [](const fs::path& path) {
          // SQLite would open it read-only, and every start would fail at its first write.
          MakeSaveThenRun(path, "SELECT 1");
-         std::string bytes = ReadBytes(path);
+         std::string bytes = ReadFile(path);
          bytes[18] = 9;
-         WriteBytes(path, bytes);
+         WriteFile(path, bytes);
      },
      "file format versions 9 and 2"},
     {"EmptyFileBesideALeftoverLog",
@@ -438,7 +431,7 @@ std::map<std::string, std::string> DataFiles(const fs::path& base) {
     for (const char* suffix : {"", "-wal", "-journal"}) {
         const fs::path path = base.string() + suffix;
         if (!fs::exists(path)) continue;
-        const std::string bytes = ReadBytes(path);
+        const std::string bytes = ReadFile(path);
         if (bytes.empty() && suffix[0] != '\0') continue;
         files[suffix] = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
     }
@@ -479,13 +472,13 @@ TEST_F(SqliteSaveStoreTest, DamageWithTheSameStampNeverReplacesAnEarlierCopy) {
     const std::string aside = SavePath().string() + ".damaged-" + kNowStamp;
     const std::vector<std::string> contents = {"first damaged save", "second damaged save", "third damaged save"};
     for (const std::string& content : contents) {
-        WriteBytes(SavePath(), content);
+        WriteFile(SavePath(), content);
         SaveOpenResult result = OpenAt(SavePath());
         ASSERT_EQ(result.status, Status::RecoveredFromDamage) << result.message;
     }
-    EXPECT_EQ(ReadBytes(aside), contents[0]);
-    EXPECT_EQ(ReadBytes(aside + "-1"), contents[1]);
-    EXPECT_EQ(ReadBytes(aside + "-2"), contents[2]);
+    EXPECT_EQ(ReadFile(aside), contents[0]);
+    EXPECT_EQ(ReadFile(aside + "-1"), contents[1]);
+    EXPECT_EQ(ReadFile(aside + "-2"), contents[2]);
 }
 
 // --- Bad values: one key costs only itself -----------------------------------------------------------
@@ -497,7 +490,7 @@ std::map<std::string, std::string> FilesAsFound(const fs::path& base) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const fs::path path = base.string() + suffix;
         if (!fs::exists(path)) continue;
-        const std::string bytes = ReadBytes(path);
+        const std::string bytes = ReadFile(path);
         files[suffix] =
             std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
     }
@@ -702,7 +695,7 @@ TEST_F(SqliteSaveStoreTest, RefusesWritesOutsideTheGamesRanges) {
 TEST_F(SqliteSaveStoreTest, ASaveFromANewerGameIsRefusedAndLeftAsItIs) {
     MakeSaveThenRun(SavePath(), "PRAGMA user_version = 3");
     const std::set<std::string> namesBefore = FileNames(SavePath().parent_path());
-    const std::string bytesBefore = ReadBytes(SavePath());
+    const std::string bytesBefore = ReadFile(SavePath());
 
     const SaveOpenResult result = OpenAt(SavePath());
     EXPECT_EQ(result.status, Status::Newer);
@@ -713,7 +706,7 @@ TEST_F(SqliteSaveStoreTest, ASaveFromANewerGameIsRefusedAndLeftAsItIs) {
         << result.message;
     EXPECT_EQ(result.message.find('\n'), std::string::npos);
     EXPECT_EQ(FileNames(SavePath().parent_path()), namesBefore);
-    EXPECT_EQ(ReadBytes(SavePath()), bytesBefore);
+    EXPECT_EQ(ReadFile(SavePath()), bytesBefore);
 }
 
 // --- A journal or log beside the save ----------------------------------------------------------------
@@ -846,14 +839,14 @@ TEST_F(SqliteSaveStoreTest, AJournalWithoutItsSaveIsMovedAsideBeforeANewSaveTake
     fs::create_directories(SavePath().parent_path());
     MakeGameSave(scratch_.Path() / "elsewhere.db");
     RunAndDie(scratch_.Path() / "elsewhere.db", kSpilledTransaction);
-    const std::string journal = ReadBytes(scratch_.Path() / "elsewhere.db-journal");
+    const std::string journal = ReadFile(scratch_.Path() / "elsewhere.db-journal");
     ASSERT_FALSE(journal.empty());
     fs::rename(scratch_.Path() / "elsewhere.db-journal", SavePath().string() + "-journal");
 
     SaveOpenResult result = OpenAt(SavePath());
     ASSERT_EQ(result.status, Status::Ok) << result.message;
     const std::string movedTo = SavePath().string() + ".found-" + kNowStamp + "-journal";
-    EXPECT_EQ(ReadBytes(movedTo), journal);
+    EXPECT_EQ(ReadFile(movedTo), journal);
     EXPECT_NE(result.message.find("moved it aside to"), std::string::npos) << result.message;
     EXPECT_FALSE(result.store->HasKey("goldStash"));
     result.store->SetInt("battlesWon", 1);
@@ -936,7 +929,7 @@ TEST_F(SqliteSaveStoreTest, ASymlinkedLockFileIsNotFollowed) {
     fs::create_directories(SavePath().parent_path());
     const fs::path victim = scratch_.Path() / "victim.txt";
     const fs::path nowhere = scratch_.Path() / "nowhere.txt";
-    WriteBytes(victim, "keep me");
+    WriteFile(victim, "keep me");
     fs::permissions(victim, fs::perms(0644));
     for (const fs::path& target : {victim, nowhere}) {
         SCOPED_TRACE(target.string());
@@ -946,7 +939,7 @@ TEST_F(SqliteSaveStoreTest, ASymlinkedLockFileIsNotFollowed) {
         EXPECT_EQ(result.status, Status::Unwritable);
         EXPECT_NE(result.message.find("save.db.lock is a symbolic link"), std::string::npos) << result.message;
     }
-    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_EQ(ReadFile(victim), "keep me");
     EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0644));
     EXPECT_FALSE(fs::exists(nowhere));
 }
@@ -1040,7 +1033,7 @@ TEST_F(SqliteSaveStoreTest, ANewSaveClosesWholeWithoutItsLog) {
 // --- Where the save cannot live ----------------------------------------------------------------------
 
 TEST_F(SqliteSaveStoreTest, UnwritableLocationsFailWithOneLine) {
-    WriteBytes(scratch_.Path() / "plainFile", "not a folder");
+    WriteFile(scratch_.Path() / "plainFile", "not a folder");
     fs::create_directories(scratch_.Path() / "folderNamedSave" / "save.db");
     const struct {
         fs::path path;
@@ -1059,7 +1052,7 @@ TEST_F(SqliteSaveStoreTest, UnwritableLocationsFailWithOneLine) {
         EXPECT_NE(result.message.find(unwritable.fragment), std::string::npos) << result.message;
         EXPECT_EQ(result.message.find('\n'), std::string::npos);
     }
-    EXPECT_EQ(ReadBytes(scratch_.Path() / "plainFile"), "not a folder");
+    EXPECT_EQ(ReadFile(scratch_.Path() / "plainFile"), "not a folder");
 }
 
 TEST_F(SqliteSaveStoreTest, SecondCopyOfTheGameIsBusyAndMovesNothing) {
@@ -1088,13 +1081,13 @@ TEST_F(SqliteSaveStoreTest, ProgramHoldingTheDatabaseLockIsBusyAndMovesNothing) 
         // In WAL mode only exclusive locking mode keeps other connections out.
         other.Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
         const std::set<std::string> namesBefore = FileNames(SavePath().parent_path());
-        const std::string bytesBefore = ReadBytes(SavePath());
+        const std::string bytesBefore = ReadFile(SavePath());
 
         const SaveOpenResult result = OpenAt(SavePath());
         EXPECT_EQ(result.status, Status::Busy) << result.message;
         EXPECT_NE(result.message.find("in use by another program"), std::string::npos) << result.message;
         EXPECT_EQ(FileNames(SavePath().parent_path()), namesBefore);
-        EXPECT_EQ(ReadBytes(SavePath()), bytesBefore);
+        EXPECT_EQ(ReadFile(SavePath()), bytesBefore);
         other.Execute("ROLLBACK");
     }
     SaveOpenResult after = OpenAt(SavePath());
