@@ -16,6 +16,10 @@ public:
     virtual void PlaySound(std::string_view group, std::string_view variation, float volume, float pitch = 1.0f) = 0;
     // Whether a sound of this group is still playing (voices that must not cut each other ask first).
     virtual bool IsPlaying(std::string_view group) const = 0;
+    // Mutes or unmutes a bus (the effects play on "SFX"); a muted bus plays at volume 0 whatever a
+    // call asks for.
+    virtual void ToggleBusMute(std::string_view bus) = 0;
+    virtual bool IsBusMuted(std::string_view bus) const = 0;
 };
 
 // Plays nothing: a machine with no sound device.
@@ -23,6 +27,13 @@ class SilentAudio final : public AudioManager {
 public:
     void PlaySound(std::string_view, std::string_view, float, float) override {}
     bool IsPlaying(std::string_view) const override { return false; }
+    void ToggleBusMute(std::string_view bus) override {
+        if (bus == "SFX") sfxMuted_ = !sfxMuted_;
+    }
+    bool IsBusMuted(std::string_view bus) const override { return bus == "SFX" && sfxMuted_; }
+
+private:
+    bool sfxMuted_ = false;
 };
 
 class RecordingAudio final : public AudioManager {
@@ -43,7 +54,12 @@ public:
         }
         return false;
     }
+    void ToggleBusMute(std::string_view bus) override {
+        if (bus == "SFX") sfxMuted = !sfxMuted;
+    }
+    bool IsBusMuted(std::string_view bus) const override { return bus == "SFX" && sfxMuted; }
     std::vector<Played> played;
+    bool sfxMuted = false;
     // The groups a test says are still playing; playing a sound does not add to it.
     std::vector<std::string> playingGroups;
 
