@@ -91,6 +91,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string frames;
     std::string dt;
     std::string seed;
+    std::string fpsIdle;
 
     CLI::App app("Tarvokan: train a gym full of dinosaurs.", "tarvokan");
     app.set_version_flag("--version", kVersion);
@@ -111,6 +112,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--write-icon", writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
     app.add_option("--ads", ads, "House interstitials: on (the default) or off");
     app.add_flag("--verbose", options.verbose, "Print the debug log on stderr (vibrations, services, save details)");
+    app.add_option("--fps-idle", fpsIdle,
+                   "Frames a second in the gym after a few seconds without input, 10 to 60 (default 30; 60: no drop)");
 
     // One line naming the option, and where to read more: the whole help would bury the line.
     const auto fail = [](const std::string& message) {
@@ -147,6 +150,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         const std::optional<std::uint64_t> parsed = ParseWhole<std::uint64_t>(seed);
         if (!parsed) return fail("--seed must be a whole number from 0 to 18446744073709551615, found " + Quoted(seed));
         options.seed = *parsed;
+    }
+    if (app.count("--fps-idle") > 0) {
+        const std::optional<int> parsed = ParseWhole<int>(fpsIdle);
+        if (!parsed || *parsed < kMinFpsIdle || *parsed > kMaxFpsIdle) {
+            return fail("--fps-idle must be a whole number from " + std::to_string(kMinFpsIdle) + " to " +
+                        std::to_string(kMaxFpsIdle) + ", found " + Quoted(fpsIdle));
+        }
+        options.fpsIdle = *parsed;
     }
     if (app.count("--now") > 0) {
         options.now = engine::ParseIso8601(now);

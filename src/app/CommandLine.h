@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FramePacer.h"
 #include "engine/UtcTime.h"
 
 namespace tarvokan::app {
@@ -13,6 +14,8 @@ namespace tarvokan::app {
 inline constexpr long kMaxFrames = 1'000'000'000;  // about 190 days of frames at 60 a second
 inline constexpr double kMinDt = 0.0001;           // seconds; below it game time barely moves
 inline constexpr double kMaxDt = 1.0;              // seconds
+inline constexpr int kMinFpsIdle = IdleRate::kMinIdleRate;  // frames per second
+inline constexpr int kMaxFpsIdle = IdleRate::kMaxIdleRate;  // the full rate: no drop
 
 struct Options {
     bool headless = false;
@@ -36,6 +39,9 @@ struct Options {
     bool ads = true;
     // Print the debug log (vibrations, services, the save's details) on stderr as it is written.
     bool verbose = false;
+    // Frames per second of the window in the gym once the player has left it alone for a few seconds,
+    // kMinFpsIdle to kMaxFpsIdle; kMaxFpsIdle keeps the full rate.
+    int fpsIdle = IdleRate::kDefaultIdleRate;
 };
 
 struct CommandLine {

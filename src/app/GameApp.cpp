@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <thread>
 
 #include <SDL.h>
 
 #include "app/DesktopServices.h"
 #include "app/FigureDrawer.h"
+#include "app/FramePacer.h"
 #include "app/IconWriter.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
@@ -20,6 +22,8 @@
 #include "app/SdlKeys.h"
 #include "app/WidgetDrawer.h"
 #include "app/WorldDrawer.h"
+#include "app/WorldLayerCache.h"
+#include "battles/BattleManager.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
 #include "core/SaveKeys.h"
@@ -28,6 +32,7 @@
 #include "scene/SceneBuilder.h"
 #include "services/DeviceId.h"
 #include "services/HouseAdProvider.h"
+#include "tutorial/DialogueManager.h"
 #include "ui/UIManager.h"
 #include "scene/Palette.h"
 
@@ -94,11 +99,13 @@ struct FrontEnd {
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<WidgetDrawer> drawer;
     std::unique_ptr<WorldDrawer> worldDrawer;
+    std::unique_ptr<WorldLayerCache> worldCache;
     std::unique_ptr<FigureDrawer> figureDrawer;
     bool headless = true;
 
     ~FrontEnd() {
         figureDrawer.reset();
+        worldCache.reset();
         worldDrawer.reset();
         drawer.reset();
         text.reset();
@@ -160,16 +167,16 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
     if (!frontEnd.text->Ok()) return false;
     frontEnd.drawer = std::make_unique<WidgetDrawer>(*frontEnd.painter, *frontEnd.text);
     frontEnd.worldDrawer = std::make_unique<WorldDrawer>(*frontEnd.painter);
+    frontEnd.worldCache =
+        std::make_unique<WorldLayerCache>(frontEnd.target->Renderer(), *frontEnd.painter, *frontEnd.worldDrawer);
     frontEnd.figureDrawer = std::make_unique<FigureDrawer>(*frontEnd.painter);
     return true;
 }
 
 void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
-    frontEnd.painter->Clear(palette::kJungle);
     // The gym camera, or the battle camera while a battle runs: the other place lies far out of sight.
-    if (const engine::Camera* camera = FigureDrawer::ViewCamera(scene)) {
-        frontEnd.worldDrawer->Draw(*camera, scene.worldShapes);
-    }
+    // The room's still part comes from the cache's texture.
+    frontEnd.worldCache->Draw(palette::kJungle, FigureDrawer::ViewCamera(scene), scene.worldShapes);
     // The dinosaurs stand in the room's open middle (or on the clearing of the arena, with the hit
     // bursts over them), so they go over every world shape, and their health bars over them, under the
     // widgets.
@@ -197,8 +204,9 @@ std::filesystem::path ScreenshotName(const Scene& scene) {
     return "tarvokan-" + engine::FormatFileStamp(scene.clock.UtcNow()) + ".png";
 }
 
-// The window's pointer, keys and lifecycle for one frame. Returns false when the window closes.
-bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& pendingRelease) {
+// The window's pointer, keys and lifecycle for one frame; `touched` tells whether the player gave any
+// input. Returns false when the window closes.
+bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& pendingRelease, bool& touched) {
     engine::Input& input = scene.input;
     if (pendingRelease) {
         input.SetMouseButton(0, false);
@@ -207,6 +215,16 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_KEYDOWN:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION: touched = true; break;
+        default: break;
+        }
         switch (event.type) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT:
@@ -273,6 +291,24 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
         }
     }
     return open;
+}
+
+// What must keep the full frame rate even when the player does nothing: a battle's motion, and a line of
+// the guide whose letters appear one by one.
+bool NeedsFullRate(const Scene& scene) {
+    if (scene.battleManager != nullptr && scene.battleManager->isBattling) return true;
+    return scene.dialogueManager != nullptr && scene.dialogueManager->isReading;
+}
+
+// What the window cost, for whoever measures it: the heap in use (every allocator arena and mapped
+// block, so the GL driver's and the audio's too) and how often the room came from its texture.
+void LogFrontEndFigures(engine::DebugLog& log, const FrontEnd& frontEnd, long frames) {
+    const struct mallinfo2 heap = mallinfo2();
+    const double megabytes = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    char line[160];
+    std::snprintf(line, sizeof line, "heap in use at quit: %.1f MB; the room came from its texture in %ld of %ld frames (%ld redraws)",
+                  megabytes, frontEnd.worldCache->FramesFromTexture(), frames, frontEnd.worldCache->Redraws());
+    log.Write(line);
 }
 
 std::optional<Script> LoadScript(const Options& options, double dt, int& exitCode) {
@@ -409,6 +445,9 @@ int RunGame(const Options& options) {
     auto lastTick = std::chrono::steady_clock::now();
     const bool windowed = !frontEnd.headless;
     const bool realTime = windowed && !fixedStep;
+    FramePacer pacer(lastTick);
+    // A fixed step ties game speed to the frame count, so it keeps the full rate.
+    IdleRate idleRate(realTime ? options.fpsIdle : IdleRate::kFullRate);
     for (;; ++frame) {
         if (options.frames > 0 && frame >= options.frames) break;
         if (gStopRequested != 0) {
@@ -416,12 +455,14 @@ int RunGame(const Options& options) {
             break;
         }
         scene->input.BeginFrame();
-        if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease)) break;
+        bool touched = false;
+        if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease, touched)) break;
         if (!player.ApplyFrame(frame)) break;
         scene->input.MirrorMouseAsTouch();
 
         float step = static_cast<float>(dt);
         const auto tick = std::chrono::steady_clock::now();
+        const double realElapsed = std::chrono::duration<double>(tick - lastTick).count();
         if (realTime) {
             // A frame longer than a third of a second (a dragged window) counts as a third.
             step = std::min(std::chrono::duration<float>(tick - lastTick).count(), 1.0f / 3.0f);
@@ -437,15 +478,17 @@ int RunGame(const Options& options) {
             DrawFrame(frontEnd, *scene);
         }
         if (windowed) {
-            // Keep to about 60 frames a second when minimised or when vsync is not honoured.
-            const auto spent = std::chrono::steady_clock::now() - tick;
-            const auto budget = std::chrono::microseconds(16000);
-            if (minimised || spent < std::chrono::milliseconds(2)) std::this_thread::sleep_for(budget - spent);
+            // A held press or a scripted touch counts as input too.
+            touched = touched || scene->input.TouchCount() > 0 || scene->input.ScrollDelta() != 0.0f;
+            const int framesPerSecond = idleRate.Next(realElapsed, touched, NeedsFullRate(*scene));
+            const auto wait = pacer.WaitAfterFrame(std::chrono::steady_clock::now(), FramePeriod(framesPerSecond));
+            if (wait > FramePacer::Duration::zero()) std::this_thread::sleep_for(wait);
         }
     }
 
     if (const std::string warning = player.UnrunWarning(); !warning.empty()) Say(warning);
     scene->OnApplicationQuit();
+    if (options.verbose) LogFrontEndFigures(log, frontEnd, frame);
 
     if (!options.screenshot.empty()) {
         DrawFrame(frontEnd, *scene);

@@ -774,6 +774,12 @@ void Painter::Flush() {
     vertices_.clear();
 }
 
+void Painter::DropPending(int count) {
+    const auto dropped = static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(static_cast<std::size_t>(std::max(count, 0)),
+                                                                               0, vertices_.size()));
+    vertices_.erase(vertices_.begin(), vertices_.begin() + dropped);
+}
+
 void Painter::SetClip(const engine::Rect* rect) {
     Flush();
     clippedAway_ = false;

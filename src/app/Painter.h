@@ -67,6 +67,12 @@ public:
 
     // Geometry queued since the last Flush is drawn in one SDL_RenderGeometry call where possible.
     void Flush();
+    // The queued geometry, for a cache that compares it with an earlier frame's and draws part of it
+    // elsewhere; the vertices are in the blend mode of BatchMode().
+    std::span<const SDL_Vertex> Pending() const { return vertices_; }
+    SDL_BlendMode BatchMode() const { return batchMode_; }
+    // Forgets the first `count` queued vertices (whole triangles): a cache has drawn them.
+    void DropPending(int count);
 
     // Output pixels per canvas unit, as of construction or the last Clear.
     float PixelScale() const { return pixelScale_; }

@@ -53,7 +53,7 @@ WorldDrawer::WorldDrawer(Painter& painter) : painter_(painter) {
     hull_.reserve(2 * kRingPoints + 1);
 }
 
-void WorldDrawer::Draw(const engine::Camera& camera, const engine::WorldShapes& shapes) {
+void WorldDrawer::Draw(const engine::Camera& camera, const engine::WorldShapes& shapes, Listener* listener) {
     if (!camera.enabled || !camera.Owner().ActiveInHierarchy()) return;
     view_ = View{&camera, camera.Owner().WorldPosition(), camera.Forward()};
 
@@ -73,7 +73,10 @@ void WorldDrawer::Draw(const engine::Camera& camera, const engine::WorldShapes& 
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.index < b.index;
     });
-    for (const Entry& entry : order_) DrawShape(*entry.shape);
+    for (const Entry& entry : order_) {
+        DrawShape(*entry.shape);
+        if (listener != nullptr) listener->ShapeDrawn(*entry.shape);
+    }
 }
 
 void WorldDrawer::DrawShape(const WorldShape& shape) {

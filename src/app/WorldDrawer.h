@@ -23,8 +23,18 @@ class WorldDrawer {
 public:
     explicit WorldDrawer(Painter& painter);
 
+    // Told after each shape has gone to the painter, in drawing order (the world layer cache cuts the
+    // painter's batch there).
+    class Listener {
+    public:
+        virtual void ShapeDrawn(const engine::WorldShape& shape) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
     // Nothing is drawn while the camera is switched off or its object hidden.
-    void Draw(const engine::Camera& camera, const engine::WorldShapes& shapes);
+    void Draw(const engine::Camera& camera, const engine::WorldShapes& shapes, Listener* listener = nullptr);
 
 private:
     struct Entry {

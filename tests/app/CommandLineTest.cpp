@@ -60,6 +60,11 @@ TEST(CommandLine, BadInputExitsWithTwoAndHelpWithZero) {
         {"--screenshot", "/dev/full"},
         {"--screenshot", "/no-such-folder/shot.png"},
         {"--write-icon", ""},
+        {"--fps-idle", "9"},
+        {"--fps-idle", "61"},
+        {"--fps-idle", "30.5"},
+        {"--fps-idle", "thirty"},
+        {"--fps-idle", ""},
     };
     for (const auto& args : bad) {
         const std::string shown = std::string(args[0]) + (args.size() > 1 ? std::string(" '") + args[1] + "'" : "");
@@ -77,13 +82,16 @@ TEST(CommandLine, BadInputExitsWithTwoAndHelpWithZero) {
 
 // Both ends of each range are runs the game can make.
 TEST(CommandLine, TheEndsOfEachRangeAreAccepted) {
-    const CommandLine longest = Parse({"--frames", "1000000000", "--dt", "1", "--seed", "18446744073709551615"});
+    const CommandLine longest =
+        Parse({"--frames", "1000000000", "--dt", "1", "--seed", "18446744073709551615", "--fps-idle", "60"});
     ASSERT_TRUE(longest.options);
+    EXPECT_EQ(longest.options->fpsIdle, 60);
     EXPECT_EQ(longest.options->frames, 1'000'000'000);
     EXPECT_DOUBLE_EQ(longest.options->dt, 1.0);
     EXPECT_EQ(longest.options->seed, 18446744073709551615u);
-    const CommandLine shortest = Parse({"--frames", "0", "--dt", "0.0001", "--seed", "0"});
+    const CommandLine shortest = Parse({"--frames", "0", "--dt", "0.0001", "--seed", "0", "--fps-idle", "10"});
     ASSERT_TRUE(shortest.options);
+    EXPECT_EQ(shortest.options->fpsIdle, 10);
     EXPECT_EQ(shortest.options->frames, 0);
     EXPECT_DOUBLE_EQ(shortest.options->dt, 0.0001);
     EXPECT_EQ(shortest.options->seed, 0u);
@@ -93,6 +101,8 @@ TEST(CommandLine, VerboseAsksForTheDebugLog) {
     const CommandLine quiet = Parse({"--headless"});
     ASSERT_TRUE(quiet.options);
     EXPECT_FALSE(quiet.options->verbose);
+    // The idle drop is on unless asked off.
+    EXPECT_EQ(quiet.options->fpsIdle, 30);
     const CommandLine verbose = Parse({"--headless", "--verbose"});
     ASSERT_TRUE(verbose.options);
     EXPECT_TRUE(verbose.options->verbose);
