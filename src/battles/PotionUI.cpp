@@ -28,6 +28,7 @@ void PotionUI::SetupPotionValues() {
 
 void PotionUI::OnPotionButtonPressed() {
     scene_.battleManager->PotionConsumed(potionType);
+    scene_.audio.PlaySound("MiscUI", "Potion", 1.0f);
     RefreshNumPotions();
     if (numPotions <= 0) {
         NoPotionsAvailable();

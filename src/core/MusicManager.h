@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/DebugLog.h"
 #include "engine/Event.h"
 #include "engine/PlaylistController.h"
 #include "engine/SceneObject.h"
@@ -19,6 +20,8 @@ public:
     explicit MusicManager(engine::SceneObject& owner) : Component(owner) {}
 
     engine::PlaylistController* playlistController = nullptr;
+    // Where each song's end and each switch is noted; none: not noted.
+    engine::DebugLog* log = nullptr;
 
     // Run each time a song ends, with its name.
     void ChangePlaylist(std::string_view songName);

@@ -2,44 +2,68 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Event.h"
 
 namespace tarvokan::engine {
 
-// The music's playlist controller: which named playlist plays, from which song, whether it loops and
-// whether it is muted. A sound backend reads it to play and calls SongFinished when a song ends; with no
-// backend the state is kept all the same, so the game's music flow runs and is checked without a device.
+struct Song {
+    std::string name;
+    float lengthSeconds = 1.0f;  // > 0: when the song ends, computed from its notes
+    int id = 0;                  // which authored piece the backend plays (its index in the music content)
+};
+
+struct Playlist {
+    std::string name;
+    std::vector<Song> songs;
+    bool looping = true;  // as authored; applied each time the playlist is switched to
+};
+
+// The music's playlist controller: which named playlist plays, which song and how far into it, whether
+// the playlist loops and whether it is muted. Songs end by game time at their computed length, here on
+// the main thread, so the music flow runs the same with a device, headless and in tests; a sound backend
+// only follows what it names.
 class PlaylistController {
 public:
     // The song that just ended, by name.
     Event<std::string_view> OnSongEnded;
 
-    // Starts the named playlist from its first song.
-    void ChangePlaylist(std::string_view playlistName) {
-        playlist_.assign(playlistName.data(), playlistName.size());
-        songIndex_ = 0;
-        ++changes_;
-    }
+    // The authored playlists; a playlist not among them plays nothing, but is named all the same.
+    void SetPlaylists(std::vector<Playlist> playlists) { playlists_ = std::move(playlists); }
+
+    // Starts the named playlist from its first song, with the playlist's own looping setting.
+    void ChangePlaylist(std::string_view playlistName);
+    // Whether the playing playlist starts over after its last song (until it is switched again).
     void SetLooping(bool isLooping) { looping_ = isLooping; }
     void ToggleMute() { muted_ = !muted_; }
-    // Called by the backend when a song has played to its end.
-    void SongFinished(std::string_view songName) {
-        ++songIndex_;
-        OnSongEnded.Raise(songName);
-    }
+    // Game time passes: the playing song ends once it has played its length.
+    void Advance(float seconds);
+    // The song has played to its end: on to the next, round again if looping, else silence.
+    void SongFinished(std::string_view songName);
 
     const std::string& CurrentPlaylist() const { return playlist_; }
     int SongIndex() const { return songIndex_; }
+    // The song playing now; null when the playlist is unknown or has played out.
+    const Song* CurrentSong() const;
+    // Seconds the current song has played.
+    float SongTime() const { return songTime_; }
     bool IsLooping() const { return looping_; }
     bool IsMuted() const { return muted_; }
     // How many times a playlist was started: lets a caller see a restart of the same playlist.
     int ChangeCount() const { return changes_; }
+    // How many times a song began (a switch, the next song, a loop): a backend starts the current song
+    // whenever this moves.
+    int SongStarts() const { return starts_; }
 
 private:
+    std::vector<Playlist> playlists_;
     std::string playlist_;
+    const Playlist* current_ = nullptr;  // in playlists_, or null for an unknown name
     int songIndex_ = 0;
+    float songTime_ = 0.0f;  // seconds into the current song
     int changes_ = 0;
+    int starts_ = 0;
     bool looping_ = true;
     bool muted_ = false;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/SoundEffects.h"
 #include "tutorial/DialogueAudio.h"
 #include "tutorial/DialogueRig.h"
 
@@ -68,6 +70,36 @@ TEST(DialogueAudioTest, ASoundStillPlayingIsNotCutByAnotherOfItsGroup) {
         rig.RunUntilShown();
         EXPECT_EQ(rig.line->text, "Hi!");
         EXPECT_EQ(GroupsPlayed(rig.audio), c.played);
+    }
+}
+
+// With the shipped effects, a voice sound lasts its clip: letters revealed faster than that are silent,
+// and the next letter after it has ended speaks again.
+TEST(DialogueAudioTest, AFastRevealSpeaksOnceAClipAndAgainWhenItEnds) {
+    const engine::SoundBank bank = BuildSoundEffects();
+    const engine::SoundGroup& voice = bank.groups[static_cast<std::size_t>(bank.IndexOf(kVoice))];
+    float longest = 0.0f;
+    for (const engine::SoundVariation& variation : voice.variations) longest = std::max(longest, variation.Length());
+
+    DialogueRig rig;
+    rig.audio.UseEffects(bank);
+    rig.data.conversationBlock = {"<speed=120>" + std::string(60, 'a')};
+    rig.manager->PlayCurrentTutorialText(false);
+    std::vector<int> framesWithVoice;
+    for (int frame = 0; frame < 600 && rig.animated->IsRevealing(); ++frame) {
+        const std::size_t before = rig.audio.played.size();
+        rig.Frame();
+        if (rig.audio.played.size() > before) framesWithVoice.push_back(frame);
+    }
+    ASSERT_EQ(rig.line->text, std::string(60, 'a'));
+    // Half a second of letters at two a frame: far fewer voices than letters, but more than one.
+    EXPECT_GT(framesWithVoice.size(), 3u);
+    EXPECT_LT(framesWithVoice.size(), 30u);
+    for (std::size_t i = 1; i < framesWithVoice.size(); ++i) {
+        const float gap = static_cast<float>(framesWithVoice[i] - framesWithVoice[i - 1]) * DialogueRig::kStep;
+        EXPECT_GE(gap + 1e-4f, std::min(longest, voice.variations[0].Length())) << i;
+        // Not held back past the clip's end by more than a frame and the next letter.
+        EXPECT_LE(gap, longest + 2.0f * DialogueRig::kStep) << i;
     }
 }
 

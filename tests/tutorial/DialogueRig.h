@@ -93,6 +93,7 @@ public:
         input.SetMouseButton(0, pressed);
         input.MirrorMouseAsTouch();
         clock.Advance(kStep);
+        audio.Advance(kStep);
         manager->Update();
         animated->Update(clock.DeltaTime());
     }
