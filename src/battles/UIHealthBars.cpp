@@ -71,22 +71,29 @@ void UIHealthBars::LateUpdate() {
 }
 
 // The label and the bar stand just over the figure's top as the front end paints it this frame, from
-// the same projection, so they follow pacing and lying down and stay put at any zoom.
+// the same projection, so they follow pacing and lying down and stay put at any zoom. While the layer
+// is hidden (a battle, the dinosaur menu, an egg) nothing of it is seen, so nothing is placed; the
+// frame that shows it again places everything before it is drawn.
 void UIHealthBars::PlaceLevelLabels() {
     const engine::Camera* camera = scene_.gameplayManager != nullptr ? scene_.gameplayManager->mainCam : nullptr;
-    if (camera == nullptr || scene_.dinoManager == nullptr) return;
+    if (camera == nullptr || scene_.dinoManager == nullptr || !IsShown()) return;
     const double time = scene_.clock.Time();
-    for (Dinosaur* dino : scene_.dinoManager->availableDinosaurs) {
+    const auto& roster = scene_.dinoManager->availableDinosaurs;
+    // Sized once, when the roster is first seen.
+    if (silhouettes_.size() != roster.size()) silhouettes_.assign(roster.size(), FigureProjection::Silhouette{});
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        Dinosaur* dino = roster[i];
         if (dino == nullptr || !dino->Owner().ActiveInHierarchy()) continue;
-        PlaceOverHead(*camera, *dino, time);
+        PlaceOverHead(*camera, *dino, time, silhouettes_[i]);
     }
 }
 
-void UIHealthBars::PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time) {
+void UIHealthBars::PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time,
+                                 FigureProjection::Silhouette& silhouette) {
     const glm::vec3 feet = dino.Owner().WorldPosition();
     const glm::vec2 feetOnScreen = camera.WorldToScreen(feet);
     glm::vec2 head = feetOnScreen;
-    if (!FigureProjection::HeadPoint(camera, dino, time, head)) head = feetOnScreen;
+    if (!FigureProjection::HeadPoint(camera, dino, time, silhouette, head)) head = feetOnScreen;
     float underLabel = head.y;
     HealthBar* bar = dino.inWorldHealthBar;
     if (bar != nullptr && bar->Owner().ActiveInHierarchy()) {

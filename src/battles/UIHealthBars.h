@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "dinosaurs/FigureProjection.h"
 #include "engine/Camera.h"
 #include "engine/Color.h"
 #include "engine/SceneObject.h"
@@ -71,7 +72,8 @@ private:
     static constexpr int kMinimumQuads = 64;
 
     void InitArrays();
-    void PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time);
+    void PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time,
+                       FigureProjection::Silhouette& silhouette);
     void DrawBar(int index, float cx, float cy, float fill, engine::Color color, float opacity);
 
     Scene& scene_;
@@ -79,6 +81,8 @@ private:
     std::vector<HealthBarQuad> quadsBg_;
     std::vector<HealthBarQuad> quadsFg_;
     std::vector<HealthBarQuad> mesh_;
+    // One per roster entry, in roster order: each figure's silhouette as its label was last placed.
+    std::vector<FigureProjection::Silhouette> silhouettes_;
 };
 
 }  // namespace tarvokan

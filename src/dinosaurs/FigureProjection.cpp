@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "dinosaurs/Dinosaur.h"
+#include "engine/Animator.h"
 
 namespace tarvokan {
 
@@ -20,6 +21,12 @@ constexpr float kStridePeriod = 0.45f;
 constexpr float kBobPeriod = 1.8f;
 constexpr float kPunchPeriod = 0.9f;
 constexpr float kSleepBreath = 3.2f;
+constexpr float kLiftPeriod = 1.6f;
+constexpr float kChannelPeriod = 2.0f;
+// How low a sleeping figure lies, as a share of its standing height, about which it breathes.
+constexpr float kSleepSquash = 0.55f;
+// The step of squash over which a kept silhouette measures how breathing moves its top.
+constexpr float kSquashStep = 0.02f;
 
 // Lean and lunge of the combat motion.
 constexpr float kWindUpSeconds = 0.35f;
@@ -122,6 +129,40 @@ void PoseInBattle(FigureProjection::Pose& pose, const Dinosaur& dino, double tim
     }
 }
 
+// The poses of the gym's equipment and of the showcase's T-rex, from the seconds into the animator's
+// state: a dumbbell curled up and down, arms raised to the crystal with a slow hover, a lean into the
+// cart with the legs striding in place, and the two roars of the fused T-rex.
+void PoseUsing(FigureProjection::Pose& pose, std::string_view activity, float seconds) {
+    if (activity == "lift") {
+        const float curl = 0.5f - 0.5f * std::cos(kTwoPi * Fract(seconds / kLiftPeriod));
+        pose.armSwing = -110.0f * curl;
+        pose.squash = 1.0f - 0.03f * curl;
+        pose.shift.y = 0.01f * curl;
+    } else if (activity == "channel") {
+        const float hover = std::sin(kTwoPi * Fract(seconds / kChannelPeriod));
+        pose.armSwing = -70.0f - 12.0f * hover;
+        pose.shift.y = 0.05f + 0.03f * hover;
+        pose.tilt = 4.0f;
+    } else if (activity == "push") {
+        const float stride = kTwoPi * Fract(seconds / kStridePeriod);
+        pose.legSwing = 22.0f * std::sin(stride);
+        pose.armSwing = -55.0f;
+        pose.tilt = -7.0f;
+        pose.shift.y = 0.025f * std::fabs(std::sin(stride));
+    } else {
+        // "ad2" hops once, "ad1" rears back in a roar; both settle after a second.
+        const float progress = Clamp01(seconds / 1.0f);
+        const float rise = std::sin(progress * kPi);
+        if (activity == "ad2") {
+            pose.shift.y = 0.25f * rise;
+            pose.legSwing = 20.0f * rise;
+        } else {
+            pose.tilt = 14.0f * rise;
+            pose.armSwing = -60.0f * rise;
+        }
+    }
+}
+
 glm::vec2 Rotate(glm::vec2 v, float degrees) {
     const float radians = degrees * kPi / 180.0f;
     const float c = std::cos(radians);
@@ -190,13 +231,17 @@ FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, c
         pose.shift.y = 0.045f * std::fabs(std::sin(stride));
     } else if (activity == "sleep") {
         pose.lying = true;
-        pose.squash = 0.55f + 0.025f * std::sin(kTwoPi * Fract(t / kSleepBreath));
+        pose.squash = kSleepSquash + 0.025f * std::sin(kTwoPi * Fract(t / kSleepBreath));
     } else if (activity == "punchingBag") {
-        const float phase = Fract(t / kPunchPeriod);
+        // In step with the animator, whose punch sets the bag swinging.
+        const float phase = Fract((dino.animator != nullptr ? dino.animator->TimeInState() : t) / kPunchPeriod);
         const float lunge = phase < 0.3f ? std::sin(phase / 0.3f * kPi) : 0.0f;
         pose.shift.x = 0.12f * lunge;
         pose.armSwing = -75.0f * lunge;
         pose.legSwing = 10.0f * lunge;
+    } else if (activity == "lift" || activity == "channel" || activity == "push" || activity == "ad1" ||
+               activity == "ad2") {
+        PoseUsing(pose, activity, dino.animator != nullptr ? dino.animator->TimeInState() : Fract(t));
     } else {
         const float breath = std::sin(kTwoPi * Fract(t / kBobPeriod));
         pose.shift.y = 0.018f * (breath + 1.0f);
@@ -295,8 +340,11 @@ void FigureProjection::Inflate(std::array<glm::vec2, 3>& corners, float grow) {
 
 // The outline pass paints every part grown by the outline width, so that pass gives the silhouette.
 FigureProjection::Bounds FigureProjection::DrawnBounds(const DinoFigure& figure, const Pose& pose) {
+    return BoundsGrownBy(figure, pose, OutlineWidth(pose));
+}
+
+FigureProjection::Bounds FigureProjection::BoundsGrownBy(const DinoFigure& figure, const Pose& pose, float grow) {
     Bounds bounds{pose.feet.x, pose.feet.y, pose.feet.x, pose.feet.y};
-    const float grow = OutlineWidth(pose);
     for (const FigurePart& part : figure.parts) {
         PlacedPart placed = Place(part, pose);
         if (!placed.drawn) continue;
@@ -319,11 +367,47 @@ FigureProjection::Bounds FigureProjection::DrawnBounds(const DinoFigure& figure,
     return bounds;
 }
 
-bool FigureProjection::HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, glm::vec2& head) {
+bool FigureProjection::HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, Silhouette& kept,
+                                 glm::vec2& head) {
     const Pose pose = PoseFor(camera, dino, time);
     if (!IsDrawable(camera, dino, pose)) return false;
-    const Bounds bounds = DrawnBounds(dino.dinoInfo.figure, pose);
-    head = glm::vec2{0.5f * (bounds.left + bounds.right), bounds.top};
+    const DinoFigure& figure = dino.dinoInfo.figure;
+    const float outline = OutlineWidth(pose) / pose.unit;
+    // Breathing is a small change of squash about the posture's own: the bounds are built at that
+    // squash and a step above it, and the frame's squash is read off the line through the two. A
+    // battle's tilted or splayed figure is built at its squash as it is.
+    const bool turned = pose.tilt != 0.0f || pose.legSplay != 0.0f;
+    const float squash = turned ? pose.squash : pose.lying ? kSleepSquash : 1.0f;
+    const bool fits = kept.valid && kept.parts == figure.parts.data() && kept.partCount == figure.parts.size() &&
+                      kept.lying == pose.lying && kept.closedEyes == pose.closedEyes && kept.tilt == pose.tilt &&
+                      kept.legSplay == pose.legSplay && kept.legSwing == pose.legSwing &&
+                      kept.armSwing == pose.armSwing && kept.squash == squash && kept.outline == outline;
+    Pose rest;
+    rest.squash = squash;
+    rest.lying = pose.lying;
+    rest.closedEyes = pose.closedEyes;
+    rest.tilt = pose.tilt;
+    rest.legSplay = pose.legSplay;
+    rest.legSwing = pose.legSwing;
+    rest.armSwing = pose.armSwing;
+    if (!fits) {
+        const Bounds at = BoundsGrownBy(figure, rest, outline);
+        kept = Silhouette{true,          figure.parts.data(), figure.parts.size(), pose.lying, pose.closedEyes,
+                          pose.tilt,     pose.legSplay,       pose.legSwing,       pose.armSwing, squash,
+                          outline,       at,                  {0.5f * (at.left + at.right), at.top}};
+    }
+    // The second build only once the figure breathes: a striding one keeps its squash and is rebuilt
+    // every frame anyway.
+    if (pose.squash != squash && !kept.breathes) {
+        rest.squash = squash + kSquashStep;
+        const Bounds above = BoundsGrownBy(figure, rest, outline);
+        kept.headPerSquash = {0.5f * (above.left + above.right - kept.bounds.left - kept.bounds.right) / kSquashStep,
+                              (above.top - kept.bounds.top) / kSquashStep};
+        kept.breathes = true;
+    }
+    const glm::vec2 point = kept.head + kept.headPerSquash * (pose.squash - squash);
+    head = glm::vec2{pose.feet.x + pose.facing * pose.unit * (point.x + pose.shift.x),
+                     pose.feet.y + pose.unit * (point.y - pose.shift.y)};
     return true;
 }
 

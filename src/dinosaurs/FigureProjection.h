@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include <glm/vec2.hpp>
 
@@ -80,9 +81,42 @@ public:
     // A triangle grown by `grow` pixels on every side (mitred corners, capped at sharp tips).
     static void Inflate(std::array<glm::vec2, 3>& corners, float grow);
     static Bounds DrawnBounds(const DinoFigure& figure, const Pose& pose);
+
+    // A figure's drawn bounds for its posture, kept from frame to frame: building them places every
+    // part, so they are built again only when what shapes the silhouette changes (the figure, lying,
+    // closed eyes, the swing of legs and arms, a tilt or splay, the outline's share of a body length
+    // as the zoom changes). What moves every frame without changing the shape (feet, size, facing, the
+    // shift of pacing and lunges) is applied on top, and breathing as a line through two builds a
+    // small step of squash apart. A still or breathing figure is built once; a swinging one each frame.
+    struct Silhouette {
+        bool valid = false;
+        // What the bounds were built for.
+        const FigurePart* parts = nullptr;
+        std::size_t partCount = 0;
+        bool lying = false;
+        bool closedEyes = false;
+        float tilt = 0.0f;      // degrees
+        float legSplay = 0.0f;  // degrees
+        float legSwing = 0.0f;  // degrees
+        float armSwing = 0.0f;  // degrees
+        float squash = 1.0f;    // the squash the bounds were built at
+        float outline = 0.0f;   // body lengths
+        // In body lengths from the feet, facing +x, y down as on the screen, at that squash, no shift.
+        Bounds bounds;
+        // The head point in the same units, and how far it moves per unit of squash (known once
+        // `breathes`: measured the first time the squash is not the one built at).
+        glm::vec2 head{0.0f};
+        glm::vec2 headPerSquash{0.0f};
+        bool breathes = false;
+    };
     // The point over the middle of the figure at its painted top, in canvas units; false when the
-    // figure is not drawn.
-    static bool HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, glm::vec2& head);
+    // figure is not drawn. `kept` is this figure's silhouette, rebuilt here when it no longer fits.
+    static bool HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, Silhouette& kept,
+                          glm::vec2& head);
+
+private:
+    // DrawnBounds with the outline width given (pixels, or body lengths for a pose of unit 1).
+    static Bounds BoundsGrownBy(const DinoFigure& figure, const Pose& pose, float grow);
 };
 
 }  // namespace tarvokan

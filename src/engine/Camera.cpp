@@ -22,9 +22,16 @@ glm::mat3 RotationFromEuler(const glm::vec3& eulerDegrees) {
     return aboutY * aboutX * aboutZ;
 }
 
-Camera::Camera(SceneObject& owner) : Component(owner) {}
+Camera::Camera(SceneObject& owner) : Component(owner) { tanHalf_ = std::tan(glm::radians(tanHalfFor_) * 0.5f); }
 
-glm::mat3 Camera::Rotation() const { return RotationFromEuler(Owner().localEulerAngles + shakeRotationOffset); }
+const glm::mat3& Camera::Rotation() const {
+    const glm::vec3 angles = Owner().localEulerAngles + shakeRotationOffset;
+    if (angles != rotationAngles_) {
+        rotation_ = RotationFromEuler(angles);
+        rotationAngles_ = angles;
+    }
+    return rotation_;
+}
 
 glm::vec3 Camera::Position() const { return Owner().WorldPosition() + shakePositionOffset; }
 
@@ -36,10 +43,16 @@ glm::vec3 Camera::Right() const { return Rotation() * glm::vec3{1.0f, 0.0f, 0.0f
 
 float Camera::Aspect() const { return viewportSize.y > 0.0f ? viewportSize.x / viewportSize.y : 1.0f; }
 
-float Camera::TanHalfFieldOfView() const { return std::tan(glm::radians(fieldOfView) * 0.5f); }
+float Camera::TanHalfFieldOfView() const {
+    if (fieldOfView != tanHalfFor_) {
+        tanHalf_ = std::tan(glm::radians(fieldOfView) * 0.5f);
+        tanHalfFor_ = fieldOfView;
+    }
+    return tanHalf_;
+}
 
 glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
-    const glm::mat3 rotation = Rotation();
+    const glm::mat3& rotation = Rotation();
     const glm::vec3 offset = world - Position();
     // Camera space: the rotation's columns are the right, up and forward axes.
     const glm::vec3 view{glm::dot(offset, rotation[0]), glm::dot(offset, rotation[1]), glm::dot(offset, rotation[2])};
@@ -54,7 +67,7 @@ glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
-    const glm::mat3 rotation = Rotation();
+    const glm::mat3& rotation = Rotation();
     const glm::vec3 right = rotation[0];
     const glm::vec3 up = rotation[1];
     const glm::vec3 forward = rotation[2];

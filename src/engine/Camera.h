@@ -45,9 +45,17 @@ public:
     glm::vec3 Right() const;
 
 private:
-    glm::mat3 Rotation() const;
+    const glm::mat3& Rotation() const;
     float Aspect() const;
     float TanHalfFieldOfView() const;
+
+    // The rotation and tan(fov / 2) are derived from the angles and field of view they were last
+    // computed for, and computed again only when those change: a frame of many projections pays the
+    // sines once, and every query sees the same view. The eye is read afresh (a short walk up).
+    mutable glm::vec3 rotationAngles_{0.0f};  // degrees, the object's angles plus the shake's
+    mutable glm::mat3 rotation_{1.0f};
+    mutable float tanHalfFor_ = 60.0f;  // degrees: the field of view tanHalf_ belongs to
+    mutable float tanHalf_ = 0.57735027f;
 };
 
 }  // namespace tarvokan::engine

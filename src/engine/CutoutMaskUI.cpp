@@ -13,8 +13,8 @@ CutoutMaskUI::CutoutMaskUI(ObjectRegistry& registry, std::string name)
     blocksWorld = false;
 }
 
-bool CutoutMaskUI::CatchesPointerAt(glm::vec2 canvasPoint) const {
-    return blocksPointer && CanvasRect().Contains(canvasPoint) && !InHole(canvasPoint);
+bool CutoutMaskUI::CatchesPointerAt(glm::vec2 canvasPoint, const Rect& canvasRect) const {
+    return blocksPointer && canvasRect.Contains(canvasPoint) && !InHole(canvasPoint);
 }
 
 bool CutoutMaskUI::InHole(glm::vec2 canvasPoint) const {

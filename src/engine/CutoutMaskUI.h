@@ -22,7 +22,8 @@ public:
     float edgeSoftness = 12.0f;      // canvas units over which the darkness fades in at the hole's edge
 
     // Inside the mask's rectangle and outside the hole's shape.
-    bool CatchesPointerAt(glm::vec2 canvasPoint) const override;
+    using Widget::CatchesPointerAt;
+    bool CatchesPointerAt(glm::vec2 canvasPoint, const Rect& canvasRect) const override;
     bool InHole(glm::vec2 canvasPoint) const;
 };
 

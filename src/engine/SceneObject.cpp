@@ -93,14 +93,55 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+glm::quat SceneObject::LocalRotation() const {
+    if (localEulerAngles != rotationEuler_) {
+        const glm::vec3 radians = glm::radians(localEulerAngles);
+        // Z first, then X, then Y: the order of the camera's RotationFromEuler.
+        rotation_ = glm::angleAxis(radians.y, glm::vec3{0.0f, 1.0f, 0.0f}) *
+                    glm::angleAxis(radians.x, glm::vec3{1.0f, 0.0f, 0.0f}) *
+                    glm::angleAxis(radians.z, glm::vec3{0.0f, 0.0f, 1.0f});
+        rotationEuler_ = localEulerAngles;
+    }
+    return rotation_;
+}
+
+glm::vec3 SceneObject::TransformPoint(glm::vec3 local) const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        local *= object->localScale;
+        // Unturned objects skip the rotation, so their children land exactly where plain sums put them.
+        if (object->turnsChildren_ && object->localEulerAngles != glm::vec3{0.0f}) local = object->LocalRotation() * local;
+        local += object->localPosition;
+    }
+    return local;
+}
+
+glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world, const glm::vec3& fallback) const {
+    // Above a parent scaled flat nothing is recoverable; the point passes through unchanged there.
+    const glm::vec3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world, world) : world;
+    glm::vec3 offset = inParent - localPosition;
+    if (turnsChildren_ && localEulerAngles != glm::vec3{0.0f}) offset = glm::inverse(LocalRotation()) * offset;
+    glm::vec3 local = fallback;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (localScale[axis] != 0.0f) local[axis] = offset[axis] / localScale[axis];
+    }
+    return local;
+}
+
 glm::vec3 SceneObject::WorldPosition() const {
-    if (parent_ == nullptr) return localPosition;
-    return parent_->WorldPosition() + parent_->WorldScale() * localPosition;
+    return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
 void SceneObject::SetWorldPosition(const glm::vec3& position) {
     if (parent_ == nullptr) {
         localPosition = position;
+        return;
+    }
+    bool turned = false;
+    for (const SceneObject* object = parent_; object != nullptr && !turned; object = object->parent_) {
+        turned = object->turnsChildren_ && object->localEulerAngles != glm::vec3{0.0f};
+    }
+    if (turned) {
+        localPosition = parent_->InverseTransformPoint(position, localPosition);
         return;
     }
     const glm::vec3 scale = parent_->WorldScale();
@@ -112,8 +153,17 @@ void SceneObject::SetWorldPosition(const glm::vec3& position) {
 }
 
 glm::vec3 SceneObject::WorldScale() const {
-    if (parent_ == nullptr) return localScale;
-    return parent_->WorldScale() * localScale;
+    glm::vec3 scale = localScale;
+    for (const SceneObject* object = parent_; object != nullptr; object = object->parent_) scale *= object->localScale;
+    return scale;
+}
+
+glm::quat SceneObject::WorldRotation() const {
+    glm::quat rotation = LocalRotation();
+    for (const SceneObject* object = parent_; object != nullptr; object = object->parent_) {
+        if (object->turnsChildren_) rotation = object->LocalRotation() * rotation;
+    }
+    return rotation;
 }
 
 void SceneObject::SetActive(bool active) {

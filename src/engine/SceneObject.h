@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace tarvokan::engine {
@@ -85,14 +86,22 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     SceneObject* FindChild(std::string_view name) const;
 
-    // Transform, relative to the parent. Positions of widgets are canvas units, y down.
+    // Transform, relative to the parent. Positions of widgets are canvas units, y down. A child's world
+    // position is its parent's plus the parent's rotation of (the parent's scale times the local
+    // position). A widget's angles turn only its own drawing: its children keep their canvas places.
     glm::vec3 localPosition{0.0f};
-    glm::vec3 localEulerAngles{0.0f};
+    glm::vec3 localEulerAngles{0.0f};  // degrees, applied Z, then X, then Y (as the camera's)
     glm::vec3 localScale{1.0f};
 
+    // Each walks up the parents once, without recursion: a deep tree costs its depth, not its square.
     glm::vec3 WorldPosition() const;
+    // Keeps the old local value on an axis the parents scale to zero.
     void SetWorldPosition(const glm::vec3& position);
+    // The product of the scales down the chain (rotations do not mix the axes into it).
     glm::vec3 WorldScale() const;
+    glm::quat WorldRotation() const;
+    // The rotation of localEulerAngles alone.
+    glm::quat LocalRotation() const;
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -120,9 +129,17 @@ public:
         return nullptr;
     }
 
+protected:
+    // False for widgets: see the transform above.
+    bool turnsChildren_ = true;
+
 private:
     void AttachChild(std::unique_ptr<SceneObject> child);
     void RefreshHierarchyActivity(bool parentActive);
+    // A point given in this object's space, in the world.
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    // The inverse: a world point in this object's space, keeping `fallback` on an axis scaled to zero.
+    glm::vec3 InverseTransformPoint(const glm::vec3& world, const glm::vec3& fallback) const;
 
     ObjectRegistry& registry_;
     std::string name_;
@@ -134,6 +151,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     std::uint32_t activationEpoch_ = 0;
+    // LocalRotation for the angles it was last asked with: the sines are paid once per change of angle.
+    mutable glm::vec3 rotationEuler_{0.0f};  // degrees
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Behaviour attached to an object. OnEnable runs when the object becomes active in the hierarchy (or

@@ -19,18 +19,25 @@ bool BlocksWorld(const Widget* hit) { return hit != nullptr && hit->blocksWorld;
 
 }  // namespace
 
-Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point) const {
+Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point, glm::vec3 parentPosition,
+                                 glm::vec3 parentScale) const {
     if (!widget.ActiveInHierarchy()) return nullptr;
     if (widget.Kind() == WidgetKind::Canvas && !static_cast<const Canvas&>(widget).enabled) return nullptr;
-    if (widget.Kind() == WidgetKind::ScrollView && !widget.CanvasRect().Contains(point)) return nullptr;
+    // Widgets' angles turn only their drawing, so a child's place is its parent's plus the scaled offset.
+    const glm::vec3 position = parentPosition + parentScale * widget.localPosition;
+    const glm::vec3 scale = parentScale * widget.localScale;
+    const Rect rect = widget.CanvasRectAt(glm::vec2{position}, scale);
+    // A scroll view clips what it holds, so nothing under it can be hit outside its rectangle. Other
+    // widgets may have children outside their own rectangles, so only the scroll view prunes.
+    if (widget.Kind() == WidgetKind::ScrollView && !rect.Contains(point)) return nullptr;
     // Later children draw on top, so they are asked first.
     const auto& children = widget.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (auto* child = (*it)->AsWidget()) {
-            if (Widget* hit = HitTestIn(*child, point)) return hit;
+            if (Widget* hit = HitTestIn(*child, point, position, scale)) return hit;
         }
     }
-    if (widget.CatchesPointerAt(point)) return &widget;
+    if (widget.CatchesPointerAt(point, rect)) return &widget;
     return nullptr;
 }
 
@@ -38,19 +45,32 @@ Widget* UiEventSystem::HitTest(glm::vec2 canvasPoint) const {
     // Canvases of a higher sort order are on top: ask them first.
     Widget* best = nullptr;
     int bestOrder = 0;
+    const glm::vec3 rootPosition = root_.WorldPosition();
+    const glm::vec3 rootScale = root_.WorldScale();
     const auto& children = root_.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* child = (*it)->AsWidget();
         if (child == nullptr) continue;
         const int order = child->Kind() == WidgetKind::Canvas ? static_cast<const Canvas*>(child)->sortOrder : 0;
         if (best != nullptr && order <= bestOrder) continue;
-        if (Widget* hit = HitTestIn(*child, canvasPoint)) {
+        if (Widget* hit = HitTestIn(*child, canvasPoint, rootPosition, rootScale)) {
             best = hit;
             bestOrder = order;
         }
     }
-    if (best == nullptr && root_.CatchesPointerAt(canvasPoint)) return &root_;
+    if (best == nullptr && root_.CatchesPointerAt(canvasPoint, root_.CanvasRectAt(glm::vec2{rootPosition}, rootScale))) {
+        return &root_;
+    }
     return best;
+}
+
+Widget* UiEventSystem::HitTestOnce(glm::vec2 point) {
+    if (!lastHitValid_ || point != lastHitPoint_) {
+        lastHit_ = HitTest(point);
+        lastHitPoint_ = point;
+        lastHitValid_ = true;
+    }
+    return lastHit_;
 }
 
 UiEventSystem::Press* UiEventSystem::FindPress(int fingerId) {
@@ -86,7 +106,9 @@ void UiEventSystem::Release(Press& press, glm::vec2 position) {
     if (widget == nullptr) return;
     // A scrolled list carries the pressed widget along under the finger, so the hit test alone would
     // click it: a drag is never a click.
-    const bool clicks = !press.dragged && HitTest(position) == widget;
+    const bool clicks = !press.dragged && HitTestOnce(position) == widget;
+    // What the handlers below do to the tree is not known here.
+    ForgetHit();
     if (widget->Kind() == WidgetKind::Button) {
         auto& button = static_cast<Button&>(*widget);
         button.onRelease.Raise();
@@ -128,29 +150,38 @@ void UiEventSystem::Process(const Input& input) {
     for (Press& press : presses_) {
         if (press.ended) press = Press{};
     }
-    Widget* underMouse = HitTest(input.MousePosition());
+    // The last frame's answers are stale: the game has run since.
+    ForgetHit();
+    Widget* underMouse = HitTestOnce(input.MousePosition());
     mouseOverUi_ = BlocksWorld(underMouse);
     // A notch away from the player shows what is above, as in any list.
-    if (input.ScrollDelta() != 0.0f) Scroll(ScrollViewHolding(underMouse), input.ScrollDelta() * kWheelScrollStep);
+    if (input.ScrollDelta() != 0.0f) {
+        Scroll(ScrollViewHolding(underMouse), input.ScrollDelta() * kWheelScrollStep);
+        ForgetHit();
+    }
     for (int i = 0; i < input.TouchCount(); ++i) {
         const Touch& touch = input.GetTouch(i);
         Press* press = FindPress(touch.fingerId);
         if (touch.phase == TouchPhase::Began) {
             if (press == nullptr) press = FindPress(-1);
             if (press == nullptr) continue;
-            Widget* hit = HitTest(touch.position);
+            Widget* hit = HitTestOnce(touch.position);
             *press = Press{touch.fingerId, hit, BlocksWorld(hit), false, hit != nullptr ? hit->Id() : ObjectId{},
                            touch.position, false};
             if (hit != nullptr && hit->Kind() == WidgetKind::Button) {
+                ForgetHit();
                 static_cast<Button*>(hit)->onPointerDown.Raise();
                 if (IsInteractable(*hit)) static_cast<Button*>(hit)->onPress.Raise();
             }
             continue;
         }
         if (press == nullptr) continue;
-        press->overUi = BlocksWorld(HitTest(touch.position));
+        press->overUi = BlocksWorld(HitTestOnce(touch.position));
         // The release's own last move counts too: a quick flick may end in the frame it moved.
-        if (touch.phase != TouchPhase::Canceled) TrackDrag(*press, touch);
+        if (touch.phase != TouchPhase::Canceled) {
+            TrackDrag(*press, touch);
+            if (press->dragged) ForgetHit();
+        }
         if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) Release(*press, touch.position);
     }
 }

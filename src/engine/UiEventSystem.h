@@ -51,7 +51,13 @@ private:
         bool dragged = false;
     };
 
-    Widget* HitTestIn(Widget& widget, glm::vec2 point) const;
+    // `parentPosition` and `parentScale` are the parent's canvas pivot and world scale, carried down
+    // so that no widget walks up to the root for its rectangle.
+    Widget* HitTestIn(Widget& widget, glm::vec2 point, glm::vec3 parentPosition, glm::vec3 parentScale) const;
+    // HitTest, answered once per point until the tree may have changed (an event was raised, a list
+    // scrolled): the mouse and a touch at the same point in a frame share one walk.
+    Widget* HitTestOnce(glm::vec2 point);
+    void ForgetHit() { lastHitValid_ = false; }
     Press* FindPress(int fingerId);
     const Press* FindPress(int fingerId) const;
     void Release(Press& press, glm::vec2 position);
@@ -63,6 +69,9 @@ private:
     Widget& root_;
     std::array<Press, Input::kMaxTouches> presses_{};
     bool mouseOverUi_ = false;
+    glm::vec2 lastHitPoint_{0.0f};  // canvas units
+    Widget* lastHit_ = nullptr;
+    bool lastHitValid_ = false;
 };
 
 }  // namespace tarvokan::engine

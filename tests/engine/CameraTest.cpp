@@ -49,6 +49,54 @@ TEST(CameraTest, ScreenPointsSurviveARoundTripThroughTheWorld) {
     }
 }
 
+// The view is kept between queries: one camera moved, turned, zoomed, shaken and shaken back must
+// project exactly as a camera built fresh in each state, and its rays must agree with its drawing.
+TEST(CameraTest, AKeptViewFollowsEveryChangeOfTheCamera) {
+    ObjectRegistry registry;
+    SceneObject holder(registry, "holder");
+    SceneObject& object = holder.AddChild<SceneObject>("camera");
+    object.localPosition = {0.0f, 12.0f, -14.0f};
+    object.localEulerAngles = {40.0f, 0.0f, 0.0f};
+    Camera camera(object);
+    struct Step {
+        const char* name;
+        void (*change)(SceneObject& holder, SceneObject& object, Camera& camera);
+    };
+    const Step steps[] = {
+        {"still", [](SceneObject&, SceneObject&, Camera&) {}},
+        {"rig panned", [](SceneObject& h, SceneObject&, Camera&) { h.localPosition.x += 1.5f; }},
+        {"pitched", [](SceneObject&, SceneObject& o, Camera&) { o.localEulerAngles.x = 55.0f; }},
+        {"zoomed", [](SceneObject&, SceneObject&, Camera& c) { c.fieldOfView = 35.0f; }},
+        {"shaken", [](SceneObject&, SceneObject&, Camera& c) {
+             c.shakePositionOffset = {0.1f, -0.2f, 0.0f};
+             c.shakeRotationOffset = {1.0f, -1.5f, 0.5f};
+         }},
+        {"shake over", [](SceneObject&, SceneObject&, Camera& c) {
+             c.shakePositionOffset = glm::vec3{0.0f};
+             c.shakeRotationOffset = glm::vec3{0.0f};
+         }},
+        {"resized", [](SceneObject&, SceneObject&, Camera& c) { c.viewportSize = {720.0f, 1280.0f}; }},
+    };
+    const glm::vec3 floorPoint{1.0f, 0.0f, 2.0f};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(holder, object, camera);
+        SceneObject freshObject(registry, "fresh");
+        freshObject.localPosition = object.WorldPosition();
+        freshObject.localEulerAngles = object.localEulerAngles;
+        Camera fresh(freshObject);
+        fresh.fieldOfView = camera.fieldOfView;
+        fresh.viewportSize = camera.viewportSize;
+        fresh.shakePositionOffset = camera.shakePositionOffset;
+        fresh.shakeRotationOffset = camera.shakeRotationOffset;
+        const glm::vec2 drawn = camera.WorldToScreen(floorPoint);
+        EXPECT_EQ(drawn, fresh.WorldToScreen(floorPoint));
+        EXPECT_EQ(camera.Forward(), fresh.Forward());
+        const Ray ray = camera.ScreenPointToRay(drawn);
+        ExpectNear(ray.origin + ray.direction * (-ray.origin.y / ray.direction.y), floorPoint, 1e-3f);
+    }
+}
+
 TEST(CameraTest, EulerAnglesApplyZThenXThenY) {
     struct Case {
         glm::vec3 euler;
