@@ -9,6 +9,7 @@
 #include "content/ContentReader.h"
 #include "content/ContentText.h"
 #include "content/ShapeNames.h"
+#include "dinosaurs/DinoType.h"
 
 namespace tarvokan {
 
@@ -131,6 +132,111 @@ bool ReadGyms(ContentReader& reader, const json& root, GymContent& content) {
     return true;
 }
 
+// The equipment flags by name; "everything" is a flag of its own.
+struct FlagName {
+    std::string_view name;
+    std::uint32_t bit;
+};
+constexpr FlagName kFlagNames[] = {{"objectAnimation", 1}, {"particle", 2},         {"gameObjectToggle", 4},
+                                   {"dinoAnimation", 8},   {"spawnItemForDino", 16}, {"scriptToToggle", 32},
+                                   {"everything", 64}};
+
+template <std::size_t N>
+bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
+    for (std::string_view known : names) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+std::string NameList(const std::array<std::string_view, N>& names) {
+    std::string list;
+    for (std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+bool ReadFlags(ContentReader& reader, const json& entry, const std::string& path, std::uint32_t& out) {
+    const json* flags = reader.Array(entry, path, "interactTypes");
+    if (flags == nullptr) return false;
+    out = 0;
+    for (std::size_t i = 0; i < flags->size(); ++i) {
+        const std::string flagPath = path + ".interactTypes[" + std::to_string(i) + "]";
+        const json& flag = (*flags)[i];
+        if (!flag.is_string()) return reader.Fail(flagPath, "must be a flag name, found " + Describe(flag));
+        const std::string name = flag.get<std::string>();
+        std::uint32_t bit = 0;
+        for (const FlagName& known : kFlagNames) {
+            if (known.name == name) bit = known.bit;
+        }
+        if (bit == 0) {
+            return reader.Fail(flagPath, "unknown flag " + Quoted(name) +
+                                             " (expected objectAnimation, particle, gameObjectToggle, dinoAnimation, "
+                                             "spawnItemForDino, scriptToToggle or everything)");
+        }
+        out |= bit;
+    }
+    return true;
+}
+
+// Both tables are optional: a room tuned without them has equipment that nobody uses.
+bool ReadEquipment(ContentReader& reader, const json& root, GymContent& content) {
+    if (!root.contains("equipment")) return true;
+    const json* pieces = reader.Array(root, "", "equipment");
+    if (pieces == nullptr) return false;
+    for (std::size_t index = 0; index < pieces->size(); ++index) {
+        const json& entry = (*pieces)[index];
+        const std::string path = "equipment[" + std::to_string(index) + "]";
+        if (!entry.is_object()) return reader.Fail(path, "must be an object, found " + Describe(entry));
+        EquipmentInfo info;
+        if (!reader.String(entry, path, "name", info.name)) return false;
+        if (!IsOneOf(info.name, kEquipmentNames)) {
+            return reader.Fail(path + ".name", "unknown equipment " + Quoted(info.name) + " (expected one of " +
+                                                   NameList(kEquipmentNames) + ")");
+        }
+        if (content.FindEquipment(info.name) != nullptr) {
+            return reader.Fail(path + ".name", Quoted(info.name) + " is given twice");
+        }
+        if (!ReadFlags(reader, entry, path, info.interactTypes) ||
+            !reader.String(entry, path, "dinoAnimTriggerName", info.dinoAnimTriggerName) ||
+            !reader.String(entry, path, "itemToSpawn", info.itemToSpawn)) {
+            return false;
+        }
+        if (!info.itemToSpawn.empty() && !IsOneOf(info.itemToSpawn, kHeldItemNames)) {
+            return reader.Fail(path + ".itemToSpawn", "unknown item " + Quoted(info.itemToSpawn) +
+                                                          " (expected empty or one of " + NameList(kHeldItemNames) +
+                                                          ")");
+        }
+        content.equipment.push_back(std::move(info));
+    }
+    for (std::string_view name : kEquipmentNames) {
+        if (content.FindEquipment(name) == nullptr) {
+            return reader.Fail("equipment", "is missing " + Quoted(std::string(name)));
+        }
+    }
+    return true;
+}
+
+bool ReadDinoEquipment(ContentReader& reader, const json& root, GymContent& content) {
+    if (!root.contains("dinoEquipment")) return true;
+    const json* table = reader.Object(root, "", "dinoEquipment");
+    if (table == nullptr) return false;
+    for (const auto& [kind, value] : table->items()) {
+        const std::string path = "dinoEquipment." + kind;
+        bool known = false;
+        for (DinoType type : kAllDinoTypes) known = known || DinoTypeName(type) == kind;
+        if (!known) return reader.Fail(path, "unknown dinosaur kind " + Quoted(kind));
+        if (!value.is_string()) return reader.Fail(path, "must be an equipment name, found " + Describe(value));
+        const std::string equipment = value.get<std::string>();
+        if (content.FindEquipment(equipment) == nullptr) {
+            return reader.Fail(path, "unknown equipment " + Quoted(equipment) + " (expected one of " +
+                                         NameList(kEquipmentNames) + ")");
+        }
+        content.dinoEquipment.push_back(DinoEquipment{kind, equipment});
+    }
+    return true;
+}
+
 }  // namespace
 
 std::variant<GymContent, ContentError> ParseGymContent(std::string_view jsonText,
@@ -139,7 +245,10 @@ std::variant<GymContent, ContentError> ParseGymContent(std::string_view jsonText
     if (std::optional<ContentError> error = ParseObject(jsonText, fileNameForErrors, root)) return std::move(*error);
     ContentReader reader(fileNameForErrors);
     GymContent content;
-    if (!ReadPeriods(reader, root, content) || !ReadGyms(reader, root, content)) return reader.TakeError();
+    if (!ReadPeriods(reader, root, content) || !ReadGyms(reader, root, content) ||
+        !ReadEquipment(reader, root, content) || !ReadDinoEquipment(reader, root, content)) {
+        return reader.TakeError();
+    }
     return content;
 }
 

@@ -1,0 +1,74 @@
+#include "engine/WorldParticles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvokan::engine {
+
+WorldParticles::WorldParticles(SceneObject& owner, WorldParticleSystems& systems)
+    : Component(owner), systems_(systems) {
+    systems_.systems_.push_back(this);
+}
+
+WorldParticles::~WorldParticles() { std::erase(systems_.systems_, this); }
+
+void WorldParticles::Play() {
+    emitting_ = true;
+    emitLeft_ = duration;
+    owed_ = 0.0f;
+    pendingBurst_ = burst;
+}
+
+void WorldParticles::Stop() {
+    emitting_ = false;
+    pendingBurst_ = 0;
+}
+
+bool WorldParticles::IsPlaying() const {
+    if (emitting_) return true;
+    return std::any_of(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; });
+}
+
+void WorldParticles::Emit(Random& random) {
+    for (Particle& particle : particles_) {
+        if (particle.alive) continue;
+        const float angle = random.Range(0.0f, 6.2831853f);
+        const float radius = spawnRadius * std::sqrt(random.Value());
+        particle.alive = true;
+        particle.age = 0.0f;
+        particle.life = life * random.Range(0.7f, 1.3f);
+        particle.size = size * random.Range(0.7f, 1.3f);
+        particle.position = Owner().WorldPosition() + glm::vec3{std::cos(angle) * radius, 0.0f, std::sin(angle) * radius};
+        particle.velocity = baseVelocity + glm::vec3{random.Range(-speedSpread, speedSpread),
+                                                     random.Range(-speedSpread, speedSpread),
+                                                     random.Range(-speedSpread, speedSpread)};
+        return;
+    }
+}
+
+void WorldParticles::Update(float deltaTime, Random& random) {
+    if (!Owner().ActiveInHierarchy()) return;
+    for (Particle& particle : particles_) {
+        if (!particle.alive) continue;
+        particle.age += deltaTime;
+        if (particle.age >= particle.life) {
+            particle.alive = false;
+            continue;
+        }
+        particle.velocity.y -= gravity * deltaTime;
+        particle.position += particle.velocity * deltaTime;
+    }
+    if (!emitting_) return;
+    for (; pendingBurst_ > 0; --pendingBurst_) Emit(random);
+    owed_ += emitRate * deltaTime;
+    for (; owed_ >= 1.0f; owed_ -= 1.0f) Emit(random);
+    if (looping) return;
+    emitLeft_ -= deltaTime;
+    if (emitLeft_ <= 0.0f) emitting_ = false;
+}
+
+void WorldParticleSystems::Update(float deltaTime, Random& random) {
+    for (WorldParticles* system : systems_) system->Update(deltaTime, random);
+}
+
+}  // namespace tarvokan::engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/WorldShape.h"
+
+namespace tarvokan {
+
+class Scene;
+
+// A wall clock showing the device's local time, hours and minutes, while its face is visible to the
+// live camera. Each hand turns about its local z; its x and y angles are left as they are.
+class AnalogClock final : public engine::Behaviour {
+public:
+    AnalogClock(engine::SceneObject& owner, Scene& scene) : Behaviour(owner), scene_(scene) {}
+
+    engine::SceneObject* hourHand = nullptr;
+    engine::SceneObject* minuteHand = nullptr;
+    const engine::WorldShape* mr = nullptr;
+
+    void Update(float deltaTime) override;
+    // The hands' angles in degrees for a time: the hour hand creeps on with the minutes.
+    static float HourAngle(int hour, int minute) { return static_cast<float>(minute) * 0.5f + static_cast<float>(hour) * 30.0f; }
+    static float MinuteAngle(int minute) { return static_cast<float>(minute) * 6.0f; }
+
+private:
+    Scene& scene_;
+};
+
+}  // namespace tarvokan
