@@ -50,7 +50,8 @@ void DinoManager::SetupDinoManager(double passedOfflineTicks) {
         dinosaur->ELoad();
         if (!dinosaur->isUnlocked) continue;
         if (tutorialComplete) {
-            dinosaur->CalculateOfflineProduction(passedOfflineTicks, xpPerTick, healPerTick, gymStats);
+            scene_.awaySummary.dinosaurs.push_back(
+                dinosaur->CalculateOfflineProduction(passedOfflineTicks, xpPerTick, healPerTick, gymStats));
         } else {
             dinosaur->LoadTutorialValues();
         }
@@ -172,6 +173,22 @@ bool DinoManager::CanPrestige() const {
 void DinoManager::PrestigeAllDinosaurs() {
     for (Dinosaur* dinosaur : availableDinosaurs) {
         if (dinosaur->isUnlocked) dinosaur->PrestigeDinosaur();
+    }
+}
+
+void DinoManager::PutDownEquipment() {
+    awayFromEquipment_ = true;
+    for (Dinosaur* dinosaur : availableDinosaurs) dinosaur->StopUsingEquipment();
+}
+
+void DinoManager::TakeUpEquipment() {
+    if (!awayFromEquipment_) return;
+    awayFromEquipment_ = false;
+    for (Dinosaur* dinosaur : availableDinosaurs) {
+        // One still holding its piece (it never left, or a battle's end gave it back) keeps its item.
+        if (!dinosaur->isUnlocked || dinosaur->isBattling || !dinosaur->Owner().ActiveInHierarchy()) continue;
+        if (dinosaur->assignedInteractable == nullptr || dinosaur->currentInteractable != nullptr) continue;
+        dinosaur->SetupInitialDinosaurActivity();
     }
 }
 

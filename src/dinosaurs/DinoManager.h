@@ -14,6 +14,13 @@ namespace tarvokan {
 class Scene;
 class Dinosaur;
 class EggHatching;
+}  // namespace tarvokan
+
+namespace tarvokan::engine {
+class Animator;
+}  // namespace tarvokan::engine
+
+namespace tarvokan {
 
 // The roster: one dinosaur per kind, in menu order. Loads them and their offline progress at start-up,
 // decides whether the game opens on the gym or on the first egg, sums the income the gym pays, checks
@@ -31,6 +38,8 @@ public:
     // The summed income of the owned dinosaurs, paid at every fill.
     double currentIncome = 0.0;
     bool allowEggCheat = false;
+    // The shared punching bag's animator, which a dinosaur's punch sets swinging.
+    engine::Animator* fakeAnim = nullptr;
     std::array<engine::Key, kNumEggKeys> keyCodes;
     int numEggsHatched = 0;
 
@@ -46,6 +55,12 @@ public:
     void RefreshDinoUI();
     bool CanPrestige() const;
     void PrestigeAllDinosaurs();
+    // While the dinosaur menu (or a battle or an egg reached through it) covers the gym, the roster
+    // leaves its equipment: each piece is stopped and its handed items go back to the pool. Taking it
+    // up again starts the activity afresh for each owned dinosaur in the gym that left its piece.
+    void PutDownEquipment();
+    void TakeUpEquipment();
+    bool IsAwayFromEquipment() const { return awayFromEquipment_; }
     int GetNextExperienceRequired(int passedLevel) const { return passedLevel * 10; }
 
     // The egg keys, each frame.
@@ -64,6 +79,8 @@ private:
     Scene& scene_;
     // The egg scenes that exist now; the egg keys can open more than one.
     std::vector<EggHatching*> eggs_;
+    // Set from PutDownEquipment to TakeUpEquipment: an activity started meanwhile takes no equipment.
+    bool awayFromEquipment_ = false;
 };
 
 }  // namespace tarvokan

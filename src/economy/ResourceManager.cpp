@@ -39,8 +39,10 @@ bool ResourceManager::ChangeStash(double& stash, double amount, const char* what
     return false;
 }
 
-void ResourceManager::AddOfflineGold(double goldToAdd) {
+double ResourceManager::AddOfflineGold(double goldToAdd) {
+    const double before = goldStash;
     if (ChangeStash(goldStash, goldToAdd, "gold")) ESave();
+    return goldStash - before;
 }
 
 void ResourceManager::AddResources(ResourceGroup resourcesToAdd) {

@@ -25,7 +25,8 @@ public:
     int numDamagePotions = 0;
 
     void SetupResourceManager();
-    void AddOfflineGold(double goldToAdd);
+    // Returns the gold that reached the stash: none when refused, less at the stash's cap.
+    double AddOfflineGold(double goldToAdd);
     void AddResources(ResourceGroup resourcesToAdd);
     bool SubtractResources(double goldToSubtract, double fossilsToSubtract);
     int GetNumPotions(PotionType passedType) const;

@@ -768,6 +768,20 @@ bool StampIdentity(sqlite3* db, LoadAttempt& attempt) {
     return Execute(db, sql.c_str(), attempt, "writing the application id");
 }
 
+// Every check of an open on a connected file, which they only read. `ourFileBefore`: the file carried
+// our application id before SQLite rolled a journal into it, so it must still carry it.
+bool CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime now, bool ourFileBefore,
+                LoadAttempt& attempt) {
+    if (!CheckIntegrity(db, attempt) || !CheckIdentity(db, attempt)) return false;
+    if (ourFileBefore && attempt.applicationId != SqliteSaveStore::kApplicationId) {
+        return Damage(attempt, "the journal beside it made it another database, application id " +
+                                   std::to_string(attempt.applicationId));
+    }
+    if (!CheckColumns(db, attempt) || !LoadRows(db, schema, log, now, attempt)) return false;
+    attempt.outcome = Outcome::Ok;
+    return true;
+}
+
 // The mend of bad values: their rows go, so the file reads as the game does (each key at its default)
 // until the game writes it again.
 bool RemoveRows(sqlite3* db, const std::vector<BadValue>& badValues, LoadAttempt& attempt) {
@@ -921,14 +935,7 @@ LoadAttempt Opener::Check() {
         attempt.why = "the file is read-only";
         return attempt;
     }
-    if (!CheckIntegrity(raw, attempt) || !CheckIdentity(raw, attempt)) return attempt;
-    if (ourFileBeforeRecovery_ && attempt.applicationId != SqliteSaveStore::kApplicationId) {
-        Damage(attempt, "the journal beside it made it another database, application id " +
-                            std::to_string(attempt.applicationId));
-        return attempt;
-    }
-    if (!CheckColumns(raw, attempt) || !LoadRows(raw, schema_, log_, now_, attempt)) return attempt;
-    attempt.outcome = Outcome::Ok;
+    CheckTable(raw, schema_, log_, now_, ourFileBeforeRecovery_, attempt);
     return attempt;
 }
 
@@ -1077,6 +1084,23 @@ SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
 }
 
 }  // namespace
+
+SqliteSaveStore::TableCheck SqliteSaveStore::CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log,
+                                                        UtcTime now) {
+    LoadAttempt attempt;
+    ::tarvokan::engine::CheckTable(db, schema, log, now, false, attempt);
+    TableCheck check;
+    switch (attempt.outcome) {
+        case Outcome::Ok: check.verdict = TableCheck::Verdict::Sound; break;
+        case Outcome::Damaged: check.verdict = TableCheck::Verdict::Damaged; break;
+        case Outcome::Newer: check.verdict = TableCheck::Verdict::Newer; break;
+        default: check.verdict = TableCheck::Verdict::Failed; break;
+    }
+    check.why = std::move(attempt.why);
+    check.values = std::move(attempt.values);
+    for (BadValue& bad : attempt.badValues) check.badKeys.push_back(std::move(bad.key));
+    return check;
+}
 
 fs::path DefaultSavePath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -1294,6 +1318,56 @@ void SqliteSaveStore::ReportFlushFailure() {
     flushFailing_ = true;
     log_->Write("save: could not write " + path_.string() + ": " + failure_ + "; keeping " +
                 std::to_string(dirty_.size()) + " changes for the next save");
+}
+
+bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& rows,
+                                 std::int32_t formatVersion, std::string_view asideKind, UtcTime now, bool keepAside,
+                                 std::string& keptAt, std::string& error) {
+    if (db_ == nullptr) {
+        error = "the save is closed";
+        return false;
+    }
+    ValueMap replacement;
+    for (const auto& [key, value] : rows) {
+        std::optional<SaveKeyRule> rule = schema_ ? schema_(key) : std::nullopt;
+        if (!AcceptsWrite(key, value, rule)) {
+            error = "the save refused the value of " + Printable(key);
+            return false;
+        }
+        if (!replacement.emplace(key, Entry{value, std::move(rule)}).second) {
+            error = "key " + Printable(key) + " comes twice";
+            return false;
+        }
+    }
+    Flush();
+    if (!dirty_.empty()) {
+        error = "the save has changes it cannot write (" + failure_ + ")";
+        return false;
+    }
+    if (keepAside) {
+        // The log folded in first, so that the copy alone is the whole save.
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+            error = "folding the write-ahead log into the save: " + Printable(sqlite3_errmsg(db_));
+            return false;
+        }
+        if (!CopyAside(path_, fileLockFd_, asideKind, now, false, keptAt, error)) return false;
+    }
+
+    const auto fail = [this, &error](const char* step) {
+        error = std::string(step) + ": " + Printable(sqlite3_errmsg(db_));
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE; DELETE FROM save", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail("clearing the save");
+    }
+    for (auto entry = replacement.cbegin(); entry != replacement.cend(); ++entry) {
+        if (!WriteRow(entry)) return fail("writing the new rows");
+    }
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(formatVersion) + "; COMMIT";
+    if (sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("committing");
+    values_ = std::move(replacement);
+    return true;
 }
 
 bool SqliteSaveStore::Close() {

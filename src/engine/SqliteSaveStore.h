@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/DebugLog.h"
@@ -66,6 +67,19 @@ public:
     static SaveOpenResult Open(const std::filesystem::path& path, const SaveKeySchema& schema, DebugLog& log,
                                UtcTime now);
 
+    // What an open's checks make of a database already connected (a file, or an image in memory),
+    // which they only read.
+    struct TableCheck {
+        enum class Verdict { Sound, Damaged, Newer, Failed };
+        Verdict verdict = Verdict::Failed;
+        std::string why;  // empty when sound
+        // When sound: the keys loaded, each known one of its rule's type and in its range.
+        ValueMap values;
+        // Known keys whose stored values the game cannot use: they read as their defaults.
+        std::vector<std::string> badKeys;
+    };
+    static TableCheck CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime now);
+
     ~SqliteSaveStore() override;
     SqliteSaveStore(const SqliteSaveStore&) = delete;
     SqliteSaveStore& operator=(const SqliteSaveStore&) = delete;
@@ -79,6 +93,13 @@ public:
     std::int32_t FormatVersionFound() const override { return formatVersionFound_; }
     // The cause SQLite gave for the last failed commit (or close); empty while saving works.
     std::string_view SaveFailure() const override { return failure_; }
+
+    // Replaces the whole table with `rows` and stamps `formatVersion` (the meaning of the rows) in one
+    // transaction, once the save as it stands is kept beside it under a free name of `asideKind`
+    // (`keptAt`; with `keepAside` false, none is kept). Every row is checked as a write is. On a failure
+    // nothing in the save changes and `error` says why in a few words.
+    bool ReplaceAll(const std::vector<std::pair<std::string, SaveValue>>& rows, std::int32_t formatVersion,
+                    std::string_view asideKind, UtcTime now, bool keepAside, std::string& keptAt, std::string& error);
 
     // Flushes (once more, whatever the back-off), folds the write-ahead log into the file so it stands
     // alone, closes, and lets go of the locks. Returns whether every change reached the file and the
