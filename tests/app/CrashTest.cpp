@@ -10,15 +10,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,13 +40,15 @@ namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-constexpr int kKills = 25;
+// CI kills 25 times; `scripts/crash-test N` sets TARVOKAN_CRASH_KILLS for a full run.
+constexpr int kDefaultKills = 25;
+constexpr int kMaxKills = 100000;
 constexpr std::uint32_t kSeed = 20261223;
-// The first kills aim at the start, where the save is being created: the first 40 ms, or twice the
-// time the game takes to create its file where it starts slower (a sanitizer build). They come in
-// rising order, so that each one that finds no save yet gives the next a new creation to hit. The
-// rest fall anywhere in the first 1.5 s.
-constexpr int kEarlyKills = 5;
+// The first fifth of the kills aim at the start, where the save is being created: the first 40 ms, or
+// twice the time the game takes to create its file where it starts slower (a sanitizer build). They
+// come in rising order, so that each one that finds no save yet gives the next a new creation to hit.
+// The rest fall anywhere in the first 1.5 s.
+constexpr int kEarlyShare = 5;
 constexpr double kEarlyWindowMs = 40.0;
 constexpr double kLatestKillMs = 1500.0;
 // Rounds of play in the session: 16000 s of game time, some three times what a fast machine plays
@@ -52,16 +58,37 @@ constexpr double kRoundSeconds = 8.0;  // game time of one round
 // A clean start takes well under a second, even under the sanitizers; past this it is hung.
 constexpr auto kCleanStartLimit = std::chrono::seconds(60);
 
-// Keys whose committed values only ever grow in this session (no prestige, no spending of levels):
-// the gold stash goes up and down, so it is not among them.
-const char* const kGrowingKeys[] = {"HealthgymLevel",        "AttackgymLevel", "SpecialgymLevel", "IncomegymLevel",
-                                    "IguanodoncurrentLevel", "battlesWon",     "totalPlayTime"};
+// Keys whose committed values only ever grow in this session: the gold stash goes up and down, and a
+// prestige takes the dinosaur's level back to 0, so they are not among them.
+const char* const kGrowingKeys[] = {"HealthgymLevel", "AttackgymLevel",        "SpecialgymLevel", "IncomegymLevel",
+                                    "battlesWon",     "IguanodonnumPrestiges", "totalPlayTime"};
+// The dinosaur's progress does grow: its prestiges, then its level within the current one.
+constexpr const char* kProgress = "Iguanodon prestiges and level";
+constexpr double kProgressPerPrestige = 1e6;  // above any level (kMaxDinoLevel is 100009)
 
 using Values = std::map<std::string, double>;
 
+// The number of kills, from TARVOKAN_CRASH_KILLS when set; nullopt (and `error`) when it is not a
+// whole number from 1 to kMaxKills.
+std::optional<int> KillCount(std::string& error) {
+    const char* text = std::getenv("TARVOKAN_CRASH_KILLS");
+    if (text == nullptr || text[0] == '\0') return kDefaultKills;
+    int kills = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, failure] = std::from_chars(text, end, kills);
+    if (failure != std::errc() || stop != end || kills < 1 || kills > kMaxKills) {
+        error = std::string("TARVOKAN_CRASH_KILLS: '") + text + "' is not a whole number from 1 to " +
+                std::to_string(kMaxKills);
+        return std::nullopt;
+    }
+    return kills;
+}
+
 // A session that changes values all the time. On a new save it first hatches the egg (taps that land on
 // the gym floor once there is no egg); then each round gives gold and fossils, upgrades the four gyms,
-// gains experience, loses focus (a global save) and wins a battle from the menu.
+// gains experience, loses focus (a global save), prestiges the dinosaur once it is at its maximum level
+// (the taps find an inactive button until then) and wins a battle from the menu. The house ads are off:
+// one would cover the screen after a minute of play and swallow every tap after it.
 std::string BusySession() {
     std::string script;
     char line[96];
@@ -80,12 +107,15 @@ std::string BusySession() {
         at(t + 0.4, "tap attackGymUI.gymButton");
         at(t + 0.6, "tap specialGymUI.gymButton");
         at(t + 0.8, "tap incomeGymUI.gymButton");
+        at(t + 0.9, "key E");
         at(t + 1.0, "key E");
         at(t + 1.1, "focus lost");
         at(t + 1.2, "focus gained");
         at(t + 1.4, "tap dinoUI.dinoButton");
-        at(t + 2.2, "tap dinoUI.dinoSelectUIs.0.battleButton");
-        for (int tap = 0; tap < 8; ++tap) at(t + 3.4 + 0.25 * tap, "tap 540 1000");
+        at(t + 1.8, "tap dinoUI.dinoSelectUIs.0.prestigeButton");
+        at(t + 2.1, "tap dinoUI.prestigeUI.confirmOneButton");
+        at(t + 2.6, "tap dinoUI.dinoSelectUIs.0.battleButton");
+        for (int tap = 0; tap < 8; ++tap) at(t + 3.6 + 0.22 * tap, "tap 540 1000");
         at(t + 5.6, "key B");  // wins what the taps have not
         at(t + 7.2, "tap battleUI.battleCompleteUI.continueButton");
     }
@@ -93,13 +123,14 @@ std::string BusySession() {
 }
 
 // Moments after the start to kill at, in milliseconds, drawn from a fixed seed.
-std::vector<double> KillMoments(double earlyWindowMs) {
+std::vector<double> KillMoments(int kills, double earlyWindowMs) {
     std::mt19937 random(kSeed);
     std::uniform_real_distribution<double> early(0.0, earlyWindowMs);
     std::uniform_real_distribution<double> any(0.0, kLatestKillMs);
+    const int earlyKills = std::max(1, kills / kEarlyShare);
     std::vector<double> moments;
-    for (int i = 0; i < kKills; ++i) moments.push_back(i < kEarlyKills ? early(random) : any(random));
-    std::sort(moments.begin(), moments.begin() + kEarlyKills);
+    for (int i = 0; i < kills; ++i) moments.push_back(i < earlyKills ? early(random) : any(random));
+    std::sort(moments.begin(), moments.begin() + std::min(earlyKills, kills));
     return moments;
 }
 
@@ -182,7 +213,8 @@ private:
 double TimeToCreateSave(const fs::path& directory, const fs::path& dataHome) {
     const fs::path save = directory / "save.db";
     fs::create_directories(directory);
-    const std::vector<std::string> args = {"--headless", "--skip-tutorial", "--dt", "0.02", "--save", save.string()};
+    const std::vector<std::string> args = {"--headless", "--skip-tutorial", "--ads", "off",
+                                           "--dt",         "0.02",            "--save", save.string()};
     const auto start = SteadyClock::now();
     GameProcess game(args, dataHome, directory / "output.txt");
     while (!game.Finished() && SteadyClock::now() - start < std::chrono::seconds(10)) {
@@ -251,13 +283,21 @@ SaveState ReadSave(const fs::path& save, const fs::path& probeDirectory) {
     } else if (QueryText(db, "PRAGMA page_count") != "0") {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, "SELECT key, value FROM save", -1, &statement, nullptr);
+        double prestiges = 0.0;
+        double level = 0.0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const double value = sqlite3_column_double(statement, 1);
             for (const char* growing : kGrowingKeys) {
-                if (key == growing) state.values[key] = sqlite3_column_double(statement, 1);
+                if (key == growing) state.values[key] = value;
             }
+            if (key == "IguanodonnumPrestiges") prestiges = value;
+            if (key == "IguanodoncurrentLevel") level = value;
         }
         sqlite3_finalize(statement);
+        if (state.values.count("IguanodonnumPrestiges") + state.values.count("totalPlayTime") > 0) {
+            state.values[kProgress] = prestiges * kProgressPerPrestige + level;
+        }
     }
     sqlite3_close(db);
     return state;
@@ -288,6 +328,11 @@ std::set<std::string> SetAsideNames(const fs::path& directory) {
     return names;
 }
 
+// A report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer in a program's output.
+bool HasSanitizerReport(const std::string& output) {
+    return output.find("runtime error:") != std::string::npos || output.find("Sanitizer") != std::string::npos;
+}
+
 // One line for the log of CI: under $TARVOKAN_TEST_TMP (set by ctest), where scripts/test finds it.
 void PrintSummary(const std::string& line, const char* fileName) {
     std::printf("%s\n", line.c_str());
@@ -302,20 +347,25 @@ TEST(CrashTest, KillsAtRandomMomentsLeaveASoundSaveThatLosesNothingCommitted) {
     const fs::path scriptPath = scratch.Path() / "session.txt";
     const fs::path output = scratch.Path() / "output.txt";
     std::ofstream(scriptPath) << BusySession();
-    const std::vector<std::string> session = {"--headless", "--skip-tutorial", "--dt",     "0.02",
-                                              "--save",     save.string(),     "--script", scriptPath.string()};
-    const std::vector<std::string> cleanStart = {"--headless", "--skip-tutorial", "--frames",
-                                                 "30",         "--save",          save.string()};
+    const std::vector<std::string> session = {"--headless", "--skip-tutorial", "--ads",    "off",
+                                              "--dt",       "0.02",            "--save",   save.string(),
+                                              "--script",   scriptPath.string()};
+    const std::vector<std::string> cleanStart = {"--headless", "--skip-tutorial", "--ads",  "off",
+                                                 "--frames",   "30",              "--save", save.string()};
+    std::string countError;
+    const std::optional<int> killCount = KillCount(countError);
+    ASSERT_TRUE(killCount.has_value()) << countError;
 
     int kills = 0;
+    int sanitizerReports = 0;
     int unreadable = 0;
     int setAside = 0;
     int failedStarts = 0;
     int lost = 0;
     Values highest;
     const double earlyWindowMs = std::max(kEarlyWindowMs, 2.0 * TimeToCreateSave(scratch.Path() / "timing", dataHome));
-    const std::vector<double> moments = KillMoments(earlyWindowMs);
-    for (int trial = 0; trial < kKills; ++trial) {
+    const std::vector<double> moments = KillMoments(*killCount, earlyWindowMs);
+    for (int trial = 0; trial < *killCount; ++trial) {
         const std::string when = "kill " + std::to_string(trial + 1) + " at " + std::to_string(moments[trial]) + " ms";
         SCOPED_TRACE(when);
         const std::set<std::string> asideBefore = SetAsideNames(scratch.Path());
@@ -334,6 +384,10 @@ TEST(CrashTest, KillsAtRandomMomentsLeaveASoundSaveThatLosesNothingCommitted) {
                 game.Kill();
                 ++kills;
             }
+        }
+        if (const std::string said = ReadFile(output); HasSanitizerReport(said)) {
+            ++sanitizerReports;
+            ADD_FAILURE() << "a sanitizer reported in the session:\n" << said;
         }
 
         const SaveState killed = ReadSave(save, scratch.Path() / "probe");
@@ -356,6 +410,10 @@ TEST(CrashTest, KillsAtRandomMomentsLeaveASoundSaveThatLosesNothingCommitted) {
                               << ReadFile(output);
             }
         }
+        if (const std::string said = ReadFile(output); HasSanitizerReport(said)) {
+            ++sanitizerReports;
+            ADD_FAILURE() << "a sanitizer reported in the clean start:\n" << said;
+        }
         for (const std::string& name : SetAsideNames(scratch.Path())) {
             if (asideBefore.count(name) == 1) continue;
             ++setAside;
@@ -369,12 +427,17 @@ TEST(CrashTest, KillsAtRandomMomentsLeaveASoundSaveThatLosesNothingCommitted) {
         lost += static_cast<int>(lostKeys.size());
     }
 
-    // The session must have got somewhere for "nothing lost" to mean anything.
+    // The session must have got somewhere for "nothing lost" to mean anything: upgraded, fought and
+    // (on a run long enough to reach the maximum level) prestiged.
     EXPECT_GT(highest["IncomegymLevel"], 0.0);
-    EXPECT_GT(highest["IguanodoncurrentLevel"], 0.0);
+    EXPECT_GT(highest["battlesWon"], 0.0);
+    EXPECT_GT(highest[kProgress], 0.0);
+    const auto figure = [&](const char* key) { return std::to_string(static_cast<long long>(highest[key])); };
     PrintSummary("crash test: " + std::to_string(kills) + " kills, " + std::to_string(unreadable) + " unreadable, " +
                      std::to_string(setAside) + " set aside, " + std::to_string(failedStarts) + " failed starts, " +
-                     std::to_string(lost) + " values lost",
+                     std::to_string(lost) + " values lost, " + std::to_string(sanitizerReports) +
+                     " sanitizer reports; the save reached income gym level " + figure("IncomegymLevel") + ", " +
+                     figure("battlesWon") + " battles won, " + figure("IguanodonnumPrestiges") + " prestiges",
                  "crash-test.summary");
 }
 

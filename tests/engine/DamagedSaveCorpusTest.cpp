@@ -9,16 +9,22 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include "app/ShellText.h"
 #include "core/SaveKeys.h"
@@ -201,6 +207,41 @@ Damage Bytes(std::size_t offset, std::string bytes) {
     };
 }
 
+// The row of `key` replaced by a number bound as it is, with no text in between to round it.
+Damage NumberRow(const std::string& key, SaveType type, double number) {
+    return [key, type, number](const fs::path& save) {
+        RawDatabase raw(save);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw.Handle(), "INSERT OR REPLACE INTO save(key, type, value) VALUES(?1, ?2, ?3)",
+                                     -1, &statement, nullptr),
+                  SQLITE_OK);
+        const std::string_view typeName = SaveTypeName(type);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_TRANSIENT);
+        if (type == SaveType::Float || type == SaveType::Double) {
+            sqlite3_bind_double(statement, 3, number);
+        } else {
+            sqlite3_bind_int64(statement, 3, static_cast<sqlite3_int64>(number));
+        }
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(raw.Handle());
+        sqlite3_finalize(statement);
+    };
+}
+
+// A few bytes anywhere in the file changed, as a failing disk or a careless tool leaves it.
+Damage RandomBytes(std::uint32_t seed) {
+    return [seed](const fs::path& save) {
+        std::mt19937 random(seed);
+        std::string file = ReadFile(save);
+        const int count = std::uniform_int_distribution<int>(1, 4)(random);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, file.size() - 1)(random);
+            file[at] = static_cast<char>(file[at] ^ std::uniform_int_distribution<int>(1, 255)(random));
+        }
+        WriteFile(save, file);
+    };
+}
+
 Damage TruncateTo(std::size_t size) {
     return [size](const fs::path& save) { fs::resize_file(save, size); };
 }
@@ -326,6 +367,7 @@ enum class Expect {
     Recovered,          // crash residue: what was found copied aside, then the save as of its last commit
     RecoveredNew,       // crash residue of a save never committed: what was found copied aside, a new game
     Foreign,            // another database's journal or log: copied aside as found, then the save or a new game
+    AnyOutcome,         // random damage: any of these, but whatever the open changes it has kept as found first
 };
 
 struct CorpusCase {
@@ -344,7 +386,7 @@ std::string IsoIn(std::int64_t millisFromNow) {
     return "'" + FormatIso8601(UtcTime{kNow.millis + millisFromNow}) + "'";
 }
 
-std::vector<CorpusCase> Corpus() {
+std::vector<CorpusCase> NamedCorpus() {
     const std::string int32Max = std::to_string(kInt32Max);
     const std::string int32Min = std::to_string(kInt32Min);
     std::vector<CorpusCase> cases = {
@@ -498,6 +540,91 @@ std::vector<CorpusCase> Corpus() {
     return cases;
 }
 
+SaveValue Typed(SaveType type, double number) {
+    const bool isReal = type == SaveType::Float || type == SaveType::Double;
+    return {type, isReal ? 0 : static_cast<std::int64_t>(number), isReal ? number : 0.0};
+}
+
+// Every key of the game's table at both ends of its range (kept as they are) and just past them (read
+// as the default): the values the game's arithmetic must survive, and the first ones it must refuse.
+// Date-times have cases of their own above.
+std::vector<CorpusCase> KeyEdgeCases() {
+    std::vector<CorpusCase> cases;
+    for (const SaveKeyInfo& info : AllSaveKeys()) {
+        const std::string& key = info.key;
+        const std::string prefix = "Edge-" + key + "-";
+        switch (info.type) {
+            case SaveType::Bool:
+                cases.push_back({prefix + "Two", NumberRow(key, info.type, 2), Expect::Mended, {key}});
+                break;
+            case SaveType::Int:
+            case SaveType::Enum:
+            case SaveType::Double: {
+                const bool isReal = info.type == SaveType::Double;
+                const double below = isReal ? std::nextafter(info.min, -INFINITY) : info.min - 1;
+                const double above = isReal ? std::nextafter(info.max, INFINITY) : info.max + 1;
+                cases.push_back({prefix + "AtMin", NumberRow(key, info.type, info.min), Expect::Kept, {key},
+                                 Typed(info.type, info.min)});
+                cases.push_back({prefix + "AtMax", NumberRow(key, info.type, info.max), Expect::Kept, {key},
+                                 Typed(info.type, info.max)});
+                cases.push_back({prefix + "BelowMin", NumberRow(key, info.type, below), Expect::Mended, {key}});
+                cases.push_back({prefix + "AboveMax", NumberRow(key, info.type, above), Expect::Mended, {key}});
+                break;
+            }
+            case SaveType::Float: {
+                // Past the ends as a float sees them: the stored double is read at single precision.
+                const double below = std::nextafter(static_cast<float>(info.min), -INFINITY);
+                const double above = 2.0 * info.max;
+                cases.push_back({prefix + "AtMin", NumberRow(key, info.type, info.min), Expect::Kept, {key},
+                                 Typed(info.type, info.min)});
+                cases.push_back({prefix + "AtMax", NumberRow(key, info.type, info.max), Expect::Kept, {key},
+                                 Typed(info.type, info.max)});
+                cases.push_back({prefix + "BelowMin", NumberRow(key, info.type, below), Expect::Mended, {key}});
+                cases.push_back({prefix + "AboveMax", NumberRow(key, info.type, above), Expect::Mended, {key}});
+                break;
+            }
+            case SaveType::DateTime:
+                break;
+        }
+    }
+    return cases;
+}
+
+constexpr std::uint32_t kByteDamageSeed = 20261224;
+
+// CI runs the named corpus and every tenth of the others. TARVOKAN_DAMAGE_FILES=N (scripts/damage-test)
+// runs the first N files of the whole corpus: the named ones, every key at its edges, then as many
+// files with random bytes changed as it takes. `error` says why a bad N is refused.
+constexpr int kMaxDamageFiles = 100000;
+constexpr int kCiStride = 10;
+
+std::optional<std::vector<CorpusCase>> Corpus(std::string& error) {
+    std::vector<CorpusCase> cases = NamedCorpus();
+    const std::vector<CorpusCase> edges = KeyEdgeCases();
+    const char* text = std::getenv("TARVOKAN_DAMAGE_FILES");
+    if (text == nullptr || text[0] == '\0') {
+        for (std::size_t i = 0; i < edges.size(); i += kCiStride) cases.push_back(edges[i]);
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            cases.push_back({"Bytes-" + std::to_string(i), RandomBytes(kByteDamageSeed + i), Expect::AnyOutcome});
+        }
+        return cases;
+    }
+    int files = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, failure] = std::from_chars(text, end, files);
+    if (failure != std::errc() || stop != end || files < 1 || files > kMaxDamageFiles) {
+        error = std::string("TARVOKAN_DAMAGE_FILES: '") + text + "' is not a whole number from 1 to " +
+                std::to_string(kMaxDamageFiles);
+        return std::nullopt;
+    }
+    cases.insert(cases.end(), edges.begin(), edges.end());
+    for (std::uint32_t i = 0; cases.size() < static_cast<std::size_t>(files); ++i) {
+        cases.push_back({"Bytes-" + std::to_string(i), RandomBytes(kByteDamageSeed + i), Expect::AnyOutcome});
+    }
+    cases.resize(static_cast<std::size_t>(files));
+    return cases;
+}
+
 // --- Checks -------------------------------------------------------------------------------------------
 
 // The default the game reads for a missing key: zero, false, or (for the time of the last save) the clock.
@@ -559,8 +686,13 @@ struct Tally {
     int recovered = 0;
     int kept = 0;
     int refused = 0;
+    // Files whose open moved, copied or changed them, and of those the ones whose bytes as found are
+    // kept beside the save.
+    int originalsToKeep = 0;
+    int originalsKept = 0;
     int originalsLost = 0;
-    int aborts = 0;
+    int aborts = 0;  // killed by a signal, or stopped by a sanitizer
+    int sanitizerReports = 0;
 };
 
 // Whether the bytes as found must survive as a copy: not for a file that is kept as it is, nor for the
@@ -569,6 +701,7 @@ bool NeedsACopy(const CorpusCase& corpusCase, const std::map<std::string, std::s
     switch (corpusCase.expect) {
         case Expect::Kept:
         case Expect::KeptOrMended:
+        case Expect::AnyOutcome:
             return false;
         case Expect::Recovered:
             return original.count("save.db-journal") == 1;
@@ -596,9 +729,9 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
     const std::set<std::string> copies = NewCopies(original, after);
     const std::string originalSave = original.count("save.db") ? original.at("save.db") : std::string();
     const std::string saveCopy = CopyHolding(originalSave, copies, after);
-    const Expect expect = corpusCase.expect != Expect::SetAsideOrRefused ? corpusCase.expect
-                          : result.store                                 ? Expect::SetAside
-                                                                         : Expect::Refused;
+    Expect expect = corpusCase.expect;
+    if (expect == Expect::SetAsideOrRefused) expect = result.store ? Expect::SetAside : Expect::Refused;
+    if (expect == Expect::AnyOutcome && !result.store) expect = Expect::Refused;
     EXPECT_EQ(result.message.find('\n'), std::string::npos) << result.message;
 
     // How it came out, for the summary; whether that is right is checked below.
@@ -617,8 +750,13 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
         ++(anyReset ? tally.mended : tally.recovered);
     }
     const bool bytesStayed = DataFilesOf(after) == DataFilesOf(original);
-    const bool needsACopy = NeedsACopy(corpusCase, original) || (expect == Expect::KeptOrMended && !copies.empty());
-    if (!bytesStayed && needsACopy && !FoundFilesCopied(original, copies, after, lostWhy)) ++tally.originalsLost;
+    const bool needsACopy =
+        NeedsACopy(corpusCase, original) ||
+        ((expect == Expect::KeptOrMended || expect == Expect::AnyOutcome) && !copies.empty());
+    if (!bytesStayed && needsACopy) {
+        ++tally.originalsToKeep;
+        ++(FoundFilesCopied(original, copies, after, lostWhy) ? tally.originalsKept : tally.originalsLost);
+    }
 
     if (expect == Expect::Refused) {
         EXPECT_TRUE(result.store == nullptr) << "opened: " << result.message;
@@ -701,6 +839,14 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
             } else {
                 EXPECT_TRUE(goodKept == GoodKeysToKeep(corpusCase) || !HasAnyGoodKey(store))
                     << "neither the save nor a new game:" << missing;
+            }
+            break;
+        }
+        case Expect::AnyOutcome: {
+            std::string uncopied;
+            if (needsACopy) {
+                EXPECT_TRUE(FoundFilesCopied(original, copies, after, uncopied))
+                    << "changed without a copy as found:" << uncopied << "; " << result.message;
             }
             break;
         }
@@ -788,11 +934,13 @@ void CheckPlay(const CorpusCase& corpusCase, const std::map<std::string, std::st
     const bool sanitizer =
         run.err.find("runtime error") != std::string::npos || run.err.find("Sanitizer") != std::string::npos;
     if (signalled || sanitizer) ++tally.aborts;
+    if (sanitizer) ++tally.sanitizerReports;
     EXPECT_FALSE(signalled || sanitizer) << "the game aborted:\n" << run.err;
     const int exitCode = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
     const std::map<std::string, std::string> after = FilesIn(directory);
 
-    if (corpusCase.expect == Expect::Refused || (corpusCase.expect == Expect::SetAsideOrRefused && exitCode == 2)) {
+    const bool mayRefuse = corpusCase.expect == Expect::SetAsideOrRefused || corpusCase.expect == Expect::AnyOutcome;
+    if (corpusCase.expect == Expect::Refused || (mayRefuse && exitCode == 2)) {
         EXPECT_EQ(exitCode, 2) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(DataFilesOf(after) == DataFilesOf(damaged)) << "the refused file was changed";
@@ -800,8 +948,9 @@ void CheckPlay(const CorpusCase& corpusCase, const std::map<std::string, std::st
         return;
     }
     EXPECT_EQ(exitCode, 0) << run.err;
-    if (NeedsACopy(corpusCase, damaged)) {
-        EXPECT_FALSE(CopyHolding(damaged.at("save.db"), NewCopies(damaged, after), after).empty())
+    const std::set<std::string> copies = NewCopies(damaged, after);
+    if (NeedsACopy(corpusCase, damaged) || (corpusCase.expect == Expect::AnyOutcome && !copies.empty())) {
+        EXPECT_FALSE(CopyHolding(damaged.at("save.db"), copies, after).empty())
             << "the original's bytes are gone after the game played on it";
     }
     RawDatabase raw(directory / "save.db", SQLITE_OPEN_READONLY);
@@ -829,7 +978,10 @@ void PrintSummary(const std::string& line, const char* fileName) {
 TEST(DamagedSaveCorpus, EveryFileKeepsItsBytesAndEndsAsANewAMendedOrARefusedGame) {
     const test::ScratchDirectory scratch;
     Tally tally;
-    for (const CorpusCase& corpusCase : Corpus()) {
+    std::string sizeError;
+    const std::optional<std::vector<CorpusCase>> corpus = Corpus(sizeError);
+    ASSERT_TRUE(corpus.has_value()) << sizeError;
+    for (const CorpusCase& corpusCase : *corpus) {
         SCOPED_TRACE(corpusCase.name);
         const fs::path caseDirectory = scratch.Path() / corpusCase.name;
         const fs::path save = caseDirectory / "store" / "save.db";
@@ -846,8 +998,10 @@ TEST(DamagedSaveCorpus, EveryFileKeepsItsBytesAndEndsAsANewAMendedOrARefusedGame
     PrintSummary("damaged-save corpus: " + std::to_string(tally.files) + " files, " + std::to_string(tally.setAside) +
                      " set aside, " + std::to_string(tally.mended) + " mended, " + std::to_string(tally.recovered) +
                      " recovered, " + std::to_string(tally.kept) + " kept, " + std::to_string(tally.refused) +
-                     " refused, " + std::to_string(tally.originalsLost) + " originals lost, " +
-                     std::to_string(tally.aborts) + " aborts",
+                     " refused; " + std::to_string(tally.originalsKept) + " of " +
+                     std::to_string(tally.originalsToKeep) + " damaged originals kept byte for byte, " +
+                     std::to_string(tally.originalsLost) + " lost; " + std::to_string(tally.aborts) + " aborts, " +
+                     std::to_string(tally.sanitizerReports) + " sanitizer reports",
                  "damaged-save-corpus.summary");
 }
 

@@ -1,0 +1,7 @@
+// The loader of ads.json, on any bytes.
+#include "ContentFuzz.h"
+#include "content/AdContent.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return tarvokan::fuzz::FeedContent(data, size, tarvokan::ParseAdContent);
+}

@@ -1,0 +1,176 @@
+// The balance simulator: the strategies play the real game, the CSV has one row per simulated minute
+// in a fixed shape, the chart is a readable PNG, the idle catch-up stays near stepping every frame, and
+// every option is range-checked in one line.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/BalanceChart.h"
+#include "app/CommandLine.h"
+#include "app/ShellText.h"
+#include "app/Simulator.h"
+#include "engine/ScratchDirectory.h"
+
+namespace tarvokan::app {
+namespace {
+
+const GameContent& Content() {
+    static const GameContent content = [] {
+        auto loaded = LoadGameContent(DefaultAssetDirectory());
+        if (auto* error = std::get_if<ContentError>(&loaded)) throw std::runtime_error(error->message);
+        return std::get<GameContent>(std::move(loaded));
+    }();
+    return content;
+}
+
+SimResult Play(SimStrategy strategy, double hours, bool everyFrame = false, int owned = 1) {
+    SimulateOptions options;
+    options.strategy = strategy;
+    options.hours = hours;
+    options.everyFrame = everyFrame;
+    options.owned = owned;
+    return Simulate(options, Content());
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+TEST(Simulator, EachStrategyPlaysTheGameMinuteByMinute) {
+    const SimResult idle = Play(SimStrategy::Idle, 0.5);
+    const SimResult greedy = Play(SimStrategy::Greedy, 0.5);
+    const SimResult tapper = Play(SimStrategy::Tapper, 0.5);
+    for (const SimResult* result : {&idle, &greedy, &tapper}) {
+        ASSERT_EQ(result->samples.size(), 31u);
+        for (std::size_t i = 0; i < result->samples.size(); ++i) {
+            const SimSample& sample = result->samples[i];
+            EXPECT_EQ(sample.minute, static_cast<int>(i));
+            EXPECT_TRUE(std::isfinite(sample.gold) && sample.gold >= 0.0);
+            EXPECT_GE(sample.levels[0], 1);  // the starter is owned from the start
+            if (i == 0) continue;
+            const SimSample& before = result->samples[i - 1];
+            EXPECT_GE(sample.totalGymLevel, before.totalGymLevel);
+            EXPECT_GE(sample.battlesWon, before.battlesWon);
+            // No strategy prestiges: levels only climb.
+            for (std::size_t dino = 0; dino < kSimDinos; ++dino) EXPECT_GE(sample.levels[dino], before.levels[dino]);
+        }
+        EXPECT_EQ(result->unlockMinute[0], 0);
+    }
+    // Idle never taps: no upgrade, no battle, every gold coin still in the stash, and it only grows.
+    EXPECT_EQ(idle.samples.back().totalGymLevel, 0);
+    for (std::size_t i = 1; i < idle.samples.size(); ++i) EXPECT_GE(idle.samples[i].gold, idle.samples[i - 1].gold);
+    EXPECT_GT(idle.samples.back().gold, 0.0);
+    // Greedy buys; the tapper also fights and wins fossils.
+    EXPECT_GT(greedy.samples.back().totalGymLevel, 0);
+    EXPECT_EQ(greedy.samples.back().battlesWon, 0);
+    EXPECT_GT(tapper.samples.back().battlesWon, 0);
+    EXPECT_GT(tapper.samples.back().fossils + tapper.samples.back().totalGymLevel, 0.0);
+}
+
+TEST(Simulator, TheIdleCatchUpStaysWithinAPercentOfSteppingEveryFrame) {
+    const SimResult caughtUp = Play(SimStrategy::Idle, 2.0);
+    const SimResult stepped = Play(SimStrategy::Idle, 2.0, true);
+    EXPECT_EQ(caughtUp.framesRun, 0);
+    EXPECT_EQ(caughtUp.catchUps, 120);
+    EXPECT_EQ(stepped.framesRun, 2 * 216000);
+    const SimSample& a = caughtUp.samples.back();
+    const SimSample& b = stepped.samples.back();
+    EXPECT_NEAR(a.gold, b.gold, 0.01 * b.gold);
+    EXPECT_NEAR(a.levels[0], b.levels[0], 1);
+    // Unlocks by minutes played come within a minute of each other.
+    for (std::size_t dino = 0; dino < kSimDinos; ++dino) {
+        SCOPED_TRACE(caughtUp.names[dino]);
+        EXPECT_EQ(caughtUp.unlockMinute[dino] < 0, stepped.unlockMinute[dino] < 0);
+        EXPECT_NEAR(caughtUp.unlockMinute[dino], stepped.unlockMinute[dino], 1);
+    }
+}
+
+TEST(Simulator, TheCsvHasOneRowAMinuteAndTheChartIsAPortraitPng) {
+    const test::ScratchDirectory scratch;
+    const SimResult result = Play(SimStrategy::Greedy, 0.2, false, 3);
+    EXPECT_GE(result.samples.front().levels[2], 1);  // --owned 3: the first three from the start
+    ASSERT_EQ(WriteSimulationCsv(result, scratch.Path() / "run.csv"), "");
+    std::istringstream lines(test::ReadFile(scratch.Path() / "run.csv"));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::vector<std::string> header = Split(line);
+    ASSERT_EQ(header.size(), 4 + kSimDinos + 1 + kSimDinos);
+    EXPECT_EQ(header[0], "minute");
+    EXPECT_EQ(header[1], "gold");
+    EXPECT_EQ(header[3], "total_gym_level");
+    EXPECT_EQ(header[4], "iguanodon_level");
+    EXPECT_EQ(header[4 + kSimDinos], "battles_won");
+    EXPECT_EQ(header.back(), "ember_rex_unlock_minute");
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> fields = Split(line);
+        ASSERT_EQ(fields.size(), header.size()) << line;
+        EXPECT_EQ(fields[0], std::to_string(rows));
+        EXPECT_EQ(fields[4 + kSimDinos + 1], "0");  // the starter: owned at minute 0
+        ++rows;
+    }
+    EXPECT_EQ(rows, 13);
+
+    const std::filesystem::path png = scratch.Path() / "run.png";
+    ASSERT_EQ(DrawBalanceChart(result, "greedy, seed 1", png), "");
+    SDL_Surface* image = IMG_Load(png.c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, 1080);
+    EXPECT_EQ(image->h, 1920);
+    SDL_FreeSurface(image);
+}
+
+TEST(Simulator, EveryOptionIsRangeCheckedInOneLine) {
+    const test::ScratchDirectory scratch;
+    const std::string folder = scratch.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{"--strategy", "greedy", "--hours", "0"}, "--hours must be a number from 0.1 to 1000"},
+        {{"--strategy", "greedy", "--hours", "1001"}, "--hours"},
+        {{"--strategy", "greedy", "--hours", "nan"}, "--hours"},
+        {{"--strategy", "greedy", "--hours", "2h"}, "--hours"},
+        {{"--strategy", "lazy"}, "--strategy must be idle, greedy or tapper"},
+        {{"--hours", "1"}, "--strategy"},
+        {{"--strategy", "idle", "--seed", "-1"}, "--seed"},
+        {{"--strategy", "idle", "--seed", "18446744073709551616"}, "--seed"},
+        {{"--strategy", "idle", "--owned", "0"}, "--owned must be a whole number from 1 to 10"},
+        {{"--strategy", "idle", "--owned", "11"}, "--owned"},
+        {{"--strategy", "greedy", "--every-frame"}, "--every-frame is for --strategy idle"},
+        {{"--strategy", "idle", "--csv", folder + "/none/run.csv"}, "--csv"},
+        {{"--strategy", "idle", "--plot", folder}, "--plot"},
+        {{"--strategy", "idle", "--csv", folder + "/a", "--plot", folder + "/a"}, "the same file"},
+        {{"--strategy", "idle", "--speed", "2"}, "--speed"},
+    };
+    for (const Case& bad : cases) {
+        std::vector<const char*> argv = {"tarvokan", "simulate"};
+        for (const std::string& arg : bad.args) argv.push_back(arg.c_str());
+        SCOPED_TRACE(bad.args.back());
+        ::testing::internal::CaptureStderr();
+        const CommandLine parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(bad.says), std::string::npos) << err;
+    }
+    const char* good[] = {"tarvokan", "simulate", "--hours", "0.5", "--strategy", "tapper", "--seed", "9", "--owned", "10"};
+    const CommandLine parsed = ParseCommandLine(10, good);
+    ASSERT_TRUE(parsed.options && parsed.options->simulate);
+    EXPECT_EQ(parsed.options->simulate->strategy, SimStrategy::Tapper);
+    EXPECT_EQ(parsed.options->simulate->seed, 9u);
+    EXPECT_EQ(parsed.options->simulate->owned, 10);
+    EXPECT_DOUBLE_EQ(parsed.options->simulate->hours, 0.5);
+}
+
+}  // namespace
+}  // namespace tarvokan::app
