@@ -6,6 +6,7 @@
 
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
+#include "core/Options.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/DinoType.h"
@@ -113,6 +114,121 @@ void BattleFrameTapping(benchmark::State& state) {
 }
 BENCHMARK(BattleFrameTapping);
 
+// Every kind of dinosaur owned: the roster the label overlay and the figures cost the most with. No
+// house interstitials: one would cover the gym that is being measured.
+void UnlockAllDinosaurs(TestGame& game) {
+    game.houseAdSettings.adsOn = false;
+    for (tarvokan::DinoType type : tarvokan::kAllDinoTypes) {
+        game.store.SetBool(std::string(tarvokan::DinoTypeName(type)) + "isUnlocked", true);
+    }
+}
+
+// A minute of game time (fills, level-ups and their popups size every pool), then one global save so
+// that every key has been written once (a key's first write adds it to the store's table).
+void WarmUp(TestGame& game, bool tapping) {
+    for (int i = 0; i < 120; ++i) {
+        game.haptics.played.clear();
+        if (tapping) game.TapAt(kFloorPoint);
+        game.RunFrames(tapping ? 28 : 30);
+    }
+    game.scene().OnApplicationPause(true);
+    game.scene().OnApplicationPause(false);
+}
+
+// The gym view with ten owned dinosaurs at their activities, nothing touched.
+void GymTenDinosaursIdle(benchmark::State& state) {
+    TestGame game;
+    UnlockAllDinosaurs(game);
+    game.Start();
+    WarmUp(game, false);
+    MeasureFrames(state, [&](long) {
+        game.RunFrame();
+        return 1;
+    });
+    state.counters["owned"] = static_cast<double>(game.scene().dinoManager->availableDinosaurs.size());
+}
+BENCHMARK(GymTenDinosaursIdle);
+
+// The same gym kept at double speed by a tap on the floor every half second.
+void GymTenDinosaursFloorTaps(benchmark::State& state) {
+    TestGame game;
+    UnlockAllDinosaurs(game);
+    game.Start();
+    WarmUp(game, true);
+    MeasureFrames(state, [&](long frames) {
+        if (frames % 30 != 0) {
+            game.RunFrame();
+            return 1;
+        }
+        game.haptics.played.clear();
+        game.TapAt(kFloorPoint);
+        return 2;
+    });
+    state.counters["double_speed"] = game.scene().gymManager->isDoubleSpeeding ? 1 : 0;
+}
+BENCHMARK(GymTenDinosaursFloorTaps);
+
+// The ten dinosaurs at their equipment (the bag swinging, dumbbells in hand, the crystal spinning and
+// sparkling, the cart rocking on its scrolling track, the wall clock), with the health gym upgraded
+// every second so that its ring and "LEVEL UP" slide run as well.
+void GymFrameTenDinosaursAlive(benchmark::State& state) {
+    TestGame game;
+    UnlockAllDinosaurs(game);
+    game.store.SetDouble("goldStash", 1e15);
+    game.Start();
+    // Built once: the harness takes the path as a string, longer than fits without the heap.
+    const std::string button = "healthGymUI.gymButton";
+    const auto upgrade = [&game, &button] {
+        game.haptics.played.clear();
+        game.audio.played.clear();
+        game.Tap(button);
+    };
+    for (int i = 0; i < 60; ++i) {
+        upgrade();
+        game.RunFrames(58);
+    }
+    game.scene().OnApplicationPause(true);
+    game.scene().OnApplicationPause(false);
+    MeasureFrames(state, [&](long frames) {
+        if (frames % 60 != 0) {
+            game.RunFrame();
+            return 1;
+        }
+        upgrade();
+        return 2;
+    });
+    state.counters["rings"] = static_cast<double>(game.scene().pool.TotalCount("RingRectangle"));
+    state.counters["dumbbells"] = static_cast<double>(game.scene().pool.ActiveCount("Dumbbell"));
+}
+BENCHMARK(GymFrameTenDinosaursAlive);
+
+// BattleFrameTapping with all ten owned: the roster waits in the gym, hidden behind the battle.
+void BattleTenDinosaursTapping(benchmark::State& state) {
+    TestGame game;
+    UnlockAllDinosaurs(game);
+    game.Start();
+    WarmUp(game, false);
+    tarvokan::Dinosaur& fighter = *game.scene().dinoManager->availableDinosaurs.back();
+    tarvokan::BattleManager& battle = *game.scene().battleManager;
+    battle.SetupBattle(fighter, true);
+    game.RunSeconds(1.05f);
+    fighter.currentHealth = 1e12;
+    battle.GetEnemyDino()->currentHealth = 1e12;
+    for (int i = 0; i < 600; ++i) {
+        game.audio.played.clear();
+        game.haptics.played.clear();
+        game.TapAt(kBattlePoint);
+    }
+    MeasureFrames(state, [&](long) {
+        game.audio.played.clear();
+        game.haptics.played.clear();
+        game.TapAt(kBattlePoint);
+        return 2;
+    });
+    state.counters["battling"] = battle.isBattling ? 1 : 0;
+}
+BENCHMARK(BattleTenDinosaursTapping);
+
 // The guide revealing a line letter by letter over the hidden gym, as a new game's welcome does.
 void DialogueRevealFrame(benchmark::State& state) {
     TestGame game;
@@ -153,5 +269,31 @@ void DialogueRevealFrame(benchmark::State& state) {
 BENCHMARK(DialogueRevealFrame);
 
 }  // namespace
+
+// The settings screen open over the gym, the music switch flipped every ten frames, so a knob is
+// always sliding.
+void SettingsOpenKnobSliding(benchmark::State& state) {
+    TestGame game;
+    game.Start();
+    game.RunFrame();
+    game.Tap("headerCanvas.optionsButton");
+    game.RunFrames(30);
+    // Aimed at a point, not a path: a path's lookup would build a string every tap.
+    const glm::vec2 musicSwitch = game.Widget("options.musicToggle").CanvasRect().Center();
+    for (int i = 0; i < 20; ++i) {
+        game.TapAt(musicSwitch);
+        game.RunFrames(8);
+    }
+    MeasureFrames(state, [&](long frames) {
+        if (frames % 10 != 0) {
+            game.RunFrame();
+            return 1;
+        }
+        game.TapAt(musicSwitch);
+        return 2;
+    });
+    state.counters["open"] = game.scene().options->IsOpen() ? 1 : 0;
+}
+BENCHMARK(SettingsOpenKnobSliding);
 
 BENCHMARK_MAIN();

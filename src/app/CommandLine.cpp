@@ -9,11 +9,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/SimulateCommand.h"
+
+#include "core/GameVersion.h"
+
 namespace tarvokan::app {
 
 namespace {
 
-constexpr const char* kVersion = "tarvokan 0.1";
 // A found value is shown up to this many bytes: enough to recognise it, and the message stays short.
 constexpr std::size_t kShownBytes = 60;
 
@@ -86,15 +89,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string now;
     std::string writeIcon;
     std::string ads = "on";
+    std::string record;
+    std::string replay;
+    SimulateArguments simulateArguments;
+    std::string exportSave;
+    std::string importSave;
     // Numbers are read as text: the checks below name the option and the range, and take no value
     // the conversion would bend (a negative seed wrapped round, a frame count past its type).
     std::string frames;
     std::string dt;
     std::string seed;
     std::string fpsIdle;
+    std::string showcase;
 
     CLI::App app("Tarvokan: train a gym full of dinosaurs.", "tarvokan");
-    app.set_version_flag("--version", kVersion);
+    app.set_version_flag("--version", std::string("tarvokan ") + kGameVersion);
     app.footer("Exit status: 0 when the game quit with everything saved, 2 for bad input or a save it cannot use\n"
                "(another copy holds it, or a newer version wrote it), 3 when progress could not be saved.");
     app.add_flag("--headless", options.headless, "Run without a window (draws into memory)");
@@ -112,8 +121,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--write-icon", writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
     app.add_option("--ads", ads, "House interstitials: on (the default) or off");
     app.add_flag("--verbose", options.verbose, "Print the debug log on stderr (vibrations, services, save details)");
+    app.add_option("--export-save", exportSave, "Write the save as a small text file and exit (refused while a game runs)");
+    app.add_option("--import-save", importSave,
+                   "Check a file --export-save wrote, replace the save with it (the old one kept beside it) and exit");
     app.add_option("--fps-idle", fpsIdle,
                    "Frames a second in the gym after a few seconds without input, 10 to 60 (default 30; 60: no drop)");
+
+    app.add_option("--showcase", showcase, "Run a showcase scene instead of the game: fusion (touches no save)");
+    app.add_flag("--demo-cursor", options.demoCursor, "Draw the mouse cursor, for recording videos of the game");
+    app.add_option("--record", record, "Write the session (seed, start, save, each frame's step and input) to a file");
+    app.add_option("--replay", replay, "Play a recorded session again, bit for bit, on a copy of its save");
+    CLI::App* simulate = AddSimulateCommand(app, simulateArguments);
 
     // One line naming the option, and where to read more: the whole help would bury the line.
     const auto fail = [](const std::string& message) {
@@ -131,6 +149,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return fail(error.what());
     }
 
+    if (simulate->parsed()) {
+        std::string problem;
+        options.simulate = CheckSimulateOptions(*simulate, simulateArguments, problem);
+        if (!options.simulate) return fail(problem);
+        return CommandLine{options, 0};
+    }
+    if (app.count("--record") > 0) {
+        if (const std::string problem = CheckScreenshotFile("--record", record); !problem.empty()) return fail(problem);
+        options.record = record;
+    }
+    if (app.count("--replay") > 0) {
+        if (replay.empty()) return fail("--replay must name a file, found an empty path");
+        // The recording holds what these would set: given too, the replay would not be the recording's run.
+        for (const char* taken : {"--record", "--script", "--frames", "--dt", "--seed", "--now", "--skip-tutorial", "--ads"}) {
+            if (app.count(taken) > 0) return fail(std::string(taken) + " cannot be given with --replay: the recording sets it");
+        }
+        options.replay = replay;
+    }
     if (app.count("--frames") > 0) {
         const std::optional<long> parsed = ParseWhole<long>(frames);
         if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
@@ -163,6 +199,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         options.now = engine::ParseIso8601(now);
         if (!options.now) return fail("--now must look like 2026-12-23T10:00:00.000Z, found " + Quoted(now));
     }
+    if (app.count("--showcase") > 0) {
+        if (showcase != "fusion") return fail("--showcase must be fusion, found " + Quoted(showcase));
+        options.showcase = showcase;
+    }
     if (ads != "on" && ads != "off") return fail("--ads must be on or off, found " + Quoted(ads));
     options.ads = ads == "on";
     // An empty path is a mistake of the caller, never a request for the default (the player's real save).
@@ -179,6 +219,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return fail(problem);
         }
     }
+    if (app.count("--export-save") > 0 && app.count("--import-save") > 0) {
+        return fail("--export-save and --import-save cannot be used together");
+    }
+    if (app.count("--export-save") > 0) {
+        if (const std::string problem = CheckScreenshotFile("--export-save", exportSave); !problem.empty()) {
+            return fail(problem);
+        }
+    }
+    if (app.count("--import-save") > 0 && importSave.empty()) {
+        return fail("--import-save must name a file, found an empty path");
+    }
+    options.exportSave = exportSave;
+    options.importSave = importSave;
     // The icon writer makes the folders it needs; only an empty path is a mistake here.
     if (app.count("--write-icon") > 0 && writeIcon.empty()) {
         return fail("--write-icon must name a file, found an empty path");

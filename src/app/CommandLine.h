@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/FramePacer.h"
+#include "app/SimulateCommand.h"
 #include "engine/UtcTime.h"
 
 namespace tarvokan::app {
@@ -39,9 +40,23 @@ struct Options {
     bool ads = true;
     // Print the debug log (vibrations, services, the save's details) on stderr as it is written.
     bool verbose = false;
+    // --showcase fusion: the fusion showcase's own scene on a save in memory; empty runs the game.
+    std::string showcase;
+    // Draw the mouse as a cursor (for recording videos); its tweens start every frame.
+    bool demoCursor = false;
+    // Write the save's table to this file, or replace the save with this file's table, and exit
+    // without starting the game (see app/SaveTransferCommand.h).
+    std::filesystem::path exportSave;
+    std::filesystem::path importSave;
     // Frames per second of the window in the gym once the player has left it alone for a few seconds,
     // kMinFpsIdle to kMaxFpsIdle; kMaxFpsIdle keeps the full rate.
     int fpsIdle = IdleRate::kDefaultIdleRate;
+    // --record FILE: the session's seed, start, steps and input go to this file as the run goes.
+    std::filesystem::path record;
+    // --replay FILE: the run takes its seed, start, save, steps and input from this recording.
+    std::filesystem::path replay;
+    // `tarvokan simulate ...`: the balance simulator instead of the game.
+    std::optional<SimulateOptions> simulate;
 };
 
 struct CommandLine {

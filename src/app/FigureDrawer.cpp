@@ -13,6 +13,7 @@
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/FigureAttachment.h"
 #include "dinosaurs/FigureProjection.h"
 
 namespace tarvokan::app {
@@ -45,9 +46,10 @@ Color Tinted(Color color, const FigureProjection::Pose& pose) {
 
 }  // namespace
 
-FigureDrawer::FigureDrawer(Painter& painter) : painter_(painter), hitEffects_(painter) {}
+FigureDrawer::FigureDrawer(Painter& painter) : painter_(painter), hitEffects_(painter), particles_(painter) {}
 
 const engine::Camera* FigureDrawer::ViewCamera(const Scene& scene) {
+    if (scene.showcaseCamera != nullptr) return scene.showcaseCamera;
     if (scene.battleManager != nullptr && IsOn(scene.battleManager->battleCam)) return scene.battleManager->battleCam;
     return scene.gameplayManager != nullptr ? scene.gameplayManager->mainCam : nullptr;
 }
@@ -55,11 +57,17 @@ const engine::Camera* FigureDrawer::ViewCamera(const Scene& scene) {
 void FigureDrawer::Draw(const Scene& scene) {
     const engine::Camera* camera = ViewCamera(scene);
     if (!IsOn(camera)) return;
-    if (scene.battleManager != nullptr && camera == scene.battleManager->battleCam) {
+    if (camera == scene.showcaseCamera) {
+        const double time = scene.clock.Time();
+        for (const Dinosaur* dino : scene.showcaseDinosaurs) {
+            if (dino->Owner().ActiveInHierarchy()) DrawFigure(*camera, *dino, time);
+        }
+    } else if (scene.battleManager != nullptr && camera == scene.battleManager->battleCam) {
         DrawBattle(scene, *camera);
     } else {
         DrawGym(scene, *camera);
     }
+    particles_.Draw(*camera, scene.worldParticles);
 }
 
 // The two combatants, the farther first, then the bursts over them.
@@ -117,6 +125,42 @@ void FigureDrawer::DrawFigure(const engine::Camera& camera, const Dinosaur& dino
     for (const FigurePart& part : figure.parts) DrawPart(part, pose, outline, outlineColor);
     for (const FigurePart& part : figure.parts) DrawPart(part, pose, 0.0f, Tinted(part.color, pose));
     if (pose.lying) DrawSleepZ(figure, pose, time + static_cast<double>(dino.dinoInfo.dinoType));
+    if (dino.dinoAnim != nullptr) DrawAttachments(*dino.dinoAnim, figure, pose, outlineColor);
+    if (dino.itemSpawnSlot != nullptr) DrawAttachments(*dino.itemSpawnSlot, figure, pose, outlineColor);
+}
+
+// The front hand in body lengths: the far end of the front arm as it swings, else just ahead of the head.
+static glm::vec2 HandPoint(const DinoFigure& figure, const FigureProjection::Pose& pose) {
+    const FigurePart* arm = nullptr;
+    glm::vec2 head{0.5f, 0.6f};
+    for (const FigurePart& part : figure.parts) {
+        if (part.kind == FigurePartKind::Head) head = part.offset;
+        if (part.kind == FigurePartKind::Arm && (arm == nullptr || part.offset.x > arm->offset.x)) arm = &part;
+    }
+    if (arm == nullptr) return head + glm::vec2{0.12f, -0.12f};
+    const glm::vec2 shoulder{arm->offset.x, arm->offset.y + arm->size.y * 0.5f};
+    const float radians = -pose.armSwing * kPi / 180.0f;
+    const glm::vec2 along = arm->offset - shoulder;
+    const glm::vec2 turned{along.x * std::cos(radians) - along.y * std::sin(radians),
+                           along.x * std::sin(radians) + along.y * std::cos(radians)};
+    return shoulder + 2.0f * turned;
+}
+
+void FigureDrawer::DrawAttachments(const engine::SceneObject& holder, const DinoFigure& figure, const Pose& pose,
+                                   Color outlineColor) {
+    for (const auto& child : holder.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        const FigureAttachment* attachment = child->GetComponent<FigureAttachment>();
+        if (attachment == nullptr) continue;
+        const glm::vec2 origin = attachment->held ? HandPoint(figure, pose) : glm::vec2{0.0f};
+        const float outline = FigureProjection::OutlineWidth(pose);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (FigurePart part : attachment->parts) {
+                part.offset += origin;
+                DrawPart(part, pose, pass == 0 ? outline : 0.0f, pass == 0 ? outlineColor : Tinted(part.color, pose));
+            }
+        }
+    }
 }
 
 void FigureDrawer::DrawPart(const FigurePart& part, const Pose& pose, float grow, Color color) {

@@ -4,6 +4,7 @@
 
 #include "app/HitEffectDrawer.h"
 #include "app/Painter.h"
+#include "app/WorldParticleDrawer.h"
 #include "dinosaurs/DinoFigure.h"
 #include "dinosaurs/FigureProjection.h"
 #include "engine/Camera.h"
@@ -26,7 +27,8 @@ namespace tarvokan::app {
 // colours, so the outline runs round the whole silhouette. The activity moves it, purely from game time:
 // idle bobs, "run" paces left and right of home, "sleep" lies low with a floating "z", "punchingBag"
 // lunges at the bag. In battle the combat motion of FigureProjection moves it; a hit flashes it white
-// and a fallen figure is greyed.
+// and a fallen figure is greyed. What a figure holds or has grown (FigureAttachment) is painted over it
+// with the same outline. A showcase scene's figures are drawn through its own camera instead.
 class FigureDrawer {
 public:
     explicit FigureDrawer(Painter& painter);
@@ -35,6 +37,7 @@ public:
     // camera (null before the scene has one).
     static const engine::Camera* ViewCamera(const Scene& scene);
 
+    // The figures, then the world's particles over them.
     void Draw(const Scene& scene);
     // One figure; `time` is game time in seconds.
     void DrawFigure(const engine::Camera& camera, const Dinosaur& dino, double time);
@@ -48,9 +51,13 @@ private:
     void DrawBattle(const Scene& scene, const engine::Camera& camera);
     void DrawPart(const FigurePart& part, const Pose& pose, float grow, engine::Color color);
     void DrawSleepZ(const DinoFigure& figure, const Pose& pose, double time);
+    // The shown attachments among the holder's children, over the figure.
+    void DrawAttachments(const engine::SceneObject& holder, const DinoFigure& figure, const Pose& pose,
+                         engine::Color outlineColor);
 
     Painter& painter_;
     HitEffectDrawer hitEffects_;
+    WorldParticleDrawer particles_;
 };
 
 }  // namespace tarvokan::app

@@ -16,9 +16,12 @@
 #include "app/FigureDrawer.h"
 #include "app/FramePacer.h"
 #include "app/IconWriter.h"
+#include "app/MixerAudio.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/ShowcaseApp.h"
+#include "app/SessionTape.h"
 #include "app/SdlKeys.h"
 #include "app/WidgetDrawer.h"
 #include "app/WorldDrawer.h"
@@ -30,6 +33,7 @@
 #include "engine/SqliteNotifications.h"
 #include "engine/SqliteSaveStore.h"
 #include "scene/SceneBuilder.h"
+#include "scene/ShowcaseBuilder.h"
 #include "services/DeviceId.h"
 #include "services/HouseAdProvider.h"
 #include "tutorial/DialogueManager.h"
@@ -306,7 +310,8 @@ void LogFrontEndFigures(engine::DebugLog& log, const FrontEnd& frontEnd, long fr
     const struct mallinfo2 heap = mallinfo2();
     const double megabytes = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
     char line[160];
-    std::snprintf(line, sizeof line, "heap in use at quit: %.1f MB; the room came from its texture in %ld of %ld frames (%ld redraws)",
+    std::snprintf(line, sizeof line,
+                  "heap in use at quit: %.1f MB; the room came from its texture in %ld of %ld frames (%ld redraws)",
                   megabytes, frontEnd.worldCache->FramesFromTexture(), frames, frontEnd.worldCache->Redraws());
     log.Write(line);
 }
@@ -351,11 +356,13 @@ int PrintPendingNotifications(const Options& options) {
 }
 
 int RunGame(const Options& options) {
+    const auto launched = std::chrono::steady_clock::now();
     // First of all: a stop asked for while the game starts is then answered by the frame loop's first
     // check, which quits the normal way and saves, rather than by the signal's default, which kills.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallSignalHandlers();
     if (!options.writeIcon.empty()) return WriteIconFile(options.writeIcon);
+    if (!options.showcase.empty()) return RunShowcase(options);
     engine::DebugLog log(options.verbose);
     const std::filesystem::path savePath = ResolveSavePath(options);
     if (savePath.empty()) {
@@ -382,6 +389,8 @@ int RunGame(const Options& options) {
 
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
+    SessionTape tape(options);
+    tape.FixClock(clock);
 
     // The store keeps its one line in the log and hands it back: it is said here, once, echo or not.
     log.SetEcho(false);
@@ -401,8 +410,8 @@ int RunGame(const Options& options) {
     JsonLinesAnalyticsSink analytics(savePath.parent_path() / "analytics.jsonl");
     if (!analytics.IsOpen()) Say("cannot write analytics.jsonl beside the save; analytics are not recorded");
     LoggingHaptics haptics(log);
-    // Sound arrives with the audio backend; until then the game plays silently.
-    engine::SilentAudio audio;
+    // Silent until the window opens the sound device; a headless run never opens one.
+    MixerAudio audio(content.music, log);
     // Declared before the scene, which lets go of it as it ends.
     HouseAdProvider ads(HouseAdSettings{options.ads, *adFailure}, log);
     const std::string deviceId = ResolveDeviceId(SystemMachineId{}, savePath.parent_path() / "device-id", log);
@@ -413,17 +422,25 @@ int RunGame(const Options& options) {
     std::unique_ptr<Scene> scene;
     // Every return once the save is open comes through here: the scene lets go of the store before it
     // closes, so nothing writes after the close and no exit leaves the write-ahead log behind.
-    const auto finish = [&scene, &store](int code) {
+    const auto finish = [&scene, &store, &tape](int code) {
+        tape.StopListening();
         scene.reset();
         return CloseSave(store, code);
     };
     std::optional<Script> script = LoadScript(options, dt, exitCode);
     if (!script) return finish(exitCode);
+    if (std::string tapeError; !tape.Begin(store, clock, options.seed, content.dinosaurs.startup.skipTutorial, options.ads,
+                                           *adFailure, tapeError)) {
+        Say(tapeError);
+        return finish(2);
+    }
 
 
     scene = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, ads, log, audio, content,
                                      ServiceSettings::FromBuildAndEnvironment(), deviceId, options.seed});
+    if (options.demoCursor) BuildDemoCursor(*scene);
     ScriptPlayer player(std::move(*script), *scene);
+    tape.Listen(*scene);
 
     FrontEnd frontEnd;
     std::string frontEndError;
@@ -431,6 +448,7 @@ int RunGame(const Options& options) {
         Say(frontEndError);
         return finish(2);
     }
+    if (!frontEnd.headless) audio.Open();
 
     scene->Start();
     // Paths resolve after start-up, before frame 0: start-up itself may open a scene (the first egg).
@@ -456,8 +474,13 @@ int RunGame(const Options& options) {
         }
         scene->input.BeginFrame();
         bool touched = false;
-        if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease, touched)) break;
-        if (!player.ApplyFrame(frame)) break;
+        if (tape.IsReplay()) {
+            if (windowed && !DrainWindowEvents()) break;
+            if (!tape.ApplyFrame(frame, *scene)) break;
+        } else {
+            if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease, touched)) break;
+            if (!player.ApplyFrame(frame)) break;
+        }
         scene->input.MirrorMouseAsTouch();
 
         float step = static_cast<float>(dt);
@@ -468,7 +491,10 @@ int RunGame(const Options& options) {
             step = std::min(std::chrono::duration<float>(tick - lastTick).count(), 1.0f / 3.0f);
         }
         lastTick = tick;
+        step = tape.Step(frame, step, scene->input);
         scene->RunFrame(step);
+        // The songs the frame started (or ended) and the loads finished meanwhile, between frames.
+        audio.Update(scene->musicPlaylist);
 
         // Headless runs draw only what they must: a software frame costs about 10 ms.
         if (windowed && !minimised) {
@@ -476,6 +502,10 @@ int RunGame(const Options& options) {
             frontEnd.target->Present();
         } else if (options.drawEveryFrame) {
             DrawFrame(frontEnd, *scene);
+        }
+        if (frame == 0) {
+            const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+            log.Write("start-up: first frame " + std::to_string(static_cast<long>(milliseconds * 1000.0)) + " us after launch");
         }
         if (windowed) {
             // A held press or a scripted touch counts as input too.
@@ -488,6 +518,7 @@ int RunGame(const Options& options) {
 
     if (const std::string warning = player.UnrunWarning(); !warning.empty()) Say(warning);
     scene->OnApplicationQuit();
+    exitCode = tape.End(store, exitCode);
     if (options.verbose) LogFrontEndFigures(log, frontEnd, frame);
 
     if (!options.screenshot.empty()) {

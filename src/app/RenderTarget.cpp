@@ -25,6 +25,11 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateHeadless(std::string& error) {
 std::unique_ptr<RenderTarget> RenderTarget::CreateForWindow(SDL_Window* window, std::string& error) {
     // Textures made from here on filter linearly when the canvas is scaled to the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // We draw only coloured and textured triangles, which the OpenGL renderer's fixed pipeline draws to
+    // the same pixels as its shaders. Its shader programs stay compiled for the renderer's life: with a
+    // software driver (llvmpipe) that held 18 MB of heap, half the process's. SDL_RENDER_OPENGL_SHADERS=1
+    // in the environment still overrides this.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
         SDL_Log("no accelerated renderer (%s); drawing in software", SDL_GetError());

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "content/GameContent.h"
 #include "engine/Utf8.h"
@@ -19,13 +18,6 @@ constexpr const char* kFontFiles[2] = {"DejaVuSans-Bold.ttf", "DejaVuSansCondens
 constexpr const char* kSystemFontDirectory = "/usr/share/fonts/truetype/dejavu";
 constexpr int kMaxColorDepth = 8;
 constexpr std::size_t kMaxAtlases = 32;
-
-bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return false;
-    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return !bytes.empty();
-}
 
 SDL_Color ToSdl(engine::Color color) {
     const auto channel = [](float value) {
@@ -154,9 +146,11 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string& error) : rendere
     for (int face = 0; face < 2; ++face) {
         const std::filesystem::path candidates[2] = {assetFonts / kFontFiles[face],
                                                      std::filesystem::path(kSystemFontDirectory) / kFontFiles[face]};
+        MappedFile& file = fontFiles_[static_cast<std::size_t>(face)];
         const auto found =
             std::find_if(std::begin(candidates), std::end(candidates), [&](const std::filesystem::path& path) {
-                return ReadFile(path, fontFiles_[static_cast<std::size_t>(face)]);
+                std::string ignored;
+                return file.Open(path, ignored);
             });
         if (found == std::end(candidates)) {
             error = std::string("font ") + kFontFiles[face] + " not found in " + assetFonts.string() + " or " +
@@ -164,8 +158,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string& error) : rendere
             return;
         }
         std::string atlasError;
-        if (!GlyphAtlas::Create(renderer_, fontFiles_[static_cast<std::size_t>(face)],
-                                static_cast<engine::FontFace>(face), 12, 0, atlasError)) {
+        if (!GlyphAtlas::Create(renderer_, file.Bytes(), static_cast<engine::FontFace>(face), 12, 0, atlasError)) {
             error = found->string() + " is not a usable font: " + atlasError;
             return;
         }
@@ -207,8 +200,8 @@ GlyphAtlas* TextRenderer::AtlasFor(engine::FontFace face, float fontSize, float 
         }
     }
     std::string error;
-    auto atlas = GlyphAtlas::Create(renderer_, fontFiles_[face == engine::FontFace::Bold ? 0 : 1], face, pixelSize,
-                                    outlinePixels, error);
+    auto atlas = GlyphAtlas::Create(renderer_, fontFiles_[face == engine::FontFace::Bold ? 0 : 1].Bytes(), face,
+                                    pixelSize, outlinePixels, error);
     if (!atlas) {
         SDL_Log("%s", error.c_str());
         return nullptr;

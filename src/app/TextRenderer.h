@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GlyphAtlas.h"
+#include "app/MappedFile.h"
 #include "engine/Color.h"
 #include "engine/Widget.h"
 
@@ -74,7 +75,8 @@ private:
     SDL_Renderer* renderer_;
     bool ok_ = false;
     bool ttfStarted_ = false;
-    std::array<std::vector<unsigned char>, 2> fontFiles_;
+    // Bold, then Condensed: mapped, not read, so the fonts cost no heap between atlases.
+    std::array<MappedFile, 2> fontFiles_;
     std::vector<KeptAtlas> atlases_;
     std::uint64_t uses_ = 0;
     float outputScale_ = 1.0f;

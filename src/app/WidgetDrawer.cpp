@@ -335,7 +335,8 @@ void WidgetDrawer::DrawSlider(const engine::Slider& slider) {
 }
 
 void WidgetDrawer::DrawToggle(const engine::Toggle& toggle) {
-    // A switch: a pill track in the toggle's colour when on, dark when off, and a white knob.
+    // A switch: a pill track that turns from the off colour to the toggle's colour as the white knob
+    // slides from the left end to the right.
     const Rect rect = toggle.CanvasRect();
     if (rect.w <= 0.0f || rect.h <= 0.0f) return;
     const float trackHeight = std::min(rect.h, rect.w * 0.55f);
@@ -343,10 +344,11 @@ void WidgetDrawer::DrawToggle(const engine::Toggle& toggle) {
     const glm::vec2 middle = rect.Center();
     const Rect track{middle.x - trackWidth * 0.5f, middle.y - trackHeight * 0.5f, trackWidth, trackHeight};
     const float alpha = toggle.interactable ? 1.0f : 0.5f;
-    const Color trackColor = toggle.isOn ? toggle.color : Color::FromHex(0x10201a, 0.55f);
+    const float position = std::clamp(toggle.KnobPosition(), 0.0f, 1.0f);
+    const Color trackColor = engine::Mix(toggle.offColor, toggle.color, position);
     painter_.FillRoundedRect(track, trackHeight * 0.5f, trackColor.WithAlpha(trackColor.a * alpha));
     const float knobRadius = trackHeight * 0.5f - trackHeight * 0.1f;
-    const float knobX = toggle.isOn ? track.x + trackWidth - trackHeight * 0.5f : track.x + trackHeight * 0.5f;
+    const float knobX = track.x + trackHeight * 0.5f + (trackWidth - trackHeight) * position;
     const glm::vec2 knob{knobX, middle.y};
     painter_.FillCircle(knob + glm::vec2{0.0f, trackHeight * 0.04f}, knobRadius * 1.06f,
                         Color::FromHex(0x10201a, 0.35f * alpha));

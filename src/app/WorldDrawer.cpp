@@ -80,13 +80,13 @@ void WorldDrawer::Draw(const engine::Camera& camera, const engine::WorldShapes& 
 }
 
 void WorldDrawer::DrawShape(const WorldShape& shape) {
-    const glm::vec3 position = shape.Owner().WorldPosition();
+    const Frame frame{shape.Owner().WorldPosition(), shape.Owner().WorldRotation()};
     const glm::vec3 size = shape.WorldSize();
     switch (shape.kind) {
-    case WorldShapeKind::FloorQuad: DrawFloorQuad(shape, position, size); break;
-    case WorldShapeKind::Box: DrawBox(shape, position, size); break;
-    case WorldShapeKind::Disc: DrawDisc(position, size, shape.color); break;
-    case WorldShapeKind::Cylinder: DrawCylinder(shape, position, size); break;
+    case WorldShapeKind::FloorQuad: DrawFloorQuad(shape, frame, size); break;
+    case WorldShapeKind::Box: DrawBox(shape, frame, size); break;
+    case WorldShapeKind::Disc: DrawDisc(frame, size, shape.color); break;
+    case WorldShapeKind::Cylinder: DrawCylinder(shape, frame, size); break;
     }
 }
 
@@ -116,78 +116,93 @@ bool WorldDrawer::OffView(std::span<const glm::vec2> points) const {
     return high.x < 0.0f || high.y < 0.0f || low.x > size.x || low.y > size.y;
 }
 
-void WorldDrawer::FillFlatRect(float x0, float z0, float x1, float z1, float height, Color color) {
-    const glm::vec3 corners[4] = {{x0, height, z0}, {x1, height, z0}, {x1, height, z1}, {x0, height, z1}};
+void WorldDrawer::FillFlatRect(const Frame& frame, float x0, float z0, float x1, float z1, float height,
+                               Color color) {
+    const glm::vec3 corners[4] = {frame.At({x0, height, z0}), frame.At({x1, height, z0}), frame.At({x1, height, z1}),
+                                  frame.At({x0, height, z1})};
     FillProjected(corners, color);
 }
 
-void WorldDrawer::DrawFloorQuad(const WorldShape& shape, glm::vec3 center, glm::vec3 size) {
-    const float x0 = center.x - size.x * 0.5f;
-    const float x1 = center.x + size.x * 0.5f;
-    const float z0 = center.z - size.z * 0.5f;
-    const float z1 = center.z + size.z * 0.5f;
-    FillFlatRect(x0, z0, x1, z1, center.y, shape.color);
+// The first line of a repeating fill at or after `from`, for lines every `spacing` shifted by `offset` cells.
+static float FirstLine(float from, float spacing, float offset) {
+    const float shift = (offset - std::floor(offset)) * spacing;
+    return from + (shift > 0.0f ? shift : spacing);
+}
+
+void WorldDrawer::DrawFloorQuad(const WorldShape& shape, const Frame& frame, glm::vec3 size) {
+    const float x0 = -size.x * 0.5f;
+    const float x1 = size.x * 0.5f;
+    const float z0 = -size.z * 0.5f;
+    const float z1 = size.z * 0.5f;
+    FillFlatRect(frame, x0, z0, x1, z1, 0.0f, shape.color);
     if (shape.lineSpacing <= 0.0f || shape.lineWidth <= 0.0f) return;
     const float half = shape.lineWidth * 0.5f;
-    // Lines between the cells only: the quad's own edges are left clean.
-    for (float x = x0 + shape.lineSpacing; x < x1 - half; x += shape.lineSpacing) {
-        FillFlatRect(x - half, z0, x + half, z1, center.y, shape.lineColor);
+    // Lines between the cells only: the quad's own edges are left clean. A scrolled pattern clips its
+    // lines at the edges.
+    for (float x = FirstLine(x0, shape.lineSpacing, shape.patternOffset.x); shape.linesAlongX && x < x1 - half;
+         x += shape.lineSpacing) {
+        FillFlatRect(frame, std::max(x - half, x0), z0, x + half, z1, 0.0f, shape.lineColor);
     }
-    for (float z = z0 + shape.lineSpacing; z < z1 - half; z += shape.lineSpacing) {
-        FillFlatRect(x0, z - half, x1, z + half, center.y, shape.lineColor);
+    for (float z = FirstLine(z0, shape.lineSpacing, shape.patternOffset.y); shape.linesAlongZ && z < z1 - half;
+         z += shape.lineSpacing) {
+        FillFlatRect(frame, x0, std::max(z - half, z0), x1, z + half, 0.0f, shape.lineColor);
     }
 }
 
-void WorldDrawer::DrawBox(const WorldShape& shape, glm::vec3 base, glm::vec3 size) {
-    const float x0 = base.x - size.x * 0.5f;
-    const float x1 = base.x + size.x * 0.5f;
-    const float y0 = base.y;
-    const float y1 = base.y + size.y;
-    const float z0 = base.z - size.z * 0.5f;
-    const float z1 = base.z + size.z * 0.5f;
-    const glm::vec3 eye = view_.position;
+void WorldDrawer::DrawBox(const WorldShape& shape, const Frame& frame, glm::vec3 size) {
+    const float x0 = -size.x * 0.5f;
+    const float x1 = size.x * 0.5f;
+    const float y0 = 0.0f;
+    const float y1 = size.y;
+    const float z0 = -size.z * 0.5f;
+    const float z1 = size.z * 0.5f;
     // A face shows when the camera is on its outer side. Light falls from above and a little from
     // the left, so the right and back faces are the darkest.
-    if (eye.z < z0) {
-        const glm::vec3 face[4] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}};
-        FillProjected(face, shape.sideColor);
+    const auto facing = [&](glm::vec3 localCentre, glm::vec3 localNormal) {
+        return glm::dot(frame.rotation * localNormal, view_.position - frame.At(localCentre)) > 0.0f;
+    };
+    const auto fill = [&](const glm::vec3 (&local)[4], Color color) {
+        const glm::vec3 face[4] = {frame.At(local[0]), frame.At(local[1]), frame.At(local[2]), frame.At(local[3])};
+        FillProjected(face, color);
+    };
+    const float ym = 0.5f * (y0 + y1);
+    if (facing({0.0f, ym, z0}, {0.0f, 0.0f, -1.0f})) {
+        fill({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, shape.sideColor);
     }
-    if (eye.z > z1) {
-        const glm::vec3 face[4] = {{x1, y0, z1}, {x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}};
-        FillProjected(face, Shade(shape.sideColor, 0.75f));
+    if (facing({0.0f, ym, z1}, {0.0f, 0.0f, 1.0f})) {
+        fill({{x1, y0, z1}, {x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}}, Shade(shape.sideColor, 0.75f));
     }
-    if (eye.x < x0) {
-        const glm::vec3 face[4] = {{x0, y0, z1}, {x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}};
-        FillProjected(face, Shade(shape.sideColor, 0.92f));
+    if (facing({x0, ym, 0.0f}, {-1.0f, 0.0f, 0.0f})) {
+        fill({{x0, y0, z1}, {x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}}, Shade(shape.sideColor, 0.92f));
     }
-    if (eye.x > x1) {
-        const glm::vec3 face[4] = {{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}};
-        FillProjected(face, Shade(shape.sideColor, 0.84f));
+    if (facing({x1, ym, 0.0f}, {1.0f, 0.0f, 0.0f})) {
+        fill({{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}}, Shade(shape.sideColor, 0.84f));
     }
-    if (eye.y < y0) FillFlatRect(x0, z0, x1, z1, y0, Shade(shape.sideColor, 0.6f));
-    if (eye.y > y1) FillFlatRect(x0, z0, x1, z1, y1, shape.color);
+    if (facing({0.0f, y0, 0.0f}, {0.0f, -1.0f, 0.0f})) {
+        FillFlatRect(frame, x0, z0, x1, z1, y0, Shade(shape.sideColor, 0.6f));
+    }
+    if (facing({0.0f, y1, 0.0f}, {0.0f, 1.0f, 0.0f})) FillFlatRect(frame, x0, z0, x1, z1, y1, shape.color);
 }
 
-void WorldDrawer::BuildRing(glm::vec3 center, glm::vec3 size, float height) {
+void WorldDrawer::BuildRing(const Frame& frame, glm::vec3 size, float height) {
     for (int i = 0; i < kRingPoints; ++i) {
         const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kRingPoints);
-        ring_.push_back(
-            glm::vec3{center.x + std::cos(angle) * size.x * 0.5f, height, center.z + std::sin(angle) * size.z * 0.5f});
+        ring_.push_back(frame.At(glm::vec3{std::cos(angle) * size.x * 0.5f, height, std::sin(angle) * size.z * 0.5f}));
     }
 }
 
-void WorldDrawer::DrawDisc(glm::vec3 center, glm::vec3 size, Color color) {
+void WorldDrawer::DrawDisc(const Frame& frame, glm::vec3 size, Color color) {
     ring_.clear();
-    BuildRing(center, size, center.y);
+    BuildRing(frame, size, 0.0f);
     FillProjected(ring_, color);
 }
 
-void WorldDrawer::DrawCylinder(const WorldShape& shape, glm::vec3 base, glm::vec3 size) {
-    const float top = base.y + size.y;
+void WorldDrawer::DrawCylinder(const WorldShape& shape, const Frame& frame, glm::vec3 size) {
+    const float top = size.y;
     // The side is the outline of both rims together; the top rim then covers its own half of it.
     ring_.clear();
-    BuildRing(base, size, base.y);
-    BuildRing(base, size, top);
+    BuildRing(frame, size, 0.0f);
+    BuildRing(frame, size, top);
     projected_.clear();
     for (const glm::vec3& point : ring_) {
         if (!InFrontOfCamera(point)) return;
@@ -196,8 +211,10 @@ void WorldDrawer::DrawCylinder(const WorldShape& shape, glm::vec3 base, glm::vec
     if (OffView(projected_)) return;
     ConvexHull(projected_, hull_);
     painter_.FillPolygon(hull_, shape.sideColor);
-    const glm::vec3 rim = view_.position.y > top ? glm::vec3{base.x, top, base.z} : base;
-    DrawDisc(rim, size, view_.position.y > top ? shape.color : Shade(shape.sideColor, 0.6f));
+    const glm::vec3 topCentre = frame.At({0.0f, top, 0.0f});
+    const bool topShows = glm::dot(frame.rotation * glm::vec3{0.0f, 1.0f, 0.0f}, view_.position - topCentre) > 0.0f;
+    const Frame rim{topShows ? topCentre : frame.origin, frame.rotation};
+    DrawDisc(rim, size, topShows ? shape.color : Shade(shape.sideColor, 0.6f));
 }
 
 }  // namespace tarvokan::app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/Painter.h"
@@ -12,7 +13,8 @@
 
 namespace tarvokan::app {
 
-// Draws the world's shapes as the gym camera sees them, onto the canvas, under the widgets.
+// Draws the world's shapes as the gym camera sees them, onto the canvas, under the widgets, each
+// turned by its object's world rotation.
 //
 // Painter's algorithm: shapes draw by drawOrder, and within one order from the farthest (by the
 // distance from the camera to the shape's position) to the nearest, ties in creation order. The
@@ -49,20 +51,27 @@ private:
         glm::vec3 forward{0.0f, 0.0f, 1.0f};
     };
 
+    // A shape's own axes in the world: its object's position and world rotation.
+    struct Frame {
+        glm::vec3 origin{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 At(glm::vec3 local) const { return origin + rotation * local; }
+    };
+
     void DrawShape(const engine::WorldShape& shape);
-    void DrawFloorQuad(const engine::WorldShape& shape, glm::vec3 center, glm::vec3 size);
-    void DrawBox(const engine::WorldShape& shape, glm::vec3 base, glm::vec3 size);
-    void DrawDisc(glm::vec3 center, glm::vec3 size, engine::Color color);
-    void DrawCylinder(const engine::WorldShape& shape, glm::vec3 base, glm::vec3 size);
-    // A rectangle on the plane y = height, from (x0, z0) to (x1, z1).
-    void FillFlatRect(float x0, float z0, float x1, float z1, float height, engine::Color color);
+    void DrawFloorQuad(const engine::WorldShape& shape, const Frame& frame, glm::vec3 size);
+    void DrawBox(const engine::WorldShape& shape, const Frame& frame, glm::vec3 size);
+    void DrawDisc(const Frame& frame, glm::vec3 size, engine::Color color);
+    void DrawCylinder(const engine::WorldShape& shape, const Frame& frame, glm::vec3 size);
+    // A rectangle on the frame's plane y = height, from (x0, z0) to (x1, z1).
+    void FillFlatRect(const Frame& frame, float x0, float z0, float x1, float z1, float height, engine::Color color);
     // Projects the points and fills their (convex) outline; false drew nothing because a point lies
     // behind the camera's near plane.
     bool FillProjected(std::span<const glm::vec3> points, engine::Color color);
     // True when the screen points all lie beyond one edge of the camera's view.
     bool OffView(std::span<const glm::vec2> points) const;
-    // The ring of a circle on the plane y = height, into ring_.
-    void BuildRing(glm::vec3 center, glm::vec3 size, float height);
+    // The ring of a circle on the frame's plane y = height, into ring_.
+    void BuildRing(const Frame& frame, glm::vec3 size, float height);
     bool InFrontOfCamera(glm::vec3 point) const;
 
     Painter& painter_;

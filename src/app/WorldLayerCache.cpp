@@ -134,7 +134,8 @@ void WorldLayerCache::Draw(engine::Color background, const engine::Camera* camer
     }
 
     const Mapping mapping = CurrentMapping();
-    const bool sameFrame = cacheValid_ && mapping.SameAs(cachedMapping_) && SameColor(ToSdlColor(background), cachedBackground_);
+    const bool sameFrame =
+        cacheValid_ && mapping.SameAs(cachedMapping_) && SameColor(ToSdlColor(background), cachedBackground_);
     int cached = sameFrame && MatchingPrefix(cachedSlices_, cachedVertices_) == static_cast<int>(cachedSlices_.size())
                      ? static_cast<int>(cachedSlices_.size())
                      : -1;

@@ -312,6 +312,7 @@ void BattleManager::PreviewPlayerSpecialDamage(double previewDamage) {
 
 void BattleManager::UseSpecialAbility(int abilityNum) {
     if (enemyDinosaur == nullptr || enemyDinosaur->currentHealth <= 0.0) return;
+    scene_.audio.PlaySound("MiscUI", "Special", 1.0f);
     playerDinosaur->SpecialAttack(abilityNum, tapValue, playerDinosaur->DamageFollowPosition(), enemyParticlePos);
     if (isBattleTutorial) scene_.tutorialManager->UseSpecialAbility();
     // Every special spends all collected energy, whatever it required.
@@ -336,6 +337,7 @@ void BattleManager::PotionConsumed(PotionType passedPotionType) {
 void BattleManager::BattleComplete(bool isVictorious) {
     if (isBattleDecided_) return;
     isBattleDecided_ = true;
+    scene_.audio.PlaySound("MiscUI", isVictorious ? "Victory" : "Defeat", 1.0f);
     scene_.battleScreens->RefreshPlayerDamage(0.0);
     if (isVictorious) {
         scene_.tutorialManager->BattleCompleted();
@@ -387,6 +389,8 @@ void BattleManager::TransitionBackToGym() {
     if (battleCam != nullptr) battleCam->enabled = false;
     if (scene_.gameplayManager->mainCam != nullptr) scene_.gameplayManager->mainCam->enabled = true;
     scene_.gameplayManager->ToggleMainCam(true);
+    // A battle chosen in the menu left the whole roster away from its equipment.
+    scene_.dinoManager->TakeUpEquipment();
     scene_.uiManager->ToggleGymCanvases(true, true);
     scene_.uiManager->ToggleBattleCanvas(false);
     scene_.tutorialManager->EnterGym();

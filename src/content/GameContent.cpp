@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "content/SoundEffects.h"
+
 namespace tarvokan {
 
 std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::path& assetDirectory) {
@@ -15,12 +17,16 @@ std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::p
     if (auto* error = std::get_if<ContentError>(&dialogues)) return std::move(*error);
     auto ads = LoadAdContent(assetDirectory / "content" / "ads.json");
     if (auto* error = std::get_if<ContentError>(&ads)) return std::move(*error);
+    auto music = LoadMusicContent(assetDirectory / "content" / "music.json");
+    if (auto* error = std::get_if<ContentError>(&music)) return std::move(*error);
     GameContent content;
     content.gyms = std::get<GymContent>(std::move(gyms));
     content.dinosaurs = std::get<DinoContent>(std::move(dinosaurs));
     content.enemies = std::get<EnemyContent>(std::move(enemies));
     content.dialogues = std::get<DialogueContent>(std::move(dialogues));
     content.ads = std::get<AdContent>(std::move(ads));
+    content.music = std::get<MusicContent>(std::move(music));
+    content.sounds = BuildSoundEffects();
     return content;
 }
 

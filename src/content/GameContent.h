@@ -8,6 +8,8 @@
 #include "content/DinoContent.h"
 #include "content/EnemyContent.h"
 #include "content/GymContent.h"
+#include "content/MusicContent.h"
+#include "engine/SoundBank.h"
 
 namespace tarvokan {
 
@@ -18,6 +20,9 @@ struct GameContent {
     EnemyContent enemies;
     DialogueContent dialogues;
     AdContent ads;
+    MusicContent music;
+    // The effects, from code (content/SoundEffects.cpp), not from a file.
+    engine::SoundBank sounds;
 };
 
 // Loads assetDirectory/content/*.json; the first problem found stops the load.

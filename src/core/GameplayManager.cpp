@@ -1,7 +1,9 @@
 #include "core/GameplayManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
@@ -12,6 +14,7 @@
 #include "gyms/GymManager.h"
 #include "services/RequestReview.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/AwayCardUI.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -28,16 +31,20 @@ void GameplayManager::OnEnable() {
 
 void GameplayManager::OnDisable() { saveSubscription_.Reset(); }
 
-void GameplayManager::ESave() { scene_.store.SetFloat("totalPlayTime", totalPlayTime); }
+void GameplayManager::ESave() {
+    // The float of the save: capped at its range rather than written as infinity.
+    const double saved = std::min(totalPlayTime, static_cast<double>(std::numeric_limits<float>::max()));
+    scene_.store.SetFloat("totalPlayTime", static_cast<float>(saved));
+}
 
 void GameplayManager::ELoad() {
-    totalPlayTime = scene_.store.GetFloat("totalPlayTime", 0.0f);
-    if (!std::isfinite(totalPlayTime) || totalPlayTime < 0.0f) {
+    totalPlayTime = static_cast<double>(scene_.store.GetFloat("totalPlayTime", 0.0f));
+    if (!std::isfinite(totalPlayTime) || totalPlayTime < 0.0) {
         scene_.log.Write("save: totalPlayTime is not a play time; counting from zero");
-        totalPlayTime = 0.0f;
+        totalPlayTime = 0.0;
     }
-    // In double: the minutes of a huge float would not fit an int.
-    const double minutes = std::floor(static_cast<double>(totalPlayTime) / 60.0);
+    // The minutes of a huge float would not fit an int.
+    const double minutes = std::floor(totalPlayTime / 60.0);
     numMinutesPlayed = static_cast<int>(std::min(minutes, static_cast<double>(kMaxCount)));
 }
 
@@ -45,17 +52,22 @@ void GameplayManager::SetupGame(float passedOfflineSeconds) {
     ELoad();
     // Single precision on purpose: the tick count is a float that is widened for the roster.
     const float offlineTicks = std::floor(passedOfflineSeconds / scene_.gymManager->maxGymTime);
+    AwaySummary& away = scene_.awaySummary;
+    away.Clear();
+    away.secondsAway = static_cast<double>(passedOfflineSeconds);
+    away.ticks = std::max(static_cast<double>(offlineTicks), 0.0);
     scene_.gymManager->SetupGymManager();
     scene_.tutorialManager->SetupTutorialManager();
     scene_.dinoManager->SetupDinoManager(static_cast<double>(offlineTicks));
     scene_.resourceManager->SetupResourceManager();
+    if (scene_.awayCardUI != nullptr) scene_.awayCardUI->ShowIfEarned(away);
 }
 
 void GameplayManager::Update(float deltaTime) {
     if (!isCountingPlayTime) return;
-    totalPlayTime += deltaTime;
+    totalPlayTime += static_cast<double>(deltaTime);
     // One minute a frame at most: a very long frame catches up over the following frames.
-    if (numMinutesPlayed < kMaxCount && totalPlayTime >= static_cast<float>(numMinutesPlayed + 1) * 60.0f) {
+    if (numMinutesPlayed < kMaxCount && totalPlayTime >= static_cast<double>(numMinutesPlayed + 1) * 60.0) {
         numMinutesPlayed = SaturatingIncrement(numMinutesPlayed, kMaxCount);
         scene_.dinoManager->TimePlayed(numMinutesPlayed);
         if (OnMinutePlayed.HasSubscribers()) OnMinutePlayed.Raise(numMinutesPlayed);

@@ -26,6 +26,7 @@ public:
 
     engine::Event<int> OnMinutePlayed;
 
+    // The settings' "Reminders" off: no notifications are scheduled when the game loses focus.
     bool disableOption3 = false;
     bool disableOption4 = false;
     bool disableVibrations = false;
@@ -35,7 +36,9 @@ public:
     bool isEggActive = false;
     bool isDinoMenuActive = false;
     bool isSkippingEgg = false;
-    float totalPlayTime = 0.0f;
+    // Seconds played. Kept in double: a float adding 1/60 s a frame falls 3 % behind in a day and stops
+    // growing after about six; the save keeps a float, which holds whole seconds for about 194 days.
+    double totalPlayTime = 0.0;
     int numMinutesPlayed = 0;
     bool isCountingPlayTime = true;
 

@@ -57,7 +57,8 @@ void SaveLoadManager::HandleLoading(engine::UtcTime savedDateTime) {
 void SaveLoadManager::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {
         ESave();
-        if (scene_.notifications.IsInitialized()) {
+        // The settings' "Reminders" switch, off, asks for none.
+        if (scene_.notifications.IsInitialized() && !scene_.gameplayManager->disableOption3) {
             for (const CallBackNotification& callBack : kCallBacks) {
                 ScheduleNotification(callBack.delaySeconds, callBack.subtitle, callBack.body);
             }

@@ -13,7 +13,8 @@ class Scene;
 
 // Starts the game from the store and keeps it saved: on focus loss, pause and quit it stamps the time
 // (never earlier than the time already stored) and asks every persistent component to write its keys;
-// on focus loss it also schedules the three call-back notifications, which a return cancels.
+// on focus loss it also schedules the three call-back notifications (unless the player switched the
+// reminders off), which a return cancels.
 class SaveLoadManager final : public engine::Component {
 public:
     SaveLoadManager(engine::SceneObject& owner, Scene& scene);

@@ -5,6 +5,7 @@
 #include "battles/HitEffects.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
+#include "core/Options.h"
 #include "core/SaveLoadManager.h"
 #include "core/SaveNoticeUI.h"
 #include "core/TouchCameraController.h"
@@ -46,6 +47,7 @@ Scene::Scene(const SceneServices& services)
       uiEvents(std::make_unique<engine::UiEventSystem>(*ui)) {
     ui->size = glm::vec2(engine::kCanvasWidth, engine::kCanvasHeight);
     ui->pivot = glm::vec2(0.0f);
+    audio.UseEffects(content.sounds);
 }
 
 Scene::~Scene() {
@@ -55,9 +57,15 @@ Scene::~Scene() {
 
 void Scene::Start() {
     registry.EnableAll();
+    if (gameplayManager == nullptr) {
+        started_ = true;
+        return;
+    }
     analyticsManager->StartScene();
     attributionScript->StartScene();
     adManager->StartScene();
+    // The settings first: the load that follows plays its popups and haptics as they say.
+    if (options != nullptr) options->StartScene();
     saveLoadManager->StartScene();
     store.Flush();
     started_ = true;
@@ -66,6 +74,14 @@ void Scene::Start() {
 void Scene::RunFrame(float unscaledDelta) {
     clock.Advance(unscaledDelta);
     const float delta = clock.DeltaTime();
+    if (gameplayManager == nullptr) {
+        RunShowcaseFrame(delta, unscaledDelta);
+        return;
+    }
+    // Sounds and songs last their length in unscaled time, as a device plays them; a song that ends
+    // here moves the music flow on this thread, before the frame's own work.
+    audio.Advance(unscaledDelta);
+    musicPlaylist.Advance(unscaledDelta);
 
     // The ad SDK's events reach their handlers here, between frames and on this thread.
     ads.Update(delta);
@@ -90,11 +106,15 @@ void Scene::RunFrame(float unscaledDelta) {
     if (uiManager->IsEnabled()) uiManager->Update();
     if (reviewPrompt->IsEnabled()) reviewPrompt->Update();
     if (adManager->IsEnabled()) adManager->Update(delta);
+    UpdateBehaviours(delta);
+    fixedStep.Update(delta);
+    if (options != nullptr && options->IsEnabled()) options->Update(unscaledDelta);
 
     sequences.Update(delta, unscaledDelta);
     tweens.Update(delta, unscaledDelta);
     // The cameras have moved for the frame; the shake goes on top before anything is projected.
     cameraShaker.Update(delta, LiveCamera());
+    LateUpdateBehaviours(delta);
     // Late work, once everything of the frame has moved: the popups follow their dinosaurs, then the
     // health-bar overlay puts each label and bar over its figure's head and rebuilds its mesh.
     for (LevelUpPopup* popup : levelPopups) {
@@ -108,6 +128,7 @@ void Scene::RunFrame(float unscaledDelta) {
     for (engine::ParticleSystem* particles : particleSystems) {
         if (particles->ActiveInHierarchy()) particles->Update(delta, random);
     }
+    worldParticles.Update(delta, random);
 
     // Everything the frame wrote becomes durable as one unit.
     store.Flush();
@@ -115,18 +136,51 @@ void Scene::RunFrame(float unscaledDelta) {
     if (saveNoticeUI != nullptr && saveNoticeUI->IsEnabled()) saveNoticeUI->Update();
 }
 
+void Scene::UpdateBehaviours(float delta) {
+    // By index: a behaviour may build another (a pooled item's first use).
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        if (behaviours[i]->IsEnabled()) behaviours[i]->Update(delta);
+    }
+}
+
+void Scene::LateUpdateBehaviours(float delta) {
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        if (behaviours[i]->IsEnabled()) behaviours[i]->LateUpdate(delta);
+    }
+}
+
+// The engine's share of a frame, for a scene without the game: pointer, behaviours, physics, timed
+// sequences, tweens, the shake, late work and particles.
+void Scene::RunShowcaseFrame(float delta, float unscaledDelta) {
+    uiEvents->Process(input);
+    UpdateBehaviours(delta);
+    fixedStep.Update(delta);
+    sequences.Update(delta, unscaledDelta);
+    tweens.Update(delta, unscaledDelta);
+    cameraShaker.Update(delta, LiveCamera());
+    LateUpdateBehaviours(delta);
+    for (engine::ParticleSystem* particles : particleSystems) {
+        if (particles->ActiveInHierarchy()) particles->Update(delta, random);
+    }
+    worldParticles.Update(delta, random);
+    store.Flush();
+}
+
 engine::Camera* Scene::LiveCamera() const {
+    if (showcaseCamera != nullptr) return showcaseCamera;
     engine::Camera* battle = battleManager->battleCam;
     if (battle != nullptr && battle->enabled) return battle;
     return gameplayManager->mainCam;
 }
 
 void Scene::OnApplicationFocus(bool hasFocus) {
+    OnLifecycle.Raise(hasFocus ? Lifecycle::FocusGained : Lifecycle::FocusLost);
     saveLoadManager->OnApplicationFocus(hasFocus);
     store.Flush();
 }
 
 void Scene::OnApplicationPause(bool paused) {
+    OnLifecycle.Raise(paused ? Lifecycle::Paused : Lifecycle::Resumed);
     saveLoadManager->OnApplicationPause(paused);
     store.Flush();
 }
@@ -134,6 +188,8 @@ void Scene::OnApplicationPause(bool paused) {
 void Scene::OnApplicationQuit() {
     if (quit_) return;
     quit_ = true;
+    // The settings keep their own keys, written here and when their screen closes, never by the global save.
+    if (options != nullptr) options->OnApplicationQuit();
     saveLoadManager->OnApplicationQuit();
     store.Flush();
 }

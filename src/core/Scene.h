@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/CameraShaker.h"
 #include "engine/Clock.h"
 #include "engine/DebugLog.h"
+#include "engine/Event.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/LocalNotifications.h"
 #include "engine/ObjectPool.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
+#include "engine/RigidBody.h"
 #include "engine/PlaylistController.h"
 #include "engine/Random.h"
 #include "engine/SaveStore.h"
@@ -24,9 +27,11 @@
 #include "engine/Tweens.h"
 #include "engine/UiEventSystem.h"
 #include "engine/Widget.h"
+#include "engine/WorldParticles.h"
 #include "engine/WorldShape.h"
 #include "battles/BattleScreens.h"
 #include "content/GameContent.h"
+#include "core/AwaySummary.h"
 #include "scene/WidgetPaths.h"
 #include "services/AdProvider.h"
 #include "services/AnalyticsSink.h"
@@ -56,6 +61,9 @@ class DialogueManager;
 class AnimatedText;
 class AdManager;
 class SaveNoticeUI;
+class Options;
+class AwayCardUI;
+class Dinosaur;
 
 // What the scene is given from outside: the platform's services.
 struct SceneServices {
@@ -98,6 +106,10 @@ public:
     void OnApplicationFocus(bool hasFocus);
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
+    // Raised as each focus or pause change arrives, before the game hears it: a session recording keeps
+    // them with their frame.
+    enum class Lifecycle { FocusLost, FocusGained, Paused, Resumed };
+    engine::Event<Lifecycle> OnLifecycle;
 
     // Platform services.
     engine::SaveStore& store;
@@ -126,6 +138,14 @@ public:
     engine::PlaylistController musicPlaylist;
     // Shakes whichever camera is live this frame.
     engine::CameraShaker cameraShaker{random};
+    // Moving effects' bodies, stepped at a fixed rate; the world's particle emitters.
+    engine::FixedStepWorld fixedStep;
+    engine::WorldParticleSystems worldParticles;
+    // Components with per-frame work (animators, the small presentation components), in build order.
+    std::vector<engine::Behaviour*> behaviours;
+    // A showcase scene has no game managers: it draws these figures through its own camera.
+    engine::Camera* showcaseCamera = nullptr;
+    std::vector<Dinosaur*> showcaseDinosaurs;
 
     // The two trees: the 3D world and the user interface on the 1080 x 1920 canvas.
     std::unique_ptr<engine::SceneObject> world;
@@ -155,6 +175,11 @@ public:
     HitEffects* hitEffects = nullptr;
     // The strip that tells the player saving fails, checked once a frame.
     SaveNoticeUI* saveNoticeUI = nullptr;
+    // The settings screen, with its gear in the header.
+    Options* options = nullptr;
+    // What this start's offline production gave, and the card that shows it once the tutorial is done.
+    AwaySummary awaySummary;
+    AwayCardUI* awayCardUI = nullptr;
     // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
     NullBattleScreens nullBattleScreens;
     BattleScreens* battleScreens = &nullBattleScreens;
@@ -167,6 +192,10 @@ public:
     std::vector<engine::ParticleSystem*> particleSystems;
 
 private:
+    void UpdateBehaviours(float delta);
+    void LateUpdateBehaviours(float delta);
+    void RunShowcaseFrame(float delta, float unscaledDelta);
+
     bool started_ = false;
     bool quit_ = false;
 };

@@ -55,6 +55,8 @@ void DinoUI::ShowDinoMenu() {
     scene_.dinoManager->RefreshDinoUI();
     dinoButton->interactable = false;
     scene_.gameplayManager->isDinoMenuActive = true;
+    // The activity changes: the dinosaurs leave their equipment while the menu covers the gym.
+    scene_.dinoManager->PutDownEquipment();
     scene_.gameplayManager->Vibrate(0);
     scene_.tutorialManager->DinoMenuPressed();
 
@@ -71,7 +73,11 @@ void DinoUI::FinishOpening() {
 
 void DinoUI::HideDinoMenu(bool showMainCam) {
     scene_.audio.PlaySound("MiscUI", "PopupClose", 1.0f);
-    if (showMainCam) scene_.gameplayManager->ToggleMainCam(true);
+    if (showMainCam) {
+        // The gym shows again at once, so the dinosaurs go back to their equipment now, not after the slide.
+        scene_.gameplayManager->ToggleMainCam(true);
+        scene_.dinoManager->TakeUpEquipment();
+    }
     scene_.gameplayManager->Vibrate(0);
 
     engine::SceneObject& panel = Owner();

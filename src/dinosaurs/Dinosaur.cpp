@@ -16,7 +16,9 @@
 #include "dinosaurs/LevelUpPopup.h"
 #include "dinosaurs/XPPopup.h"
 #include "economy/ResourceManager.h"
+#include "engine/Animator.h"
 #include "gyms/Gym.h"
+#include "gyms/GymInteractable.h"
 #include "gyms/GymManager.h"
 #include "services/AnalyticsManager.h"
 #include "tutorial/TutorialManager.h"
@@ -38,6 +40,8 @@ constexpr float kPrestigeGainPerLevel = 0.2f;
 constexpr float kXPTier = 10.0f;
 constexpr float kXPScale = 0.35f;
 constexpr int kXPBase = 10;
+// Seconds a dinosaur takes to walk from its home place to the equipment it uses.
+constexpr float kWalkToEquipmentSeconds = 0.45f;
 
 struct ActivityByName {
     std::string_view dinoName;
@@ -206,14 +210,19 @@ void Dinosaur::ToggleInWorldHealthBar(bool isShown) {
     if (inWorldHealthBar != nullptr) inWorldHealthBar->Owner().SetActive(isShown);
 }
 
-void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick, double healthPerTick,
-                                          StatGroup gymStats) {
+AwayDinoGain Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick,
+                                                  double healthPerTick, StatGroup gymStats) {
     // A clock set back since the last save gives a negative count: it counts as no time away, so
     // nothing already earned is taken back.
     double ticks = std::max(passedOfflineTicks, 0.0);
-    double missing = scene_.store.GetDouble(keys_[kMissingHealth], 0.0) - ticks * healthPerTick;
+    const double missingBefore = scene_.store.GetDouble(keys_[kMissingHealth], 0.0);
+    double missing = missingBefore - ticks * healthPerTick;
     if (missing < 0.0) missing = 0.0;
     double gold = 0.0;
+    // What this production gives, as it gives it: the away card shows exactly these.
+    AwayDinoGain gain;
+    gain.dinoType = dinoInfo.dinoType;
+    gain.levelBefore = currentLevel;
 
     if (currentLevel >= maxLevel) {
         gold = ticks * currentStats.incomeStat;
@@ -222,6 +231,7 @@ void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPe
         double offlineXP = ticks * xpPerTick;
         if (offlineXP <= requiredXP - currentXP) {
             currentXP += offlineXP;
+            gain.experienceGained = offlineXP;
             gold = currentStats.incomeStat * ticks;
         } else {
             StatGroup perLevel = gymStats;
@@ -233,6 +243,7 @@ void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPe
                 currentLevel = SaturatingIncrement(currentLevel, kMaxDinoLevel);
                 currentXP = ticksForLevel * xpPerTick + currentXP - requiredXP;
                 SetRequiredXP();
+                gain.experienceGained += ticksForLevel * xpPerTick;
                 gold += ticksForLevel * currentStats.incomeStat;
                 currentStats.AddStatGroup(perLevel);
                 added.AddStatGroup(perLevel);
@@ -243,6 +254,7 @@ void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPe
             RefreshInWorldLevel();
             if (currentLevel < maxLevel) {
                 currentXP += offlineXP;
+                gain.experienceGained += offlineXP;
                 if (dinoSelectUI != nullptr) dinoSelectUI->LevelUpDinosaur(currentLevel, false);
             } else {
                 ShowReadyToPrestige();
@@ -258,7 +270,10 @@ void Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPe
     } else {
         ToggleInWorldHealthBar(false);
     }
-    scene_.resourceManager->AddOfflineGold(gold);
+    gain.levelAfter = currentLevel;
+    gain.healthRecovered = std::max(missingBefore - missing, 0.0);
+    gain.goldEarned = scene_.resourceManager->AddOfflineGold(gold);
+    return gain;
 }
 
 void Dinosaur::ShowReadyToPrestige() {
@@ -283,6 +298,8 @@ void Dinosaur::PrestigeDinosaur() {
         dinoSelectUI->RefreshDinoSelectUI(currentStats, currentXP, requiredXP, currentHealth);
     }
     if (DinoUI* menu = scene_.uiManager->dinoUI) menu->RemovePrestige();
+    // Back to level 1 and to its activity afresh.
+    if (Owner().ActiveInHierarchy() && !isBattling) SetupInitialDinosaurActivity();
     RefreshInWorldLevel();
     scene_.dinoManager->CalculateCurrentIncome();
     ESave();
@@ -374,19 +391,55 @@ void Dinosaur::SetupInitialDinosaurActivity() {
     }
     Owner().SetWorldPosition(initialPosition);
     Owner().localEulerAngles = glm::vec3(0.0f);
-    currentActivity = {};
-    for (const ActivityByName& entry : kInitialActivities) {
-        if (entry.dinoName == dinoInfo.dinoName) currentActivity = entry.activity;
-    }
+    // A new activity: whatever equipment was in use is put down first, so its item goes back.
+    StopUsingEquipment();
     if (dinoAnim != nullptr) {
         dinoAnim->localEulerAngles = initialRotation;
         dinoAnim->localScale = initialScale;
     }
+    std::string_view trigger;
+    for (const ActivityByName& entry : kInitialActivities) {
+        if (entry.dinoName == dinoInfo.dinoName) trigger = entry.activity;
+    }
+    // Away from the gym (the menu covers it) the activity starts without its equipment.
+    const bool away = scene_.dinoManager != nullptr && scene_.dinoManager->IsAwayFromEquipment();
+    currentInteractable = away ? nullptr : assignedInteractable;
+    if (animator != nullptr) {
+        // Back to the resting state, then the activity: every start is a new entry, so the moment of
+        // use comes once more.
+        animator->Play("");
+        if (!trigger.empty()) animator->SetTrigger(trigger);
+        currentActivity = animator->State();
+    } else {
+        currentActivity = trigger;
+    }
+    if (currentInteractable != nullptr && currentInteractable->useSpot != nullptr) {
+        scene_.tweens.MoveWorld(Owner(), currentInteractable->useSpot->WorldPosition(), kWalkToEquipmentSeconds);
+    }
 }
 
 void Dinosaur::TriggerInteractableAnimEvent() {
-    // The gym equipment a dinosaur uses is not part of the game yet, so no interactable is ever set.
-    (void)currentInteractable;
+    if (currentInteractable != nullptr) currentInteractable->StartInteract(*this);
+}
+
+void Dinosaur::ChangeAnimationBool(std::string_view passedParameter) {
+    activeAnimationBool.assign(passedParameter);
+    if (animator != nullptr) animator->SetOnlyBool(passedParameter);
+}
+
+void Dinosaur::FireModelTrigger(std::string_view trigger) {
+    if (animator == nullptr) return;
+    animator->SetTrigger(trigger);
+    currentActivity = animator->State();
+}
+
+void Dinosaur::StopUsingEquipment() {
+    if (currentInteractable == nullptr) return;
+    GymInteractable& equipment = *currentInteractable;
+    currentInteractable = nullptr;
+    // A walk to the equipment still under way must not pull the dinosaur back there.
+    if (equipment.useSpot != nullptr) scene_.tweens.KillTarget(Owner().Id());
+    equipment.StopInteract(*this);
 }
 
 bool Dinosaur::IsModelOnScreen() const {
@@ -424,7 +477,11 @@ void Dinosaur::SpawnLevelUpPopup(const StatGroup& addedStatGroup) {
         return;
     }
     activeLevelPopup = SpawnLevelPopupItem();
-    if (activeLevelPopup != nullptr) activeLevelPopup->DinoLevelUp(addedStatGroup, *this);
+    if (activeLevelPopup != nullptr) {
+        activeLevelPopup->DinoLevelUp(addedStatGroup, *this);
+        // Heard with the popup only: a dinosaur off screen, or with the popups switched off, levels quietly.
+        scene_.audio.PlaySound("MiscUI", "LevelUp", 0.8f);
+    }
 }
 
 void Dinosaur::SpawnGymLevelPopup(double value, int statInt) {

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/AwaySummary.h"
 #include "dinosaurs/DinoInfo.h"
 #include "dinosaurs/StatGroup.h"
 #include "dinosaurs/StatScaling.h"
@@ -22,6 +23,13 @@ class DinoSelectUI;
 class HealthBar;
 class LevelUpPopup;
 class GymInteractable;
+}  // namespace tarvokan
+
+namespace tarvokan::engine {
+class Animator;
+}  // namespace tarvokan::engine
+
+namespace tarvokan {
 
 // One dinosaur: ownership, level and experience, four stats grown from the gyms' values, offline
 // production, prestige, its home place and activity in the gym, the level label above it and its
@@ -57,6 +65,12 @@ public:
     glm::vec3 initialRotation{0.0f};
     glm::vec3 initialScale{1.0f};
     GymInteractable* currentInteractable = nullptr;
+    // The equipment the content's table names for this kind, or null; it becomes currentInteractable
+    // each time the initial activity is chosen.
+    GymInteractable* assignedInteractable = nullptr;
+    // The model's animation controller: activities, the moment of use, combat triggers. Set by the
+    // scene builder; null leaves the model unanimated.
+    engine::Animator* animator = nullptr;
     engine::SceneObject* damageFollowTransform = nullptr;
     bool isBattling = false;
     bool isAutoAttacking = false;
@@ -66,7 +80,8 @@ public:
     int nextSpecialNum = -1;
     bool isReadyToHatch = false;
 
-    // What the model is doing in the gym, read by the drawer: "idle", "run", "sleep", "punchingBag" or empty.
+    // What the model is doing in the gym, read by the drawer: the animator's state ("idle", "run",
+    // "sleep", "punchingBag", or an equipment's "lift", "channel", "push"), empty in its resting state.
     std::string_view currentActivity;
     // The animation flag the model's authored events last switched on; every other flag is off.
     std::string activeAnimationBool;
@@ -75,8 +90,9 @@ public:
 
     void SetInitialValues();
     void ELoad();
-    void CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick, double healthPerTick,
-                                    StatGroup gymStats);
+    // Applies the time away and returns what it gave, for the away card.
+    AwayDinoGain CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick, double healthPerTick,
+                                            StatGroup gymStats);
     void LoadTutorialValues();
     void SpawnDinosaur();
     void CheckHatchStatus(int passedValue);
@@ -98,8 +114,12 @@ public:
     void SetTutorialXP() { currentXP = requiredXP - 3.0; }
     void RefreshInWorldLevel();
     void SetupInitialDinosaurActivity();
-    void ChangeAnimationBool(std::string_view passedParameter) { activeAnimationBool.assign(passedParameter); }
+    void ChangeAnimationBool(std::string_view passedParameter);
     void TriggerInteractableAnimEvent();
+    // Fires a trigger on the model's animator, as equipment does.
+    void FireModelTrigger(std::string_view trigger);
+    // Stops using the current equipment, if any, and lets go of it until the next initial activity.
+    void StopUsingEquipment();
 
     // The model is drawn by the gym camera and its position falls inside the canvas.
     bool IsModelOnScreen() const;

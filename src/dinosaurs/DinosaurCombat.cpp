@@ -9,6 +9,8 @@
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/LevelUpPopup.h"
+#include "engine/Animator.h"
+#include "engine/RigidBody.h"
 #include "gyms/GymManager.h"
 
 namespace tarvokan {
@@ -20,6 +22,8 @@ constexpr float kEnergyPerAttackSecond = 4.0f;
 constexpr float kSpecialHitDelay = 0.5f;
 constexpr float kEnemyAttackVolume = 0.3f;
 constexpr float kPlayerAttackVolume = 1.0f;
+// World units a second a ground slash leaves its target at.
+constexpr float kSlashLaunchSpeed = 6.0f;
 
 // Pitch and yaw in degrees that turn an unrotated item (facing +z) to look along the direction.
 glm::vec3 LookAngles(glm::vec3 direction) {
@@ -42,7 +46,9 @@ void Dinosaur::SetupBattle() {
         DetermineNextSpecialAbility();
         return;
     }
-    // The player fights with its own stats and keeps whatever health it ends with.
+    // The player fights with its own stats and keeps whatever health it ends with; the gym's
+    // equipment is put down for the battle.
+    StopUsingEquipment();
     battleStats = currentStats;
     if (activeLevelPopup != nullptr) {
         LevelUpPopup* popup = activeLevelPopup;
@@ -165,8 +171,15 @@ void Dinosaur::LandSpecial(int abilityNum, double damage) {
     BattleManager& battle = *scene_.battleManager;
     battle.DinosaurSpecial(isEnemy, damage);
     const AbilityInfo& ability = dinoInfo.abilities[static_cast<std::size_t>(abilityNum)];
-    scene_.pool.Spawn(ability.abilityHitParticle, isEnemy ? battle.playerParticlePos : battle.enemyParticlePos,
-                      glm::vec3(0.0f), nullptr);
+    engine::SceneObject* effect = scene_.pool.Spawn(
+        ability.abilityHitParticle, isEnemy ? battle.playerParticlePos : battle.enemyParticlePos, glm::vec3(0.0f), nullptr);
+    // A slash wave runs on along the ground, away from the one who struck.
+    if (engine::RigidBody* body = effect != nullptr ? effect->GetComponent<engine::RigidBody>() : nullptr) {
+        glm::vec3 away = effect->WorldPosition() - Owner().WorldPosition();
+        away.y = 0.0f;
+        const float length = glm::length(away);
+        body->velocity = length > 0.0f ? away / length * kSlashLaunchSpeed : glm::vec3(0.0f);
+    }
 }
 
 void Dinosaur::TakeDamage(double damageTaken) {
@@ -203,6 +216,7 @@ void Dinosaur::SetAnimTrigger(std::string_view anim) {
     if (anim == "death" && lastAnimTrigger == "death") return;
     lastAnimTrigger.assign(anim.data(), anim.size());
     animTriggerTime = scene_.clock.Time();
+    FireModelTrigger(anim);
 }
 
 void Dinosaur::BattleHeal(double amountToHeal) {

@@ -312,6 +312,8 @@ void EggHatching::OnContinueButtonPressed() {
     // The model goes back to its gym scale: no growth may still be running on it.
     if (spawnedDino->dinoAnim != nullptr) scene_.tweens.KillTarget(spawnedDino->dinoAnim->Id());
     scene_.dinoManager->SpawnDinosaur(spawnedDino->dinoInfo.dinoType);
+    // The egg was reached through the menu: the roster, the new one included, goes back to its equipment.
+    scene_.dinoManager->TakeUpEquipment();
     scene_.gameplayManager->isEggActive = false;
     scene_.tutorialManager->EnterGym();
     scene_.adManager->EnterGym();

@@ -57,4 +57,30 @@ void Input::SetTouches(const Touch* touches, int count) {
     std::copy(touches, touches + touchCount_, touches_.begin());
 }
 
+WrittenInput Input::Written() const {
+    WrittenInput written;
+    written.keysDown = keysDown_;
+    for (int button = 0; button < kMouseButtons; ++button) {
+        const auto bit = static_cast<std::uint8_t>(1u << button);
+        if (buttonHeld_[button]) written.held |= bit;
+        if (buttonDown_[button]) written.down |= bit;
+        if (buttonUp_[button]) written.up |= bit;
+    }
+    written.mousePosition = mousePosition_;
+    written.scrollDelta = scrollDelta_;
+    return written;
+}
+
+void Input::RestoreWritten(const WrittenInput& written) {
+    keysDown_ = written.keysDown;
+    for (int button = 0; button < kMouseButtons; ++button) {
+        const auto bit = static_cast<std::uint8_t>(1u << button);
+        buttonHeld_[button] = (written.held & bit) != 0;
+        buttonDown_[button] = (written.down & bit) != 0;
+        buttonUp_[button] = (written.up & bit) != 0;
+    }
+    mousePosition_ = written.mousePosition;
+    scrollDelta_ = written.scrollDelta;
+}
+
 }  // namespace tarvokan::engine

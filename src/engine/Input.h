@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 
@@ -10,6 +11,21 @@
 namespace tarvokan::engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// What the front end wrote into the input for one frame, before touch 0 is mirrored from the mouse:
+// enough to restore the frame exactly (a session recording keeps it). Touches set with SetTouches are
+// not part of it: no front end of ours sets them.
+struct WrittenInput {
+    std::bitset<kKeyCount> keysDown;
+    // One bit per mouse button (bit 0 the primary).
+    std::uint8_t held = 0;
+    std::uint8_t down = 0;
+    std::uint8_t up = 0;
+    glm::vec2 mousePosition{0.0f};  // canvas units
+    float scrollDelta = 0.0f;       // wheel notches, away from the player positive
+
+    bool operator==(const WrittenInput&) const = default;
+};
 
 struct Touch {
     int fingerId = 0;
@@ -36,6 +52,9 @@ public:
     // Makes touch 0 follow the primary mouse button: begins on press, moves while held, ends on release.
     void MirrorMouseAsTouch();
     void SetTouches(const Touch* touches, int count);
+    // The frame's writes so far, and the same writes put back (after BeginFrame) as if made again.
+    WrittenInput Written() const;
+    void RestoreWritten(const WrittenInput& written);
 
     // Game side.
     bool GetKeyDown(Key key) const { return keysDown_.test(static_cast<std::size_t>(key)); }

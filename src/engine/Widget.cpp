@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/AnimatorParameters.h"
+
 namespace tarvokan::engine {
 
 Widget::Widget(ObjectRegistry& registry, std::string name, WidgetKind kind)
     : SceneObject(registry, std::move(name)), kind_(kind) {
+    turnsChildren_ = false;
     blocksPointer = kind == WidgetKind::Image || kind == WidgetKind::Button || kind == WidgetKind::Slider ||
                     kind == WidgetKind::Toggle || kind == WidgetKind::ScrollView;
 }
@@ -15,10 +18,10 @@ glm::vec2 Widget::CanvasPivotPoint() const {
     return {world.x, world.y};
 }
 
-Rect Widget::CanvasRect() const {
-    const glm::vec3 scale = WorldScale();
-    const glm::vec2 scaledSize{size.x * scale.x, size.y * scale.y};
-    const glm::vec2 pivotPoint = CanvasPivotPoint();
+Rect Widget::CanvasRect() const { return CanvasRectAt(CanvasPivotPoint(), WorldScale()); }
+
+Rect Widget::CanvasRectAt(glm::vec2 pivotPoint, glm::vec3 worldScale) const {
+    const glm::vec2 scaledSize{size.x * worldScale.x, size.y * worldScale.y};
     return Rect{pivotPoint.x - pivot.x * scaledSize.x, pivotPoint.y - pivot.y * scaledSize.y, scaledSize.x,
                 scaledSize.y};
 }
@@ -41,6 +44,31 @@ float Slider::NormalizedValue() const {
 }
 
 Toggle::Toggle(ObjectRegistry& registry, std::string name) : Widget(registry, std::move(name), WidgetKind::Toggle) {}
+
+void Toggle::SnapKnob() {
+    animatedOn_ = isOn;
+    slideRemaining = 0.0f;
+}
+
+void Toggle::Animate(float seconds) {
+    bool snap = false;
+    if (parameters != nullptr) {
+        if (const bool* value = parameters->FindBool(isOnParameter)) isOn = *value;
+        const std::uint32_t snaps = parameters->TriggerCount(snapTrigger);
+        snap = snaps != seenSnaps_;
+        seenSnaps_ = snaps;
+    }
+    if (isOn != animatedOn_) {
+        // Turned round mid-way, the knob goes back from where it is.
+        slideRemaining = 1.0f - std::clamp(slideRemaining, 0.0f, 1.0f);
+        animatedOn_ = isOn;
+    }
+    if (snap || !(slideSeconds > 0.0f)) {
+        slideRemaining = 0.0f;
+        return;
+    }
+    slideRemaining = std::clamp(slideRemaining - std::max(seconds, 0.0f) / slideSeconds, 0.0f, 1.0f);
+}
 
 ScrollView::ScrollView(ObjectRegistry& registry, std::string name)
     : Widget(registry, std::move(name), WidgetKind::ScrollView) {}

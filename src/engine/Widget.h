@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -9,6 +10,8 @@
 #include "engine/SceneObject.h"
 
 namespace tarvokan::engine {
+
+class AnimatorParameters;
 
 // The portrait reference canvas every layout is authored on; the window scales it to fit.
 inline constexpr float kCanvasWidth = 1080.0f;
@@ -48,12 +51,16 @@ public:
     bool blocksWorld = true;
 
     // Whether the pointer at this canvas point stops at this widget (its children are asked first).
-    virtual bool CatchesPointerAt(glm::vec2 canvasPoint) const {
-        return blocksPointer && CanvasRect().Contains(canvasPoint);
+    bool CatchesPointerAt(glm::vec2 canvasPoint) const { return CatchesPointerAt(canvasPoint, CanvasRect()); }
+    // The same, given this widget's canvas rectangle (the hit test carries it down the tree).
+    virtual bool CatchesPointerAt(glm::vec2 canvasPoint, const Rect& canvasRect) const {
+        return blocksPointer && canvasRect.Contains(canvasPoint);
     }
 
     // The rectangle on the canvas after every parent's position and scale.
     Rect CanvasRect() const;
+    // The same from this widget's pivot point on the canvas and its world scale, already known.
+    Rect CanvasRectAt(glm::vec2 pivotPoint, glm::vec3 worldScale) const;
     glm::vec2 CanvasPivotPoint() const;
 
 private:
@@ -139,6 +146,10 @@ public:
     float NormalizedValue() const;
 };
 
+// A switch: a rounded track and a knob that slides to the on side. The knob travels when the state
+// changes, over slideSeconds, as Animate moves it; a state set and drawn without Animate shows at once.
+// Bound to an animation controller's parameters, the state follows the named boolean and a firing of
+// the snap trigger puts the knob at its side without sliding.
 class Toggle final : public Widget {
 public:
     Toggle(ObjectRegistry& registry, std::string name);
@@ -148,6 +159,28 @@ public:
     Event<bool> onValueChanged;
     // Sets the state without raising onValueChanged (the settings screen loads this way).
     void SetIsOnWithoutNotify(bool on) { isOn = on; }
+
+    // The track while off; while on it is the widget's colour.
+    Color offColor = Color::FromHex(0x10201a, 0.55f);
+    float slideSeconds = 0.15f;  // seconds for the knob to cross the track; 0 or less jumps
+    // Of the whole travel, how much the knob still has to slide to reach the side of isOn: 0 to 1.
+    float slideRemaining = 0.0f;
+
+    // The controller's parameters that drive the switch, or null; a name they do not declare is not followed.
+    const AnimatorParameters* parameters = nullptr;
+    std::string isOnParameter;
+    std::string snapTrigger;
+
+    // 0 with the knob on the off side, 1 on the on side.
+    float KnobPosition() const { return isOn ? 1.0f - slideRemaining : slideRemaining; }
+    // Puts the knob at the side of the state at once.
+    void SnapKnob();
+    // One step of the switch's motion, `seconds` long (>= 0): follows the parameters, then slides.
+    void Animate(float seconds);
+
+private:
+    bool animatedOn_ = true;  // the state the knob last headed for
+    std::uint32_t seenSnaps_ = 0;
 };
 
 // Clips its children to its rectangle and offsets them by the scroll position.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/Color.h"
@@ -9,8 +10,8 @@
 
 namespace tarvokan::engine {
 
-// What the front end draws for an object of the 3D world. Shapes are axis-aligned: the object's
-// rotation is ignored.
+// What the front end draws for an object of the 3D world, turned by the object's world rotation
+// about its position (the axes below are the object's own).
 //  - FloorQuad: a rectangle of size.x by size.z lying on the plane y = position.y, centred there.
 //  - Disc: an ellipse of diameters size.x and size.z lying on that plane, centred there.
 //  - Box: size.x by size.y by size.z standing on its base, whose centre is the position.
@@ -36,6 +37,12 @@ public:
     float lineSpacing = 0.0f;
     float lineWidth = 0.05f;
     Color lineColor{};
+    // Scrolls the lines, in cells of lineSpacing: the repeating fill is offset by this, wrapped into
+    // one cell, so any value draws (the pattern of offset 1 is that of offset 0).
+    glm::vec2 patternOffset{0.0f};
+    // Which lines a FloorQuad draws: those at steps along x (running along z), those at steps along z.
+    bool linesAlongX = true;
+    bool linesAlongZ = true;
     // Lower orders draw first (the floor, then what lies on it, then what stands on it); within an
     // order the farther shape draws first.
     int drawOrder = 0;

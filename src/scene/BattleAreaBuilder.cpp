@@ -8,6 +8,7 @@
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
 #include "engine/WorldShape.h"
+#include "scene/GroundSlashBuilder.h"
 #include "scene/Palette.h"
 #include "scene/WorldShapeBuilder.h"
 
@@ -186,8 +187,8 @@ void BuildEnemies(Scene& scene, BattleManager& battle, SceneObject& enemySpot) {
         model.localEulerAngles = info.rotOffset;
         model.localScale = vec3(info.battleScale);
         dino.dinoAnim = &model;
-        // Specials leave from the head. Child positions are not turned with their parents, so the head,
-        // ahead of the body in the figure, lies towards -x for an enemy turned to face the player.
+        // Specials leave from the head. The marker is the model's sibling, so the model's turn does not
+        // move it: the head, ahead of the body in the figure, lies towards -x for an enemy facing the player.
         SceneObject& hitPoint = enemy.AddChild<SceneObject>("DamageFollow");
         hitPoint.localPosition = HeadPoint(info);
         dino.damageFollowTransform = &hitPoint;
@@ -252,6 +253,8 @@ void BuildHitEffects(Scene& scene, SceneObject& area) {
         }
     }
     effects.Reserve(kinds * kImpactPreload + 2 * specials * kSpecialPreload);
+    // The raptor's first special is a slash wave along the ground, built before the bursts take its name.
+    BuildGroundSlashPool(scene, storage, "VelociraptorHit1");
     HitEffectPools pools(scene, effects, storage);
     for (const DinoInfo& info : scene.content.dinosaurs.dinosaurs) pools.RegisterKind(info);
     for (const DinoInfo& info : scene.content.enemies.enemies) pools.RegisterKind(info);
@@ -275,12 +278,12 @@ void BuildBattleArea(Scene& scene) {
 
     SceneObject& playerSpot = area.AddChild<SceneObject>("playerDinoSpawn");
     playerSpot.localPosition = kPlayerSpot;
-    playerSpot.localEulerAngles = vec3(0.0f, 90.0f, 0.0f);
+    // The spots stay unturned: each model turns itself to face its foe (rotOffset), and a turned spot
+    // would swing the content's posOffset and the head marker of its dinosaur round with it.
     playerSpot.localScale = vec3(kCombatantScale);
     battle.playerDinoSpawn = &playerSpot;
     SceneObject& enemySpot = area.AddChild<SceneObject>("enemyDinoSpawn");
     enemySpot.localPosition = kEnemySpot;
-    enemySpot.localEulerAngles = vec3(0.0f, -90.0f, 0.0f);
     enemySpot.localScale = vec3(kCombatantScale);
     battle.enemyDinoSpawn = &enemySpot;
     BuildEnemies(scene, battle, enemySpot);

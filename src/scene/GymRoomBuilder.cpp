@@ -5,6 +5,7 @@
 #include "core/GameplayManager.h"
 #include "core/TouchCameraController.h"
 #include "engine/WorldShape.h"
+#include "scene/GymEquipmentBuilder.h"
 #include "scene/Palette.h"
 #include "scene/WorldShapeBuilder.h"
 
@@ -194,17 +195,21 @@ void BuildAttackArea(Scene& scene, SceneObject& room, vec3 center) {
     build.Box("standArm", vec3{0.5f, 2.72f, 0.4f}, vec3{1.3f, 0.14f, 0.14f}, kSteel, kSteelDark);
 
     // The bag hangs from the arm by a short chain; dinosaurs hit it and it swings.
+    // It swings about the end of the arm, so its object sits there and its parts hang below.
+    build.Shadow("bagShadow", vec3{0.0f, 0.064f, 0.3f}, 0.95f, 0.85f, kOnMatOrder + 2);
+    constexpr float kPivot = 2.72f;
     SceneObject& bag = build.Parent().AddChild<SceneObject>("punchingBag");
-    bag.localPosition = vec3{0.0f, 0.0f, 0.3f};
+    bag.localPosition = vec3{0.0f, kPivot, 0.3f};
     RoomBuilder bagBuild(scene, bag);
-    bagBuild.Shadow("bagShadow", vec3{0.0f, 0.064f, 0.0f}, 0.95f, 0.85f, kOnMatOrder + 2);
-    bagBuild.Box("chain", vec3{0.0f, 2.2f, 0.0f}, vec3{0.06f, 0.52f, 0.06f}, kSteelDark, kIronDark);
-    bagBuild.Cylinder("bag", vec3{0.0f, 0.55f, 0.0f}, vec3{0.8f, 1.55f, 0.8f}, Color::FromHex(0xe76f51),
-                      Color::FromHex(0xa8452c));
-    bagBuild.Cylinder("bagCap", vec3{0.0f, 2.1f, 0.0f}, vec3{0.56f, 0.1f, 0.56f}, Color::FromHex(0x5b2a1c),
-                      Color::FromHex(0x3e1c12));
-    bagBuild.Cylinder("bagBand", vec3{0.0f, 1.25f, 0.0f}, vec3{0.84f, 0.14f, 0.84f}, Color::FromHex(0xf4f1de),
-                      Color::FromHex(0xcfc6a8));
+    bagBuild.Box("chain", vec3{0.0f, 2.2f - kPivot, 0.0f}, vec3{0.06f, 0.52f, 0.06f}, kSteelDark, kIronDark);
+    // Fixed orders among the bag's parts: as it swings their distances from the camera cross, and the
+    // band must stay under the bag and the cap over it.
+    bagBuild.Cylinder("bag", vec3{0.0f, 0.55f - kPivot, 0.0f}, vec3{0.8f, 1.55f, 0.8f}, Color::FromHex(0xe76f51),
+                      Color::FromHex(0xa8452c), kStandingOrder + 1);
+    bagBuild.Cylinder("bagCap", vec3{0.0f, 2.1f - kPivot, 0.0f}, vec3{0.56f, 0.1f, 0.56f}, Color::FromHex(0x5b2a1c),
+                      Color::FromHex(0x3e1c12), kStandingOrder + 2);
+    bagBuild.Cylinder("bagBand", vec3{0.0f, 1.25f - kPivot, 0.0f}, vec3{0.84f, 0.14f, 0.84f},
+                      Color::FromHex(0xf4f1de), Color::FromHex(0xcfc6a8));
 }
 
 // SPECIAL, near left: a glowing crystal on a round plinth.
@@ -221,10 +226,13 @@ void BuildSpecialArea(Scene& scene, SceneObject& room, vec3 center) {
     // The crystal: stacked blocks that narrow and lighten towards the tip.
     const Color tiers[] = {Color::FromHex(0xa57be8), Color::FromHex(0xbc9cf0), Color::FromHex(0xd9c4fa)};
     const vec3 sizes[] = {{0.85f, 0.7f, 0.85f}, {0.58f, 0.6f, 0.58f}, {0.3f, 0.5f, 0.3f}};
+    // The tiers share one object, which spins.
+    SceneObject& crystal = build.Parent().AddChild<SceneObject>("crystal");
+    RoomBuilder crystalBuild(scene, crystal);
     float height = 0.25f;
     for (int tier = 0; tier < 3; ++tier) {
-        build.Box("crystal" + std::to_string(tier), vec3{0.0f, height, 0.0f}, sizes[tier], tiers[tier],
-                  Darker(purple, 0.75f - 0.08f * static_cast<float>(tier)));
+        crystalBuild.Box("crystal" + std::to_string(tier), vec3{0.0f, height, 0.0f}, sizes[tier], tiers[tier],
+                         Darker(purple, 0.75f - 0.08f * static_cast<float>(tier)));
         height += sizes[tier].y;
     }
     build.Disc("crystalHalo", vec3{0.0f, height - 0.3f, 0.0f}, 1.3f, 1.3f, Lighter(purple, 0.4f).WithAlpha(0.25f),
@@ -245,23 +253,26 @@ void BuildIncomeArea(Scene& scene, SceneObject& room, vec3 center) {
     build.Box("mat", vec3{0.0f}, vec3{3.4f, 0.05f, 2.8f}, Darker(gold, 0.92f), Darker(gold, 0.62f), kOnFloorOrder);
     build.Quad("matPanel", vec3{0.0f, 0.051f, 0.0f}, 3.0f, 2.4f, gold, kOnMatOrder);
 
-    // Sleepers, then two rails across them.
-    for (int i = 0; i < 6; ++i) {
-        const float x = -1.5f + 0.6f * static_cast<float>(i);
-        build.Box("sleeper" + std::to_string(i), vec3{x, 0.05f, 0.0f}, vec3{0.22f, 0.05f, 1.3f}, kWood, kWoodDark,
-                  kOnMatOrder + 1);
-    }
+    // The track bed with its sleepers, a pattern that scrolls while the cart rolls, then two rails.
+    WorldShape& track = build.Quad("track", vec3{0.0f, 0.052f, 0.0f}, 3.6f, 1.3f, Darker(gold, 0.72f), kOnMatOrder + 1);
+    track.lineSpacing = 0.6f;
+    track.lineWidth = 0.22f;
+    track.lineColor = kWood;
+    track.linesAlongZ = false;
     build.Box("railBack", vec3{0.0f, 0.1f, 0.42f}, vec3{3.6f, 0.07f, 0.09f}, kSteel, kSteelDark, kRailOrder);
     build.Box("railFront", vec3{0.0f, 0.1f, -0.42f}, vec3{3.6f, 0.07f, 0.09f}, kSteel, kSteelDark, kRailOrder);
 
-    // The cart: a wooden body whose dark top reads as its rim around the heap of gold.
-    const vec3 cart{-0.3f, 0.17f, 0.0f};
+    // The cart: a wooden body whose dark top reads as its rim around the heap of gold; one object, so
+    // it rocks as one.
     build.Shadow("cartShadow", vec3{-0.3f, 0.101f, 0.0f}, 1.8f, 1.3f, kOnMatOrder + 2);
-    build.Box("cartBody", cart, vec3{1.4f, 0.7f, 1.05f}, Color::FromHex(0x4a3320), kWood);
-    build.Box("cartLoad", cart + vec3{0.0f, 0.6f, 0.0f}, vec3{1.16f, 0.22f, 0.82f}, Lighter(gold, 0.15f),
-              Color::FromHex(0xe09a2e));
-    build.Box("cartNugget", cart + vec3{0.15f, 0.82f, 0.05f}, vec3{0.5f, 0.14f, 0.4f}, Lighter(gold, 0.35f),
-              Darker(gold, 0.85f));
+    SceneObject& cartObject = build.Parent().AddChild<SceneObject>("cart");
+    cartObject.localPosition = vec3{-0.3f, 0.17f, 0.0f};
+    RoomBuilder cartBuild(scene, cartObject);
+    cartBuild.Box("cartBody", vec3{0.0f}, vec3{1.4f, 0.7f, 1.05f}, Color::FromHex(0x4a3320), kWood);
+    cartBuild.Box("cartLoad", vec3{0.0f, 0.6f, 0.0f}, vec3{1.16f, 0.22f, 0.82f}, Lighter(gold, 0.15f),
+                  Color::FromHex(0xe09a2e));
+    cartBuild.Box("cartNugget", vec3{0.15f, 0.82f, 0.05f}, vec3{0.5f, 0.14f, 0.4f}, Lighter(gold, 0.35f),
+                  Darker(gold, 0.85f));
     // Gold spilled beside the track.
     const vec3 nuggets[] = {{1.05f, 0.05f, -0.85f}, {1.3f, 0.05f, -0.6f}, {0.85f, 0.05f, 0.9f}};
     int index = 0;
@@ -334,6 +345,7 @@ void BuildGymRoom(Scene& scene) {
     BuildAttackArea(scene, room, vec3{areaX, 0.0f, areaZ});
     BuildSpecialArea(scene, room, vec3{-areaX, 0.0f, -areaZ});
     BuildIncomeArea(scene, room, vec3{areaX, 0.0f, -areaZ});
+    BuildGymEquipment(scene, room);
     FrameGymCamera(scene);
 }
 

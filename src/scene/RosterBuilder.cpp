@@ -1,10 +1,13 @@
 #include "scene/RosterBuilder.h"
 
 #include <string>
+#include <string_view>
 
 #include "battles/HealthBar.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
+#include "engine/Animator.h"
+#include "gyms/DinoInteractAnims.h"
 #include "scene/GymRoomBuilder.h"
 #include "scene/Palette.h"
 #include "ui/UIManager.h"
@@ -37,6 +40,48 @@ constexpr float kLabelFontSize = 40.0f;
 // World units between the label's anchor and the bar under it.
 constexpr float kHealthBarBelowLabel = 0.3f;
 
+// Seconds into a gym activity at which the dinosaur uses its equipment: once per start of the
+// activity, after its short walk there.
+constexpr float kMomentOfUse = 0.5f;
+// Seconds into a punch at which it lands (the punch pose's fastest point).
+constexpr float kPunchLands = 0.135f;
+
+}  // namespace
+
+void BuildDinoAnimator(engine::Animator& animator, Dinosaur& dinosaur, DinoInteractAnims& hooks) {
+    struct Activity {
+        const char* name;
+        float seconds;
+    };
+    // The resting state has no name: no trigger of the initial activities leads to it.
+    const Activity activities[] = {{"", 1.8f},      {"idle", 1.8f}, {"run", 6.0f},     {"sleep", 3.2f},
+                                   {"punchingBag", 0.9f}, {"lift", 1.6f}, {"channel", 2.0f}, {"push", 0.45f}};
+    for (const Activity& activity : activities) {
+        engine::Animator::StateDef& state = animator.AddState(activity.name, activity.seconds);
+        if (std::string_view(activity.name) == "lift" || std::string_view(activity.name) == "channel" ||
+            std::string_view(activity.name) == "push") {
+            continue;  // already in use: the equipment led here
+        }
+        state.events.push_back({kMomentOfUse, "TriggerInteractableAnimEvent", false});
+        if (std::string_view(activity.name) == "punchingBag") state.events.push_back({kPunchLands, "PunchingBag", true});
+    }
+    animator.AddState("basicAttackWindUp", 0.35f, false).next = "combat";
+    animator.AddState("basicAttack", 0.3f, false).next = "combat";
+    animator.AddState("death", 0.0f);
+    animator.AddState("combat", 1.8f);
+    for (const char* trigger : {"idle", "run", "sleep", "punchingBag", "lift", "channel", "push", "basicAttackWindUp",
+                                "basicAttack", "death"}) {
+        animator.AddTriggerToState(trigger, trigger);
+    }
+    animator.AddTriggerToState("stopInteract", "");
+    animator.AddBool("inCombat");
+    animator.SetHook("TriggerInteractableAnimEvent", [&dinosaur] { dinosaur.TriggerInteractableAnimEvent(); });
+    animator.SetHook("PunchingBag", [&hooks] { hooks.PunchingBag(); });
+    animator.onStateEntered = [&dinosaur, &animator] { dinosaur.currentActivity = animator.State(); };
+}
+
+namespace {
+
 Dinosaur& BuildDinosaur(Scene& scene, engine::SceneObject& roster, const DinoInfo& info, vec3 home) {
     engine::SceneObject& object = roster.AddChild<engine::SceneObject>(std::string(DinoTypeName(info.dinoType)));
     object.localPosition = home;
@@ -52,6 +97,10 @@ Dinosaur& BuildDinosaur(Scene& scene, engine::SceneObject& roster, const DinoInf
     engine::SceneObject& damageFollow = object.AddChild<engine::SceneObject>("damageFollowTransform");
     damageFollow.localPosition = vec3(0.0f, figure.Top() * figure.worldLength, 0.0f);
     dinosaur.dinoAnim = &model;
+    engine::Animator& animator = model.AddComponent<engine::Animator>();
+    BuildDinoAnimator(animator, dinosaur, model.AddComponent<DinoInteractAnims>(scene));
+    dinosaur.animator = &animator;
+    scene.behaviours.push_back(&animator);
     dinosaur.mouthParticleSpawn = &mouth;
     dinosaur.itemSpawnSlot = &slot;
     dinosaur.damageFollowTransform = &damageFollow;

@@ -11,12 +11,15 @@
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
 #include "scene/AdCardBuilder.h"
+#include "scene/AwayCardBuilder.h"
 #include "scene/BattleAreaBuilder.h"
 #include "scene/BattleScreenBuilder.h"
 #include "scene/DinoMenuBuilder.h"
 #include "scene/EggBuilder.h"
+#include "scene/GymEquipmentBuilder.h"
 #include "scene/GymRoomBuilder.h"
 #include "scene/GymScreenBuilder.h"
+#include "scene/OptionsBuilder.h"
 #include "scene/Palette.h"
 #include "scene/PopupBuilder.h"
 #include "scene/RosterBuilder.h"
@@ -60,9 +63,11 @@ void BuildManagers(Scene& scene) {
     scene.resourceManager = &managers.AddComponent<ResourceManager>(scene);
     scene.uiManager = &managers.AddComponent<UIManager>(scene);
     // The game opens on the intro songs, which hand over to the gym music.
+    scene.musicPlaylist.SetPlaylists(scene.content.music.playlists);
     scene.musicPlaylist.ChangePlaylist(MusicManager::kIntroPlaylist);
     scene.musicManager = &managers.AddChild<engine::SceneObject>("MusicManager").AddComponent<MusicManager>();
     scene.musicManager->playlistController = &scene.musicPlaylist;
+    scene.musicManager->log = &scene.log;
 
     engine::SceneObject& gymScene = scene.world->AddChild<engine::SceneObject>("GymScene");
     GymManager& gymManager = gymScene.AddComponent<GymManager>(scene);
@@ -128,9 +133,10 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     gold.text = "0";
     resourceUI.goldStashTMP = &gold;
 
-    ui.AddImage(header, "resourceUI.fossilIcon", vec2(700.0f, 80.0f), vec2(96.0f, 72.0f), Shape::Fossil,
+    // Far enough left that a six-character count ("987.6k") still ends before the settings gear.
+    ui.AddImage(header, "resourceUI.fossilIcon", vec2(680.0f, 80.0f), vec2(96.0f, 72.0f), Shape::Fossil,
                 palette::kFossil);
-    engine::Text& fossils = ui.AddText(header, "resourceUI.fossilStashTMP", vec2(762.0f, 80.0f), vec2(290.0f, 90.0f),
+    engine::Text& fossils = ui.AddText(header, "resourceUI.fossilStashTMP", vec2(734.0f, 80.0f), vec2(246.0f, 90.0f),
                                        64.0f, TextAlign::Left);
     fossils.pivot = vec2(0.0f, 0.5f);
     fossils.text = "0";
@@ -142,7 +148,7 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     engine::SceneObject& startPoint = header.AddChild<engine::SceneObject>("incomeStartPoint");
     startPoint.localPosition = glm::vec3(78.0f, 80.0f, 0.0f);
     engine::SceneObject& endPoint = header.AddChild<engine::SceneObject>("incomeEndPoint");
-    endPoint.localPosition = glm::vec3(535.0f, 80.0f, 0.0f);
+    endPoint.localPosition = glm::vec3(525.0f, 80.0f, 0.0f);
     resourceUI.incomeStartPoint = &startPoint;
     resourceUI.incomeEndPoint = &endPoint;
 
@@ -228,9 +234,8 @@ void BuildUi(Scene& scene) {
     manager.battleCanvas = &ui.AddScreenCanvas("battleCanvas", 20);
     manager.battleCanvas->enabled = false;
     BuildBattleScreen(scene, ui, manager);
-    engine::Canvas& options = ui.AddScreenCanvas("optionsCanvas", 40);
-    options.SetActive(false);
-    manager.optionsCanvas = &options;
+    BuildOptions(scene, ui, manager);
+    BuildAwayCard(scene, ui);
     BuildReviewPrompt(scene, ui);
     BuildSaveNotice(scene, ui);
     BuildAdCard(scene, ui);
@@ -251,6 +256,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     UiBuilder ui(*scene);
     BuildTutorial(*scene, ui);
     BuildRosterWidgets(*scene, ui);
+    BuildGymRings(*scene, ui);
     BuildPopups(*scene, ui);
     BuildEggTemplate(*scene, ui);
     return scene;

@@ -1,4 +1,6 @@
 // Drives the real program the way a player or a tool would: command line, script, save file.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -566,6 +570,86 @@ TEST_F(EndToEnd, AdsOffOrFailingShowNoCardAndEachFailureIsTriedAgainTwoSecondsLa
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(LinesWith(bad.err, "ads.json: cards: must list at least 3 cards"), 1) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
+}
+
+// A new game's way to the settings: eleven taps hatch the starter's egg, its continue button (which
+// exists only once the egg does, so the script aims at its place) returns to the gym, and the header's
+// gear opens the screen.
+std::string HatchAndOpenSettings() {
+    std::string script;
+    for (int tap = 0; tap < 11; ++tap) script += "at " + std::to_string(0.1 + 0.1 * tap) + " tap 540 900\n";
+    return script + "at 5.5 tap 540 1750\nat 6.5 tap headerCanvas.optionsButton\n";
+}
+
+// One pixel of a PNG as 0xRRGGBB; 0xffffffff when the file cannot be read.
+std::uint32_t PixelOf(const std::filesystem::path& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (loaded == nullptr) return 0xffffffffu;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (rgb == nullptr) return 0xffffffffu;
+    std::uint32_t pixel = 0xffffffffu;
+    if (x >= 0 && y >= 0 && x < rgb->w && y < rgb->h) {
+        const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<std::ptrdiff_t>(y) * rgb->pitch;
+        std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+        pixel &= 0xffffffu;
+    }
+    SDL_FreeSurface(rgb);
+    return pixel;
+}
+
+TEST_F(EndToEnd, MutedMusicStaysMutedAfterARestartAndItsSwitchShowsOff) {
+    WriteScript("mute.txt",
+                HatchAndOpenSettings() + "at 7.0 tap options.musicToggle\nat 7.5 tap options.closeButton\n");
+    RunResult run = Run("--headless --skip-tutorial --save s.db --script mute.txt --frames 480");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(StoredValue("isMusicMuted"), (std::pair<std::string, std::string>{"bool", "1"}));
+    EXPECT_EQ(StoredValue("isSoundMuted"), (std::pair<std::string, std::string>{"bool", "0"}));
+
+    WriteScript("look.txt", "at 0.5 tap headerCanvas.optionsButton\n");
+    run =
+        Run("--headless --skip-tutorial --save s.db --script look.txt --frames 90 --verbose --screenshot settings.png");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The start's line reads the playlist's and the bus's own mute states.
+    EXPECT_EQ(LinesWith(run.err, "settings: music off, sound effects on, reminders on, pop-ups on, vibrations on"), 1)
+        << run.err;
+    // The music switch's track is the off colour beside its knob, the sound switch's the on colour.
+    const std::filesystem::path shot = Dir() / "settings.png";
+    EXPECT_EQ(PixelOf(shot, 910, 695), 0x1f3b2du);
+    EXPECT_EQ(PixelOf(shot, 800, 845), 0xffd166u);
+}
+
+TEST_F(EndToEnd, ASwitchFlippedInAGameThatIsThenKilledKeepsItsStoredValue) {
+    WriteScript("mute.txt",
+                HatchAndOpenSettings() + "at 7.0 tap options.musicToggle\nat 7.5 tap options.closeButton\n");
+    ASSERT_EQ(Run("--headless --skip-tutorial --save s.db --script mute.txt --frames 480").exitCode, 0);
+    ASSERT_EQ(StoredValue("isMusicMuted").second, "1");
+    const std::string savedBefore = StoredValue("savedDateTime").second;
+
+    // The music back on (the debug log says so), then the focus lost: the global save it makes shows
+    // that the frames of the flip have been committed. Started again at once, so no away card covers
+    // the gear.
+    WriteScript("unmute.txt",
+                "at 0.5 tap headerCanvas.optionsButton\nat 1.0 tap options.musicToggle\nat 1.5 focus lost\n");
+    const std::filesystem::path err = Dir() / "killed-stderr.txt";
+    const std::string command = "exec " + Quote(TARVOKAN_BINARY) +
+                                " --headless --skip-tutorial --verbose --dt 0.02 --save " + Quote(SavePath()) +
+                                " --script " + Quote(Dir() / "unmute.txt") + " 2>" + Quote(err);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 500 && StoredValue("savedDateTime").second == savedBefore; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_NE(StoredValue("savedDateTime").second, savedBefore) << "the game never lost focus";
+    ASSERT_EQ(LinesWith(ReadFile(err), "settings: music on"), 1) << ReadFile(err);
+    EXPECT_EQ(StoredValue("isMusicMuted"), (std::pair<std::string, std::string>{"bool", "1"}));
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "HeadlessCanvas.h"
 #include "app/Painter.h"
 #include "app/RenderTarget.h"
+#include "app/TextRenderer.h"
 
 namespace tarvokan::app {
 namespace {
@@ -87,6 +91,70 @@ TEST(RenderTarget, WindowScreenshotIsTheLetterboxedCanvasWithoutBars) {
         }
         SDL_FreeSurface(loaded);
     }
+}
+
+// The window's renderer runs without the OpenGL renderer's shaders (they held half the heap on a software
+// driver): feathered shapes, outlined text from an atlas and a texture copied back (the world layer's
+// cache) must come out pixel for pixel as they do with them.
+TEST(RenderTarget, WindowDrawsTheSamePixelsWithoutTheRenderersShaders) {
+    const testing::OffscreenWindow window(540, 960);
+    if (window.Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window.Error();
+    const auto draw = [&](std::vector<Uint32>& pixels, std::string& rendererName) {
+        std::string error;
+        auto target = RenderTarget::CreateForWindow(window.Window(), error);
+        ASSERT_NE(target, nullptr) << error;
+        SDL_Renderer* renderer = target->Renderer();
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        rendererName = info.name;
+        {
+            Painter painter(renderer);
+            TextRenderer text(renderer, error);
+            ASSERT_TRUE(text.Ok()) << error;
+            int width = 0;
+            int height = 0;
+            SDL_GetRendererOutputSize(renderer, &width, &height);
+            SDL_Texture* layer =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+            ASSERT_NE(layer, nullptr) << SDL_GetError();
+            SDL_SetRenderTarget(renderer, layer);
+            painter.Clear(engine::Color::FromHex(0x1f3b2d));
+            painter.FillRoundedRect({60, 200, 900, 500}, 24, engine::Color::FromHex(0x264653, 0.92f));
+            painter.FillEllipse({540, 1200}, {300, 120}, 20, engine::Color::FromHex(0xe9d8a6));
+            painter.Flush();
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderSetLogicalSize(renderer, RenderTarget::kCanvasWidth, RenderTarget::kCanvasHeight);
+            painter.Clear(engine::Color::FromHex(0x000000));
+            SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+            painter.FillCircle({300, 1500}, 90, engine::Color::FromHex(0xe63946, 0.6f));
+            painter.Flush();
+            text.Draw("Lvl. 3 <color=#ffd166>+12</color>", {100, 300, 880, 120}, 64, engine::FontFace::Bold,
+                      engine::TextAlign::Center, engine::Color::FromHex(0xffffff), 3, engine::Color::FromHex(0x10201a),
+                      true, -1);
+            SDL_DestroyTexture(layer);
+            pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            SDL_RenderSetViewport(renderer, nullptr);
+            const SDL_Rect everything{0, 0, width, height};
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, &everything, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4),
+                      0)
+                << SDL_GetError();
+        }
+    };
+    std::vector<Uint32> without;
+    std::vector<Uint32> with;
+    std::string name;
+    draw(without, name);
+    if (name != "opengl") GTEST_SKIP() << "the window's renderer is " << name << ", which has no shader switch";
+    // Above the window's own choice, for the reference picture only.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "1", SDL_HINT_OVERRIDE);
+    draw(with, name);
+    SDL_ResetHint(SDL_HINT_RENDER_OPENGL_SHADERS);
+    ASSERT_EQ(without.size(), with.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) differing += without[i] != with[i];
+    EXPECT_EQ(differing, 0u) << "of " << with.size() << " pixels";
+    // Something was drawn: the picture is not one colour.
+    EXPECT_NE(std::adjacent_find(with.begin(), with.end(), std::not_equal_to<>()), with.end());
 }
 
 }  // namespace

@@ -60,6 +60,25 @@ TEST(PlayTime, NothingCountsWhilePlayTimeIsOff) {
     EXPECT_TRUE(recorder.minutes.empty());
 }
 
+// A day of frames at 60 Hz: a float counter adding 1/60 s falls about 43 minutes behind; the count
+// must come within a second, count every minute of it, and save as the float the key holds.
+TEST(PlayTime, ADayOfSixtiethsOfASecondComesWithinASecond) {
+    TestGame game;
+    game.Start();
+    GameplayManager& gameplay = *game.scene().gameplayManager;
+    MinuteRecorder recorder(gameplay);
+    constexpr int kFramesInADay = 24 * 60 * 60 * 60;
+    const double start = gameplay.totalPlayTime;
+    // The component's own frame step, without the rest of the game, which a day of would take minutes.
+    for (int frame = 0; frame < kFramesInADay; ++frame) gameplay.Update(TestGame::kStep);
+    EXPECT_NEAR(gameplay.totalPlayTime - start, 86400.0, 1.0);
+    EXPECT_EQ(gameplay.GetMinutesPlayed(), 1440);
+    ASSERT_EQ(recorder.minutes.size(), 1440u);
+    EXPECT_EQ(recorder.minutes.back(), 1440);
+    game.scene().OnApplicationPause(true);
+    EXPECT_NEAR(game.store.GetFloat("totalPlayTime", 0.0f), 86400.0f, 1.0f);
+}
+
 TEST(PlayTime, IsSavedAndLoadedAcrossARestart) {
     TestGame game;
     game.Start();

@@ -23,9 +23,9 @@ TestGame::TestGame(engine::UtcTime now) : store(&log), content(LoadShippedConten
     content.dinosaurs.startup.isSkippingEgg = true;
     // Likewise they start past the tutorial; its own tests switch it back on and start from the egg.
     content.dinosaurs.startup.skipTutorial = true;
-    // Recorders grow as they record; room up front keeps allocation counts about the game.
+    // Recorders grow as they record; room up front keeps allocation counts about the game (the sound
+    // recorder is a ring of fixed size).
     haptics.played.reserve(4096);
-    audio.played.reserve(4096);
 }
 
 TestGame::~TestGame() = default;
@@ -35,7 +35,8 @@ void TestGame::Start() {
     scene_.reset();
     houseAds_ = std::make_unique<HouseAdProvider>(houseAdSettings, log);
     AdProvider& provider = ads != nullptr ? *ads : *houseAds_;
-    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, provider, log, audio, content,
+    engine::AudioManager& audioManager = sound != nullptr ? *sound : audio;
+    scene_ = BuildScene(SceneServices{store, clock, haptics, notifications, analytics, provider, log, audioManager, content,
                                       settings, deviceId, 1});
     scene_->Start();
 }

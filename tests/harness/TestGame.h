@@ -43,6 +43,8 @@ public:
     RecordingAnalyticsSink analytics;
     engine::DebugLog log;
     engine::RecordingAudio audio;
+    // Another sound manager for the scene (a benchmark's real mixer), outliving the game; null: `audio`.
+    engine::AudioManager* sound = nullptr;
     // The shipped content, but with the egg and the tutorial skipped (startup.isSkippingEgg, skipTutorial); a
     // test may change it before Start.
     GameContent content;
