@@ -112,10 +112,28 @@ void FigureDrawer::DrawGym(const Scene& scene, const engine::Camera& camera) {
     for (std::size_t i = 0; i < count; ++i) DrawFigure(camera, *order[i].dino, time);
 }
 
+float FigureDrawer::ViewRoll(const engine::Camera& camera, const engine::SceneObject& model) {
+    const glm::vec3 right = camera.Right();
+    const glm::vec3 up = camera.Up();
+    const glm::vec3 worldUp{0.0f, 1.0f, 0.0f};
+    const glm::vec3 modelUp = model.WorldRotation() * worldUp;
+    const glm::vec2 level{glm::dot(worldUp, right), glm::dot(worldUp, up)};
+    const glm::vec2 seen{glm::dot(modelUp, right), glm::dot(modelUp, up)};
+    constexpr float kLeast = 1e-3f;
+    if (glm::length(level) < kLeast || glm::length(seen) < kLeast) return 0.0f;
+    // Screen x runs along the camera's right and y along its up here, so the cross product's sign is
+    // the counter-clockwise one.
+    const float cross = level.x * seen.y - level.y * seen.x;
+    return std::atan2(cross, glm::dot(level, seen)) * 180.0f / kPi;
+}
+
 void FigureDrawer::DrawFigure(const engine::Camera& camera, const Dinosaur& dino, double time) {
     const DinoFigure& figure = dino.dinoInfo.figure;
-    const Pose pose = FigureProjection::PoseFor(camera, dino, time);
+    Pose pose = FigureProjection::PoseFor(camera, dino, time);
     if (!FigureProjection::IsDrawable(camera, dino, pose)) return;
+    // The model's own turn about the view axis (a knock-back) tips the whole figure about its feet; a
+    // mirrored figure turns the other way in its own terms to turn the same way on the screen.
+    if (dino.dinoAnim != nullptr) pose.tilt += ViewRoll(camera, *dino.dinoAnim) * pose.facing;
 
     const float shadowWidth = pose.lying ? 0.62f : 0.5f + 0.14f * pose.fade;
     painter_.FillEllipse(pose.feet + glm::vec2{pose.shift.x * pose.facing * pose.unit, 0.0f},

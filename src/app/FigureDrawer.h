@@ -41,6 +41,10 @@ public:
     void Draw(const Scene& scene);
     // One figure; `time` is game time in seconds.
     void DrawFigure(const engine::Camera& camera, const Dinosaur& dino, double time);
+    // How far the model is turned about the camera's view axis, in degrees counter-clockwise on the
+    // screen: the angle from the world's up to the model's up, both seen along the view. A turn about
+    // the vertical alone gives 0 however the camera is pitched; an up along the view gives 0 too.
+    static float ViewRoll(const engine::Camera& camera, const engine::SceneObject& model);
     // Nothing while the overlay's layer is hidden.
     void DrawHealthBars(const UIHealthBars& overlay);
 

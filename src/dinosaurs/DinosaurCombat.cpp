@@ -8,6 +8,7 @@
 #include "battles/HealthBar.h"
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/FigureProjection.h"
 #include "dinosaurs/LevelUpPopup.h"
 #include "engine/Animator.h"
 #include "engine/RigidBody.h"
@@ -24,6 +25,11 @@ constexpr float kEnemyAttackVolume = 0.3f;
 constexpr float kPlayerAttackVolume = 1.0f;
 // World units a second a ground slash leaves its target at.
 constexpr float kSlashLaunchSpeed = 6.0f;
+// The blow that fells a combatant knocks it back, rolling it about the view axis away from its foe
+// by up to this many degrees, before it drops flat where it stood.
+constexpr float kKnockBackRoll = 26.0f;
+constexpr int kKnockBackSwings = 3;         // swings a second: out, once past upright, and down
+constexpr float kKnockBackRebound = 0.3f;  // share of the roll it rocks past upright on landing
 
 // Pitch and yaw in degrees that turn an unrotated item (facing +z) to look along the direction.
 glm::vec3 LookAngles(glm::vec3 direction) {
@@ -34,6 +40,18 @@ glm::vec3 LookAngles(glm::vec3 direction) {
     const float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f));
     constexpr float kDegrees = 57.29578f;
     return glm::vec3(pitch * kDegrees, yaw * kDegrees, 0.0f);
+}
+
+// Knocked back as it falls, away from its foe as the battle camera sees it: the dinosaur's node rolls
+// about the view axis (its spot is not turned) and comes back, and the drawer tips the figure by as much.
+void KnockBack(Scene& scene, Dinosaur& dino) {
+    const BattleManager& battle = *scene.battleManager;
+    const Dinosaur* foe = dino.isEnemy ? battle.playerDinosaur : battle.enemyDinosaur;
+    if (foe == nullptr || battle.battleCam == nullptr) return;
+    const glm::vec3 toFoe = foe->Owner().WorldPosition() - dino.Owner().WorldPosition();
+    const float roll = glm::dot(toFoe, battle.battleCam->Right()) >= 0.0f ? kKnockBackRoll : -kKnockBackRoll;
+    scene.tweens.PunchRotation(dino.Owner(), glm::vec3(0.0f, 0.0f, roll), FigureProjection::kDeathSeconds,
+                               kKnockBackSwings, kKnockBackRebound);
 }
 
 }  // namespace
@@ -187,6 +205,7 @@ void Dinosaur::TakeDamage(double damageTaken) {
     currentHealth -= damageTaken;
     if (currentHealth > 0.0) return;
     currentHealth = 0.0;
+    if (lastAnimTrigger != "death") KnockBack(scene_, *this);
     SetAnimTrigger("death");
     scene_.battleManager->DinosaurDied(isEnemy);
 }
@@ -203,6 +222,9 @@ void Dinosaur::StopAutoAttacking() {
 void Dinosaur::StopBattling() {
     isBattling = false;
     if (isEnemy) {
+        // Upright again should the battle be left during a knock-back (the gym's activity does it for
+        // the player).
+        Owner().localEulerAngles = glm::vec3(0.0f);
         Owner().SetActive(false);
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dinosaurs/DinoManager.h"
+#include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/FigureAttachment.h"
@@ -21,6 +22,7 @@
 #include "ui/ActivateTween.h"
 #include "ui/AnalogClock.h"
 #include "ui/LoopingTexture.h"
+#include "ui/RingBeacon.h"
 #include "ui/SpinModel.h"
 #include "ui/UIManager.h"
 #include "ui/UiRingSpawner.h"
@@ -41,6 +43,8 @@ using glm::vec3;
 constexpr float kPi = 3.14159265358979f;
 constexpr int kDumbbellPreload = 3;
 constexpr int kRingPreload = 4;
+// How much wider than the egg badge its rings start.
+constexpr float kBadgeRingWidening = 1.6f;
 
 // The bag's swing after a blow: out and back once a punch (0.9 s), dying away, in degrees about the
 // view axis, so it reads in the side view.
@@ -314,6 +318,25 @@ void BuildGymRings(Scene& scene, UiBuilder& ui) {
         flourish.gym = gym;
         flourish.spawner = &spawner;
         flourish.tag = &tag;
+    }
+    // An egg ready to hatch rings out of the menu button's egg badge and out of its entry's hatch button.
+    if (DinoUI* menu = manager.dinoUI) {
+        const auto beacon = [&scene](engine::Widget& widget, bool rectangle) {
+            UiRingSpawner& spawner = widget.AddComponent<UiRingSpawner>(scene);
+            spawner.isRectangle = rectangle;
+            RingBeacon& rings = widget.AddComponent<RingBeacon>();
+            rings.spawner = &spawner;
+            scene.behaviours.push_back(&rings);
+        };
+        if (menu->eggReadyGO != nullptr) {
+            // The badge is small: its rings start from a wider holder round it, so they read on the button.
+            engine::Image& holder = ui.AddGroup(*menu->eggReadyGO, "dinoUI.eggReadyGO.rings", vec2(0.0f),
+                                                menu->eggReadyGO->size * kBadgeRingWidening);
+            beacon(holder, false);
+        }
+        for (DinoSelectUI* entry : menu->dinoSelectUIs) {
+            if (entry->hatchButton != nullptr) beacon(*entry->hatchButton, true);
+        }
     }
 }
 

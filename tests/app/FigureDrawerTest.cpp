@@ -1,12 +1,14 @@
 #include "app/FigureDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "HeadlessCanvas.h"
+#include "battles/BattleManager.h"
 #include "battles/HealthBar.h"
 #include "battles/UIHealthBars.h"
 #include "core/GameplayManager.h"
@@ -105,6 +107,32 @@ TEST_F(FigureDrawerTest, AFigureTurnedRoundFacesTheOtherWay) {
     }
 }
 
+// A roll about the view axis tips the painted figure about its feet the way the screen shows the
+// model turned: counter-clockwise for a positive roll, whichever way the figure faces.
+TEST_F(FigureDrawerTest, AModelRolledAboutTheViewAxisIsPaintedTippedTheSameWayOnTheScreen) {
+    const FigurePart& head = LargestPart(dino_->dinoInfo.figure, FigurePartKind::Head);
+    for (const float yaw : {0.0f, 180.0f}) {
+        SCOPED_TRACE(yaw);
+        dino_->dinoAnim->localEulerAngles = glm::vec3(0.0f, yaw, 0.0f);
+        dino_->Owner().localEulerAngles = glm::vec3(0.0f);
+        const float facing = yaw == 0.0f ? 1.0f : -1.0f;
+        const glm::vec2 upright = PartCentre(*dino_, head, facing);
+        dino_->Owner().localEulerAngles = glm::vec3(0.0f, 0.0f, 35.0f);
+        const float roll = FigureDrawer::ViewRoll(Camera(), *dino_->dinoAnim);
+        EXPECT_GT(roll, 25.0f);
+        DrawOnly(*dino_);
+        // The head turned counter-clockwise about the feet by the roll (screen y runs down).
+        const glm::vec2 feet = Camera().WorldToScreen(dino_->Owner().WorldPosition());
+        const float radians = glm::radians(roll);
+        const glm::vec2 from = upright - feet;
+        const glm::vec2 tipped = feet + glm::vec2{from.x * std::cos(radians) + from.y * std::sin(radians),
+                                                  -from.x * std::sin(radians) + from.y * std::cos(radians)};
+        EXPECT_TRUE(Near(canvas_.At(static_cast<int>(tipped.x), static_cast<int>(tipped.y)), ToRgb(head.color), 8));
+        EXPECT_FALSE(Near(canvas_.At(static_cast<int>(upright.x), static_cast<int>(upright.y)), ToRgb(head.color), 8));
+    }
+    dino_->Owner().localEulerAngles = glm::vec3(0.0f);
+}
+
 TEST_F(FigureDrawerTest, AFartherFigureIsDrawnSmaller) {
     const engine::Color body = LargestPart(dino_->dinoInfo.figure, FigurePartKind::Body).color;
     DrawOnly(*dino_);
@@ -160,6 +188,88 @@ TEST_F(FigureDrawerTest, TheHealthBarMeshIsDrawnWhereItsQuadsAreOnlyWhileTheLaye
         drawer_->DrawHealthBars(overlay);
         canvas_.ReadBack();
         EXPECT_EQ(Near(canvas_.At(static_cast<int>(middle.x), static_cast<int>(middle.y)), want, 8), shown);
+    }
+}
+
+TEST(FigureViewRoll, ReadsTheModelsWorldTurnAboutTheViewAxisCounterClockwiseOnTheScreen) {
+    harness::TestGame game;
+    game.Start();
+    Scene& scene = game.scene();
+    // A level camera looking along +z, and a model in front of it under a parent that may roll too.
+    engine::SceneObject& eye = scene.world->AddChild<engine::SceneObject>("levelEye");
+    engine::Camera& level = eye.AddComponent<engine::Camera>();
+    engine::SceneObject& parent = scene.world->AddChild<engine::SceneObject>("rollParent");
+    parent.localPosition = glm::vec3(0.0f, 0.0f, 10.0f);
+    engine::SceneObject& model = parent.AddChild<engine::SceneObject>("rolledModel");
+    struct Case {
+        glm::vec3 parentAngles, modelAngles;
+        float roll;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, 0.0f},
+        {{0, 0, 0}, {0, 180, 0}, 0.0f},    // a turn about the vertical is a flip, not a roll
+        {{0, 0, 0}, {0, 0, 30}, 30.0f},
+        {{0, 0, 0}, {0, 180, 30}, -30.0f},  // its own z now runs the other way along the view
+        {{0, 0, 0}, {-30, 90, 0}, 30.0f},   // a side-on model pitching nose up tips on the screen
+        {{0, 0, 0}, {-30, -90, 0}, -30.0f},
+        {{0, 0, 0}, {0, 90, 30}, 0.0f},     // rolled about an axis across the view: it leans towards us
+        {{0, 0, 0}, {0, 0, 170}, 170.0f},
+        {{0, 0, 0}, {0, 0, -100}, -100.0f},
+        {{0, 0, 0}, {90, 0, 0}, 0.0f},      // its up along the view: no roll to read
+        {{0, 0, 20}, {0, 180, 0}, 20.0f},   // the parent's roll counts
+        {{0, 0, 20}, {0, 0, -20}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.modelAngles.x << " " << c.modelAngles.y << " " << c.modelAngles.z
+                                          << " under " << c.parentAngles.z);
+        parent.localEulerAngles = c.parentAngles;
+        model.localEulerAngles = c.modelAngles;
+        EXPECT_NEAR(FigureDrawer::ViewRoll(level, model), c.roll, 1e-2f);
+    }
+    // The gym camera looks down at the room: a model turned only about the vertical still reads upright.
+    const engine::Camera& gym = *scene.gameplayManager->mainCam;
+    parent.localEulerAngles = glm::vec3(0.0f);
+    for (const float yaw : {0.0f, 37.0f, 90.0f, 180.0f, 300.0f}) {
+        model.localEulerAngles = glm::vec3(0.0f, yaw, 0.0f);
+        EXPECT_NEAR(FigureDrawer::ViewRoll(gym, model), 0.0f, 1e-3f) << yaw;
+    }
+}
+
+// The blow that fells a combatant knocks it back, away from its foe on the screen, and it lies flat
+// where it stood once the fall is over.
+TEST(FigureKnockBack, TheFallenTipsAwayFromItsFoeThenLiesFlat) {
+    harness::TestGame game;
+    game.Start();
+    game.RunFrame();
+    BattleManager& battle = *game.scene().battleManager;
+    Dinosaur& player = *game.scene().dinoManager->availableDinosaurs.front();
+    for (const bool playerFalls : {false, true}) {
+        SCOPED_TRACE(playerFalls);
+        battle.SetupBattle(player, true);
+        game.RunSeconds(1.1f);
+        Dinosaur& fallen = playerFalls ? player : *battle.GetEnemyDino();
+        const Dinosaur& foe = playerFalls ? *battle.GetEnemyDino() : player;
+        const engine::Camera& camera = *battle.battleCam;
+        EXPECT_NEAR(FigureDrawer::ViewRoll(camera, *fallen.dinoAnim), 0.0f, 1e-3f);
+        fallen.TakeDamage(1e12);
+        float widest = 0.0f;
+        for (float t = 0.0f; t < FigureProjection::kDeathSeconds; t += harness::TestGame::kStep) {
+            game.RunFrame();
+            const float roll = FigureDrawer::ViewRoll(camera, *fallen.dinoAnim);
+            if (std::fabs(roll) > std::fabs(widest)) widest = roll;
+        }
+        EXPECT_GT(std::fabs(widest), 15.0f);
+        // Counter-clockwise tips the top to the left: away from a foe on the right.
+        const float foeSide = camera.WorldToScreen(foe.Owner().WorldPosition()).x -
+                              camera.WorldToScreen(fallen.Owner().WorldPosition()).x;
+        EXPECT_EQ(widest > 0.0f, foeSide > 0.0f);
+        EXPECT_NEAR(FigureDrawer::ViewRoll(camera, *foe.dinoAnim), 0.0f, 1e-3f) << "the winner stands";
+        game.RunFrame();
+        EXPECT_NEAR(FigureDrawer::ViewRoll(camera, *fallen.dinoAnim), 0.0f, 1e-3f) << "flat once down";
+        game.RunSeconds(2.6f);
+        battle.TransitionBackToGym();
+        game.RunFrame();
+        player.currentHealth = player.currentStats.healthStat;
     }
 }
 
@@ -239,9 +349,9 @@ PaintedExtent FindPaintedExtent(const HeadlessCanvas& canvas, engine::Color outl
     return extent;
 }
 
-// Every kind, standing, pacing and lying down, at both ends of the gym camera's zoom: its level label
-// stands a little over the figure's top as painted and over the figure, and the hurt TRex's bar sits
-// between the two.
+// Every kind, standing, pacing, punching, lifting and lying down, at both ends of the gym camera's
+// zoom: its level label stands a little over the figure's top as painted and over the figure, and the
+// hurt TRex's bar sits between the two.
 TEST(FigureLabels, EachKindsLabelAndBarStandJustOverItsPaintedFigureAtEveryZoom) {
     HeadlessCanvas canvas;
     ASSERT_TRUE(canvas.Ready()) << canvas.Error();
@@ -274,7 +384,7 @@ TEST(FigureLabels, EachKindsLabelAndBarStandJustOverItsPaintedFigureAtEveryZoom)
             rig.localPosition = home + glm::vec3{feet.x - aimed.x, 0.0f, feet.z - aimed.z};
             const bool hurt = dino->dinoInfo.dinoType == DinoType::TRex;
             EXPECT_EQ(dino->inWorldHealthBar->Owner().ActiveInHierarchy(), hurt) << DinoTypeName(dino->dinoInfo.dinoType);
-            for (const char* activity : {"", "run", "sleep"}) {
+            for (const char* activity : {"", "run", "punchingBag", "lift", "sleep"}) {
                 SCOPED_TRACE(std::string(DinoTypeName(dino->dinoInfo.dinoType)) + " '" + activity + "' at " +
                              std::to_string(fieldOfView));
                 dino->currentActivity = activity;

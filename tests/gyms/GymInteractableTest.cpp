@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "battles/BattleManager.h"
+#include "core/GameplayManager.h"
 #include "core/Scene.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/TestSupport.h"
 #include "engine/Animator.h"
 #include "engine/WorldParticles.h"
+#include "gyms/GymManager.h"
 #include "harness/TestGame.h"
 
 namespace tarvokan {
@@ -169,6 +172,12 @@ protected:
                                     DinoType::Stegosaurus}) {
             game_.store.SetBool(std::string(DinoTypeName(type)) + "isUnlocked", true);
         }
+        // The mine cart's user hatches at gym level 3.
+        for (DinoInfo& info : game_.content.dinosaurs.dinosaurs) {
+            if (info.dinoType != DinoType::Parasaurolophus) continue;
+            info.unlockType = UnlockType::GymLevel;
+            info.unlockValue = 3;
+        }
         game_.Start();
         game_.RunSeconds(kSettleSeconds);
         for (Dinosaur* dino : game_.scene().dinoManager->availableDinosaurs) {
@@ -214,12 +223,13 @@ protected:
 TEST_F(GymEquipmentAndMenu, OpeningTheMenuPutsTheEquipmentDownAndClosingItTakesItUpWithNothingPilingUp) {
     ExpectAtWork();
     const int made = game_.scene().pool.TotalCount("Dumbbell");
-    // Slow visits, and quick ones that close the menu before the moment of use or reopen it during the slide.
+    // Slow visits, and quick ones: closed during the slide in, reopened (once the slide out lets the
+    // button work again) before the walk back and the moment of use are over.
     struct Visit {
         float openSeconds, closedSeconds;
     };
-    const Visit visits[] = {{1.0f, kSettleSeconds}, {0.05f, 0.1f}, {0.3f, 0.02f}, {2.0f, 0.5f}, {0.3f, kSettleSeconds},
-                            {0.02f, 0.02f}, {0.5f, kSettleSeconds}};
+    const Visit visits[] = {{1.0f, kSettleSeconds}, {0.05f, 0.3f}, {0.3f, 0.3f}, {2.0f, 0.5f}, {0.3f, kSettleSeconds},
+                            {0.02f, 0.3f}, {0.5f, kSettleSeconds}};
     for (const Visit& visit : visits) {
         SCOPED_TRACE(visit.openSeconds);
         game_.Tap("dinoUI.dinoButton");
@@ -244,15 +254,47 @@ TEST_F(GymEquipmentAndMenu, APrestigeInTheMenuWaitsForTheGymAndABattleFromItGive
     ExpectAway();
     game_.Tap("dinoUI.backButton");
     game_.RunSeconds(kSettleSeconds);
-    ExpectAtWork();
+    {
+        SCOPED_TRACE("after the prestige");
+        ExpectAtWork();
+    }
 
     game_.Tap("dinoUI.dinoButton");
     game_.RunSeconds(0.3f);
     game_.Tap("dinoUI.dinoSelectUIs.0.battleButton");
-    game_.RunSeconds(1.0f);
+    game_.RunSeconds(1.05f);
+    ExpectAway();
+    // The debug key wins it; the victory card's button leads back to the gym.
+    game_.PressKey(engine::Key::B);
+    game_.RunSeconds(2.6f);
     ExpectAway();
     game_.scene().battleManager->TransitionBackToGym();
     game_.RunSeconds(kSettleSeconds);
+    ExpectAtWork();
+}
+
+TEST_F(GymEquipmentAndMenu, AnEggHatchedFromTheMenuSendsTheRosterAndTheNewcomerToTheirEquipment) {
+    const std::vector<Dinosaur*>& roster = game_.scene().dinoManager->availableDinosaurs;
+    const auto found = std::find_if(roster.begin(), roster.end(), [](const Dinosaur* dino) {
+        return dino->dinoInfo.dinoType == DinoType::Parasaurolophus;
+    });
+    ASSERT_NE(found, roster.end());
+    Dinosaur& newcomer = **found;
+    const std::string entry = "dinoUI.dinoSelectUIs." + std::to_string(found - roster.begin());
+    ASSERT_FALSE(newcomer.isUnlocked);
+    ASSERT_NE(newcomer.assignedInteractable, nullptr);
+    game_.scene().gymManager->totalGymLevel = 3;
+    game_.scene().dinoManager->GymLeveled(3);
+    game_.Tap("dinoUI.dinoButton");
+    game_.RunSeconds(0.3f);
+    ASSERT_TRUE(game_.Widget(entry + ".hatchButton").ActiveInHierarchy());
+    game_.Tap(entry + ".hatchButton");
+    game_.RunSeconds(0.3f);
+    ASSERT_TRUE(game_.scene().gameplayManager->isEggActive);
+    tarvokan::testing::HatchOpenEgg(game_);
+    ASSERT_TRUE(newcomer.isUnlocked);
+    game_.RunSeconds(kSettleSeconds);
+    ++users_;
     ExpectAtWork();
 }
 
