@@ -72,7 +72,11 @@ void MixerAudio::Open() {
     opening_ = true;
     // The device opens, and the effects are made in its own format, off this thread: the first frames
     // go without, and a sound asked for meanwhile is skipped.
-    synthesis_ = std::jthread([this] { OpenAndSynthesise(); });
+    // SDL keeps per-thread storage for a thread it did not create until told to let it go.
+    synthesis_ = std::jthread([this] {
+        OpenAndSynthesise();
+        SDL_TLSCleanup();
+    });
 }
 
 void MixerAudio::OpenAndSynthesise() {
@@ -122,7 +126,10 @@ void MixerAudio::TakeOverDevice() {
         log_.Write("audio: no MIDI player (is timgm6mb-soundfont installed?): the music is silent");
         return;
     }
-    loader_ = std::jthread([this](std::stop_token stop) { LoadSongs(stop); });
+    loader_ = std::jthread([this](std::stop_token stop) {
+        LoadSongs(stop);
+        SDL_TLSCleanup();
+    });
 }
 
 void MixerAudio::Synthesise() {
