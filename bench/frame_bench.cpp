@@ -33,6 +33,33 @@ void MeasureFrames(benchmark::State& state, Frame frame) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
+// Frames with a tap on the floor every half second, which keeps double speed on.
+void MeasureFloorTapFrames(benchmark::State& state, TestGame& game) {
+    MeasureFrames(state, [&](long frames) {
+        if (frames % 30 != 0) {
+            game.RunFrame();
+            return 1;
+        }
+        // The test recorder keeps every haptic it is asked for; empty it so its growth is not counted.
+        game.haptics.played.clear();
+        game.TapAt(kFloorPoint);
+        return 2;
+    });
+    state.counters["double_speed"] = game.scene().gymManager->isDoubleSpeeding ? 1 : 0;
+}
+
+// Frames of a battle with a new tap every second frame (a press, then the release).
+void MeasureBattleTapFrames(benchmark::State& state, TestGame& game) {
+    MeasureFrames(state, [&](long) {
+        // The test recorders keep every sound and haptic they are asked for; their growth is not the game's.
+        game.audio.played.clear();
+        game.haptics.played.clear();
+        game.TapAt(kBattlePoint);
+        return 2;
+    });
+    state.counters["battling"] = game.scene().battleManager->isBattling ? 1 : 0;
+}
+
 void HudFrame(benchmark::State& state) {
     TestGame game;
     game.Start();
@@ -53,17 +80,7 @@ void GymFrameDoubleSpeed(benchmark::State& state) {
         game.TapAt(kFloorPoint);
         game.RunFrames(28);
     }
-    MeasureFrames(state, [&](long frames) {
-        if (frames % 30 != 0) {
-            game.RunFrame();
-            return 1;
-        }
-        // The test recorder keeps every haptic it is asked for; empty it so its growth is not counted.
-        game.haptics.played.clear();
-        game.TapAt(kFloorPoint);
-        return 2;
-    });
-    state.counters["double_speed"] = game.scene().gymManager->isDoubleSpeeding ? 1 : 0;
+    MeasureFloorTapFrames(state, game);
 }
 BENCHMARK(GymFrameDoubleSpeed);
 
@@ -103,14 +120,7 @@ void BattleFrameTapping(benchmark::State& state) {
     battle.GetEnemyDino()->currentHealth = 1e12;
     // Warm-up: the hits, popups and effects of a few seconds size their pools.
     for (int i = 0; i < 600; ++i) game.TapAt(kBattlePoint);
-    MeasureFrames(state, [&](long) {
-        // The test recorders keep every sound and haptic they are asked for; their growth is not the game's.
-        game.audio.played.clear();
-        game.haptics.played.clear();
-        game.TapAt(kBattlePoint);
-        return 2;
-    });
-    state.counters["battling"] = battle.isBattling ? 1 : 0;
+    MeasureBattleTapFrames(state, game);
 }
 BENCHMARK(BattleFrameTapping);
 
@@ -155,16 +165,7 @@ void GymTenDinosaursFloorTaps(benchmark::State& state) {
     UnlockAllDinosaurs(game);
     game.Start();
     WarmUp(game, true);
-    MeasureFrames(state, [&](long frames) {
-        if (frames % 30 != 0) {
-            game.RunFrame();
-            return 1;
-        }
-        game.haptics.played.clear();
-        game.TapAt(kFloorPoint);
-        return 2;
-    });
-    state.counters["double_speed"] = game.scene().gymManager->isDoubleSpeeding ? 1 : 0;
+    MeasureFloorTapFrames(state, game);
 }
 BENCHMARK(GymTenDinosaursFloorTaps);
 
@@ -219,13 +220,7 @@ void BattleTenDinosaursTapping(benchmark::State& state) {
         game.haptics.played.clear();
         game.TapAt(kBattlePoint);
     }
-    MeasureFrames(state, [&](long) {
-        game.audio.played.clear();
-        game.haptics.played.clear();
-        game.TapAt(kBattlePoint);
-        return 2;
-    });
-    state.counters["battling"] = battle.isBattling ? 1 : 0;
+    MeasureBattleTapFrames(state, game);
 }
 BENCHMARK(BattleTenDinosaursTapping);
 

@@ -9,9 +9,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/OptionChecks.h"
 #include "app/SimulateCommand.h"
 
 #include "core/GameVersion.h"
+#include "core/ShownText.h"
 
 namespace tarvokan::app {
 
@@ -20,64 +22,7 @@ namespace {
 // A found value is shown up to this many bytes: enough to recognise it, and the message stays short.
 constexpr std::size_t kShownBytes = 60;
 
-// Control characters as \xHH, so that a message naming what was typed stays one line.
-std::string Printable(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-std::string Quoted(std::string_view text) {
-    if (text.size() > kShownBytes) return "\"" + Printable(text.substr(0, kShownBytes)) + "...\"";
-    return "\"" + Printable(text) + "\"";
-}
-
-// Decimal digits and nothing else (no sign for an unsigned type, no spaces, no fraction), within the type.
-template <class Integer>
-std::optional<Integer> ParseWhole(const std::string& text) {
-    Integer value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
-std::optional<double> ParseDecimal(const std::string& text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// The screenshot is written at the end of a run, however long: refused now rather than found unwritable
-// then. Only a plain file (new or existing) can be checked once written; a device such as /dev/full
-// cannot.
-std::string CheckScreenshotFile(const char* option, const std::filesystem::path& file) {
-    const std::string name = option + std::string(" ") + Quoted(file.string());
-    if (file.empty()) return std::string(option) + " must name a file, found an empty path";
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (std::filesystem::exists(status)) {
-        if (std::filesystem::is_directory(status)) return name + " is a directory, not a file";
-        if (!std::filesystem::is_regular_file(status)) return name + " is not a plain file";
-        if (::access(file.c_str(), W_OK) != 0) return name + " cannot be written";
-        return {};
-    }
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    if (!std::filesystem::is_directory(folder, error)) return name + ": there is no folder " + Quoted(folder.string());
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return name + ": the folder cannot be written";
-    return {};
-}
+std::string Quoted(std::string_view text) { return QuotedShort(text, kShownBytes); }
 
 }  // namespace
 
@@ -156,7 +101,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return CommandLine{options, 0};
     }
     if (app.count("--record") > 0) {
-        if (const std::string problem = CheckScreenshotFile("--record", record); !problem.empty()) return fail(problem);
+        if (const std::string problem = CheckOutputFile("--record", record, Quoted); !problem.empty()) return fail(problem);
         options.record = record;
     }
     if (app.count("--replay") > 0) {
@@ -215,7 +160,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
     }
     if (app.count("--screenshot") > 0) {
-        if (const std::string problem = CheckScreenshotFile("--screenshot", screenshot); !problem.empty()) {
+        if (const std::string problem = CheckOutputFile("--screenshot", screenshot, Quoted); !problem.empty()) {
             return fail(problem);
         }
     }
@@ -223,7 +168,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return fail("--export-save and --import-save cannot be used together");
     }
     if (app.count("--export-save") > 0) {
-        if (const std::string problem = CheckScreenshotFile("--export-save", exportSave); !problem.empty()) {
+        if (const std::string problem = CheckOutputFile("--export-save", exportSave, Quoted); !problem.empty()) {
             return fail(problem);
         }
     }

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "app/DesktopServices.h"
+#include "app/DrawStack.h"
 #include "app/FigureDrawer.h"
 #include "app/FramePacer.h"
 #include "app/IconWriter.h"
@@ -99,21 +100,14 @@ std::filesystem::path ResolveSavePath(const Options& options) {
 struct FrontEnd {
     SDL_Window* window = nullptr;
     std::unique_ptr<RenderTarget> target;
-    std::unique_ptr<Painter> painter;
-    std::unique_ptr<TextRenderer> text;
-    std::unique_ptr<WidgetDrawer> drawer;
-    std::unique_ptr<WorldDrawer> worldDrawer;
+    DrawStack draw;
+    // Built on the painter and the world drawer, and so let go of first.
     std::unique_ptr<WorldLayerCache> worldCache;
-    std::unique_ptr<FigureDrawer> figureDrawer;
     bool headless = true;
 
     ~FrontEnd() {
-        figureDrawer.reset();
         worldCache.reset();
-        worldDrawer.reset();
-        drawer.reset();
-        text.reset();
-        painter.reset();
+        draw.Close();
         target.reset();
         if (window != nullptr) SDL_DestroyWindow(window);
         if (!headless) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -166,14 +160,9 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
         if (!frontEnd.target) return false;
         frontEnd.headless = true;
     }
-    frontEnd.painter = std::make_unique<Painter>(frontEnd.target->Renderer());
-    frontEnd.text = std::make_unique<TextRenderer>(frontEnd.target->Renderer(), error);
-    if (!frontEnd.text->Ok()) return false;
-    frontEnd.drawer = std::make_unique<WidgetDrawer>(*frontEnd.painter, *frontEnd.text);
-    frontEnd.worldDrawer = std::make_unique<WorldDrawer>(*frontEnd.painter);
+    if (!frontEnd.draw.Open(frontEnd.target->Renderer(), error)) return false;
     frontEnd.worldCache =
-        std::make_unique<WorldLayerCache>(frontEnd.target->Renderer(), *frontEnd.painter, *frontEnd.worldDrawer);
-    frontEnd.figureDrawer = std::make_unique<FigureDrawer>(*frontEnd.painter);
+        std::make_unique<WorldLayerCache>(frontEnd.target->Renderer(), *frontEnd.draw.painter, *frontEnd.draw.world);
     return true;
 }
 
@@ -184,12 +173,12 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     // The dinosaurs stand in the room's open middle (or on the clearing of the arena, with the hit
     // bursts over them), so they go over every world shape, and their health bars over them, under the
     // widgets.
-    frontEnd.figureDrawer->Draw(scene);
+    frontEnd.draw.figures->Draw(scene);
     if (const engine::Canvas* layer = scene.uiManager->InWorldHealthCanvas) {
-        if (const auto* overlay = layer->GetComponent<UIHealthBars>()) frontEnd.figureDrawer->DrawHealthBars(*overlay);
+        if (const auto* overlay = layer->GetComponent<UIHealthBars>()) frontEnd.draw.figures->DrawHealthBars(*overlay);
     }
-    frontEnd.drawer->Draw(*scene.ui);
-    frontEnd.painter->Flush();
+    frontEnd.draw.widgets->Draw(*scene.ui);
+    frontEnd.draw.painter->Flush();
 }
 
 // Whether the file ends in a PNG's closing chunk: the image library does not always tell when the

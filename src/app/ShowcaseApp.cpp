@@ -6,15 +6,11 @@
 #include <SDL.h>
 
 #include "app/DesktopServices.h"
-#include "app/FigureDrawer.h"
-#include "app/Painter.h"
+#include "app/DrawStack.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdlKeys.h"
-#include "app/TextRenderer.h"
-#include "app/WidgetDrawer.h"
-#include "app/WorldDrawer.h"
 #include "content/GameContent.h"
 #include "engine/MemorySaveStore.h"
 #include "scene/Palette.h"
@@ -31,18 +27,10 @@ void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.
 struct ShowcaseFrontEnd {
     SDL_Window* window = nullptr;
     std::unique_ptr<RenderTarget> target;
-    std::unique_ptr<Painter> painter;
-    std::unique_ptr<TextRenderer> text;
-    std::unique_ptr<WidgetDrawer> widgets;
-    std::unique_ptr<WorldDrawer> world;
-    std::unique_ptr<FigureDrawer> figures;
+    DrawStack draw;
 
     ~ShowcaseFrontEnd() {
-        figures.reset();
-        world.reset();
-        widgets.reset();
-        text.reset();
-        painter.reset();
+        draw.Close();
         target.reset();
         if (window != nullptr) {
             SDL_DestroyWindow(window);
@@ -59,21 +47,15 @@ struct ShowcaseFrontEnd {
         }
         if (!target) target = RenderTarget::CreateHeadless(error);
         if (!target) return false;
-        painter = std::make_unique<Painter>(target->Renderer());
-        text = std::make_unique<TextRenderer>(target->Renderer(), error);
-        if (!text->Ok()) return false;
-        widgets = std::make_unique<WidgetDrawer>(*painter, *text);
-        world = std::make_unique<WorldDrawer>(*painter);
-        figures = std::make_unique<FigureDrawer>(*painter);
-        return true;
+        return draw.Open(target->Renderer(), error);
     }
 
     void Draw(const Scene& scene) {
-        painter->Clear(Color(0x0f1e26));
-        if (scene.showcaseCamera != nullptr) world->Draw(*scene.showcaseCamera, scene.worldShapes);
-        figures->Draw(scene);
-        widgets->Draw(*scene.ui);
-        painter->Flush();
+        draw.painter->Clear(Color(0x0f1e26));
+        if (scene.showcaseCamera != nullptr) draw.world->Draw(*scene.showcaseCamera, scene.worldShapes);
+        draw.figures->Draw(scene);
+        draw.widgets->Draw(*scene.ui);
+        draw.painter->Flush();
     }
 
     static engine::Color Color(std::uint32_t hex) { return engine::Color::FromHex(hex); }

@@ -1,13 +1,10 @@
 #include "app/SimulateCommand.h"
 
-#include <unistd.h>
-
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include <CLI/CLI.hpp>
 
+#include "app/OptionChecks.h"
 #include "content/DinoContent.h"
 
 namespace tarvokan::app {
@@ -16,41 +13,13 @@ namespace {
 
 constexpr std::size_t kShownBytes = 40;
 
-std::string Quoted(const std::string& text) {
+std::string Quoted(std::string_view text) {
     std::string shown;
     for (const char c : text.substr(0, kShownBytes)) {
         const auto byte = static_cast<unsigned char>(c);
         shown += byte < 0x20 || byte == 0x7f ? '?' : c;
     }
     return "\"" + shown + (text.size() > kShownBytes ? "...\"" : "\"");
-}
-
-template <class Number>
-std::optional<Number> ParseNumber(const std::string& text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
-// Written at the end of a run that may take a while: refused now rather than found unwritable then.
-std::string CheckOutputFile(const char* option, const std::string& file) {
-    if (file.empty()) return std::string(option) + " must name a file, found an empty path";
-    const std::string name = option + std::string(" ") + Quoted(file);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (std::filesystem::exists(status)) {
-        if (std::filesystem::is_directory(status)) return name + " is a directory, not a file";
-        if (!std::filesystem::is_regular_file(status)) return name + " is not a plain file";
-        if (::access(file.c_str(), W_OK) != 0) return name + " cannot be written";
-        return {};
-    }
-    const std::filesystem::path folder =
-        std::filesystem::path(file).parent_path().empty() ? "." : std::filesystem::path(file).parent_path();
-    if (!std::filesystem::is_directory(folder, error)) return name + ": there is no folder " + Quoted(folder.string());
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return name + ": the folder cannot be written";
-    return {};
 }
 
 }  // namespace
@@ -75,7 +44,7 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateArguments& arguments) {
 std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, const SimulateArguments& arguments,
                                                     std::string& error) {
     SimulateOptions options;
-    const std::optional<double> hours = ParseNumber<double>(arguments.hours);
+    const std::optional<double> hours = ParseDecimal(arguments.hours);
     if (!hours || !std::isfinite(*hours) || *hours < kMinSimHours || *hours > kMaxSimHours) {
         error = "simulate --hours must be a number from 0.1 to 1000, found " + Quoted(arguments.hours);
         return std::nullopt;
@@ -91,13 +60,13 @@ std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, con
         error = "simulate --strategy must be idle, greedy or tapper, found " + Quoted(arguments.strategy);
         return std::nullopt;
     }
-    const std::optional<std::uint64_t> seed = ParseNumber<std::uint64_t>(arguments.seed);
+    const std::optional<std::uint64_t> seed = ParseWhole<std::uint64_t>(arguments.seed);
     if (!seed) {
         error = "simulate --seed must be a whole number from 0 to 18446744073709551615, found " + Quoted(arguments.seed);
         return std::nullopt;
     }
     options.seed = *seed;
-    const std::optional<int> owned = ParseNumber<int>(arguments.owned);
+    const std::optional<int> owned = ParseWhole<int>(arguments.owned);
     if (!owned || *owned < 1 || *owned > static_cast<int>(DinoContent::kRosterSize)) {
         error = "simulate --owned must be a whole number from 1 to 10, found " + Quoted(arguments.owned);
         return std::nullopt;
@@ -110,7 +79,7 @@ std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, con
     }
     for (const auto& [option, file] : {std::pair{"--csv", &arguments.csv}, std::pair{"--plot", &arguments.plot}}) {
         if (command.count(option) == 0) continue;
-        if (const std::string problem = CheckOutputFile(option, *file); !problem.empty()) {
+        if (const std::string problem = CheckOutputFile(option, *file, Quoted); !problem.empty()) {
             error = "simulate " + problem;
             return std::nullopt;
         }

@@ -5,12 +5,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <set>
 
 #include "core/SaveKeys.h"
+#include "core/ShownText.h"
 
 namespace tarvokan {
 
@@ -42,22 +42,8 @@ std::string Sha256Hex(std::string_view bytes) {
     return hex;
 }
 
-// Quoted, control bytes as \xHH and cut short: what the file held, safe in a one-line message.
-std::string Shown(std::string_view text) {
-    std::string shown = "\"";
-    for (const char c : text.substr(0, kShownBytes)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    shown += text.size() > kShownBytes ? "...\"" : "\"";
-    return shown;
-}
+// What the file held, safe in a one-line message.
+std::string Shown(std::string_view text) { return QuotedShort(text, kShownBytes); }
 
 std::string FormatReal(double value) {
     // The shortest text that reads back to the same double.

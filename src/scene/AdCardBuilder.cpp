@@ -1,6 +1,5 @@
 #include "scene/AdCardBuilder.h"
 
-#include "dinosaurs/DinoSelectUI.h"
 #include "scene/Palette.h"
 #include "services/AdCardUI.h"
 
@@ -36,10 +35,8 @@ void BuildAdCard(Scene& scene, UiBuilder& ui) {
     view.canvas = &canvas;
 
     // An image, so it catches every press the card's own widgets leave, and keeps them from the world.
-    view.background = &ui.AddImage(canvas, "adCard.background", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
-                                   vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, palette::kJungle);
-    engine::Image& content = ui.AddGroup(canvas, "adCard.content", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
-                                         vec2(kCanvasWidth, kCanvasHeight));
+    view.background = &ui.AddFullScreenImage(canvas, "adCard.background", palette::kJungle);
+    engine::Image& content = ui.AddFullScreenGroup(canvas, "adCard.content");
     view.content = &content;
     // The content's children are placed from its pivot, the canvas's middle.
     const auto at = [](vec2 canvasPoint) { return canvasPoint - vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f); };
@@ -54,16 +51,7 @@ void BuildAdCard(Scene& scene, UiBuilder& ui) {
     view.glow = &ui.AddDecoration(content, "adCard.glow", at(kFigureCenter), vec2(kGlowSide), Shape::Circle, kClear);
     ui.AddDecoration(content, "adCard.shade", at(kFigureCenter + vec2(0.0f, 0.36f * kFigureSide)),
                      vec2(0.62f * kFigureSide, 0.12f * kFigureSide), Shape::Circle, kShade);
-    engine::Image& portrait = ui.AddGroup(content, "adCard.dinoImage", at(kFigureCenter), vec2(kFigureSide));
-    for (const char* layer : {".outline", ".part"}) {
-        for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
-            engine::Image& part =
-                ui.AddDecoration(portrait, std::string("adCard.dinoImage") + layer + std::to_string(i), vec2(0.0f),
-                                 vec2(1.0f), Shape::Circle, kClear);
-            part.SetActive(false);
-        }
-    }
-    view.dinoImage = &portrait;
+    view.dinoImage = &ui.AddPortrait(content, "adCard.dinoImage", at(kFigureCenter), kFigureSide);
 
     view.titleTMP = &ui.AddText(content, "adCard.titleTMP", at(vec2(kCanvasWidth / 2.0f, 1290.0f)),
                                 vec2(kCanvasWidth - 120.0f, 96.0f), 64.0f);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "dinosaurs/DinoSelectUI.h"
 #include "scene/Palette.h"
 #include "ui/AwayCardUI.h"
 
@@ -26,7 +25,6 @@ constexpr float kTotalsRow = 240.0f;  // below the panel's top
 constexpr vec2 kTotalSize{400.0f, 104.0f};
 constexpr float kBadgeX = -kPanelWidth / 2.0f + 78.0f;
 constexpr float kTextX = kBadgeX + 66.0f;
-constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr Color kDim = Color::FromHex(0x0b1510, 0.72f);
 constexpr Color kPill = Color::FromHex(0x1f3b2d, 0.9f);
 constexpr Color kSoftText = Color::FromHex(0xffffff, 0.78f);
@@ -56,15 +54,7 @@ void AddRow(UiBuilder& ui, AwayCardUI& view, int index) {
     }
     row.badge =
         &ui.AddDecoration(group, path + ".badge", vec2(kBadgeX, 0.0f), vec2(92.0f), Shape::Circle, palette::kJungle);
-    engine::Image& portrait = ui.AddGroup(group, path + ".dinoImage", vec2(kBadgeX, 0.0f), vec2(80.0f));
-    for (const char* layer : {".outline", ".part"}) {
-        for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
-            engine::Image& part = ui.AddDecoration(portrait, path + ".dinoImage" + layer + std::to_string(i),
-                                                   vec2(0.0f), vec2(1.0f), Shape::Circle, kClear);
-            part.SetActive(false);
-        }
-    }
-    row.portrait = &portrait;
+    row.portrait = &ui.AddPortrait(group, path + ".dinoImage", vec2(kBadgeX, 0.0f), 80.0f);
     engine::Text& name = ui.AddLeftText(group, path + ".nameTMP", vec2(kTextX, -20.0f), vec2(440.0f, 46.0f), 36.0f);
     name.face = engine::FontFace::Condensed;
     row.nameTMP = &name;
@@ -98,8 +88,7 @@ void BuildAwayCard(Scene& scene, UiBuilder& ui) {
 
     // Everything else is placed from the content's pivot, the canvas's middle; the opening sizes the
     // panel to the rows it shows and moves the rows and the button to fit.
-    engine::Image& content = ui.AddGroup(canvas, "awayCard.content", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
-                                         vec2(kCanvasWidth, kCanvasHeight));
+    engine::Image& content = ui.AddFullScreenGroup(canvas, "awayCard.content");
     view.content = &content;
     engine::Image& panel =
         ui.AddDecoration(content, "awayCard.panel", vec2(0.0f), vec2(kPanelWidth, 600.0f), Shape::RoundedRectangle,

@@ -86,19 +86,6 @@ engine::Button& AddLabelledButton(UiBuilder& ui, engine::Widget& parent, const s
     return button;
 }
 
-// The holder a figure is drawn into: first the outline of every part, then every part's fill.
-engine::Image& AddPortrait(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, float side) {
-    engine::Image& portrait = ui.AddGroup(parent, path, position, vec2(side));
-    for (const char* layer : {".outline", ".part"}) {
-        for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
-            engine::Image& part = ui.AddDecoration(portrait, path + layer + std::to_string(i), vec2(0.0f), vec2(1.0f),
-                                                   Shape::Circle, kClear);
-            part.SetActive(false);
-        }
-    }
-    return portrait;
-}
-
 void AddStatIcon(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, float side,
                  const GymInfo& gym) {
     ui.AddDecoration(parent, path, position, vec2(side), gym.gymSprite, gym.gymColor);
@@ -121,7 +108,7 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
                                          Shape::RoundedRectangle, kClear, 30.0f);
     ui.AddDecoration(face, prefix + ".portraitShade", kPortraitCenter + vec2(0.0f, 92.0f), vec2(210.0f, 40.0f),
                      Shape::Circle, Color::FromHex(0x10201a, 0.3f));
-    entry.dinoImage = &AddPortrait(ui, face, prefix + ".dinoImage", kPortraitCenter, kPortraitTile - 24.0f);
+    entry.dinoImage = &ui.AddPortrait(face, prefix + ".dinoImage", kPortraitCenter, kPortraitTile - 24.0f);
 
     engine::Text& name =
         ui.AddLeftText(face, prefix + ".nameTMP", vec2(kInfoLeft, kNameRow), vec2(470.0f, 64.0f), 46.0f);
@@ -344,8 +331,7 @@ void BuildStatRow(Scene& scene, UiBuilder& ui, engine::Widget& parent, const std
 // A dimmed full-screen overlay that swallows presses, holding a panel card; returns the card.
 engine::Image& BuildOverlayCard(UiBuilder& ui, engine::Canvas& canvas, const std::string& overlayPath,
                                 const std::string& cardPath, vec2 cardSize, engine::Widget*& overlayField) {
-    engine::Image& overlay = ui.AddImage(canvas, overlayPath, vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
-                                         vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, kOverlay);
+    engine::Image& overlay = ui.AddFullScreenImage(canvas, overlayPath, kOverlay);
     engine::Image& card =
         ui.AddImage(overlay, cardPath, vec2(0.0f), cardSize, Shape::RoundedRectangle, palette::kPanel.WithAlpha(1.0f));
     card.cornerRadius = palette::kPanelCorner;
@@ -366,7 +352,7 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
 
     ui.AddDecoration(card, prefix + ".portraitTile", vec2(0.0f, -430.0f), vec2(300.0f), Shape::RoundedRectangle,
                      Color::FromHex(0x1b3540), 36.0f);
-    view.dinoImage = &AddPortrait(ui, card, prefix + ".dinoImage", vec2(0.0f, -430.0f), 276.0f);
+    view.dinoImage = &ui.AddPortrait(card, prefix + ".dinoImage", vec2(0.0f, -430.0f), 276.0f);
     view.dinoName = &ui.AddText(card, prefix + ".dinoName", vec2(0.0f, -236.0f), vec2(840.0f, 80.0f), 60.0f);
     engine::Text& level =
         ui.AddText(card, prefix + ".currentLevelTMP", vec2(0.0f, -170.0f), vec2(400.0f, 60.0f), 44.0f);
@@ -415,7 +401,7 @@ void BuildPrestigeOneView(Scene& scene, UiBuilder& ui, engine::Widget& card, con
         "Prestige";
     ui.AddDecoration(group, prefix + ".portraitTile", vec2(0.0f, -370.0f), vec2(240.0f), Shape::RoundedRectangle,
                      Color::FromHex(0x1b3540), 32.0f);
-    view.dinoImage = &AddPortrait(ui, group, prefix + ".dinoImage", vec2(0.0f, -370.0f), 220.0f);
+    view.dinoImage = &ui.AddPortrait(group, prefix + ".dinoImage", vec2(0.0f, -370.0f), 220.0f);
     view.dinoNameTMP = &ui.AddText(group, prefix + ".dinoNameTMP", vec2(0.0f, -216.0f), vec2(840.0f, 70.0f), 50.0f);
 
     constexpr float kRowWidth = 840.0f;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "dinosaurs/DinoManager.h"
-#include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/EggHatching.h"
 #include "scene/Palette.h"
 #include "ui/Clicker.h"
@@ -151,15 +150,8 @@ void BuildEgg(UiBuilder& ui, engine::Canvas& canvas, const EggContent& content, 
 
 void BuildPortrait(UiBuilder& ui, engine::Canvas& canvas, EggHatching& hatching) {
     // The dinosaur stands on the floor where the egg was.
-    engine::Image& portrait = ui.AddGroup(canvas, "eggHatching.dinoImage", vec2(540.0f, kFloorY - kPortraitSide * 0.3f),
-                                          vec2(kPortraitSide));
-    for (const char* layer : {".outline", ".part"}) {
-        for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
-            engine::Image& part = ui.AddDecoration(portrait, "eggHatching.dinoImage" + std::string(layer) + std::to_string(i),
-                                                   vec2(0.0f), vec2(1.0f), Shape::Circle, kClear);
-            part.SetActive(false);
-        }
-    }
+    engine::Image& portrait =
+        ui.AddPortrait(canvas, "eggHatching.dinoImage", vec2(540.0f, kFloorY - kPortraitSide * 0.3f), kPortraitSide);
     // Figures face right with the head high: the roar comes from there.
     hatching.mouthMarker = &ui.AddGroup(portrait, "eggHatching.dinoImage.mouth", vec2(kPortraitSide * 0.3f, -kPortraitSide * 0.2f),
                                         vec2(8.0f));

@@ -116,8 +116,7 @@ void BuildOptions(Scene& scene, UiBuilder& ui, UIManager& manager) {
     BuildGear(ui, manager, options);
 
     // An image, so it keeps every press the panel leaves from the gym beneath.
-    ui.AddImage(canvas, "options.background", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
-                vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, kDim);
+    ui.AddFullScreenImage(canvas, "options.background", kDim);
     engine::Image& panel =
         ui.AddImage(canvas, "options.panel", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
                     vec2(kPanelWidth, kPanelHeight), Shape::RoundedRectangle, palette::kPanel.WithAlpha(1.0f));

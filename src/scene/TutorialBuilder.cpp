@@ -218,8 +218,7 @@ engine::CutoutMaskUI& AddMask(UiBuilder& ui, engine::Widget& parent, const std::
 }
 
 void BuildCutout(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, TutorialManager& tutorial) {
-    engine::Image& holder = ui.AddGroup(canvas, "tutorialManager.fadeHolder", vec2(kCanvasWidth, kCanvasHeight) * 0.5f,
-                                        vec2(kCanvasWidth, kCanvasHeight));
+    engine::Image& holder = ui.AddFullScreenGroup(canvas, "tutorialManager.fadeHolder");
     // Only darkens: the dialogue reads the touches itself, and controls are blocked only around a hole.
     engine::Image& fade = ui.AddDecoration(holder, "tutorialManager.fadeGO", vec2(0.0f),
                                            vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, kFade);

@@ -1,5 +1,6 @@
 #include "scene/UiBuilder.h"
 
+#include "dinosaurs/DinoSelectUI.h"
 #include "scene/Palette.h"
 
 namespace tarvokan {
@@ -71,6 +72,30 @@ engine::Text& UiBuilder::AddRightText(engine::Widget& parent, const std::string&
     engine::Text& text = AddText(parent, path, position, size, fontSize, engine::TextAlign::Right);
     text.pivot = glm::vec2(1.0f, 0.5f);
     return text;
+}
+
+engine::Image& UiBuilder::AddFullScreenImage(engine::Widget& canvas, const std::string& path, engine::Color color) {
+    return AddImage(canvas, path, glm::vec2(engine::kCanvasWidth / 2.0f, engine::kCanvasHeight / 2.0f),
+                    glm::vec2(engine::kCanvasWidth, engine::kCanvasHeight), engine::Shape::Rectangle, color);
+}
+
+engine::Image& UiBuilder::AddFullScreenGroup(engine::Widget& canvas, const std::string& path) {
+    return AddGroup(canvas, path, glm::vec2(engine::kCanvasWidth / 2.0f, engine::kCanvasHeight / 2.0f),
+                    glm::vec2(engine::kCanvasWidth, engine::kCanvasHeight));
+}
+
+engine::Image& UiBuilder::AddPortrait(engine::Widget& parent, const std::string& path, glm::vec2 position,
+                                      float side) {
+    engine::Image& portrait = AddGroup(parent, path, position, glm::vec2(side));
+    for (const char* layer : {".outline", ".part"}) {
+        for (int i = 0; i < DinoSelectUI::kPortraitParts; ++i) {
+            engine::Image& part = AddDecoration(portrait, path + layer + std::to_string(i), glm::vec2(0.0f),
+                                                glm::vec2(1.0f), engine::Shape::Circle,
+                                                engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+            part.SetActive(false);
+        }
+    }
+    return portrait;
 }
 
 }  // namespace tarvokan

@@ -44,6 +44,13 @@ public:
                               float fontSize);
     engine::Text& AddRightText(engine::Widget& parent, const std::string& path, glm::vec2 position, glm::vec2 size,
                                float fontSize);
+    // The whole screen, for a child of a screen canvas: a rectangle that keeps every press the widgets
+    // over it leave from the world, and an invisible holder whose children are placed from its middle.
+    engine::Image& AddFullScreenImage(engine::Widget& canvas, const std::string& path, engine::Color color);
+    engine::Image& AddFullScreenGroup(engine::Widget& canvas, const std::string& path);
+    // The holder a figure is drawn into (DinoSelectUI::ShowPortrait): a square of `side` holding first
+    // the outline of every part, then every part's fill, all hidden until a figure is shown.
+    engine::Image& AddPortrait(engine::Widget& parent, const std::string& path, glm::vec2 position, float side);
 
 private:
     static std::string LastSegment(const std::string& path);

@@ -25,12 +25,7 @@ namespace {
 
 using test::Quote;
 using test::ReadFile;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::RunResult;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -44,19 +39,7 @@ protected:
     }
 
     // Runs the game with these arguments; the environment gets XDG_DATA_HOME inside the scratch dir.
-    RunResult Run(const std::string& args) const {
-        const std::filesystem::path out = Dir() / "stdout.txt";
-        const std::filesystem::path err = Dir() / "stderr.txt";
-        const std::string command = "cd " + Quote(Dir()) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
-                                    Quote(Dir() / "data") + " " + Quote(TARVOKAN_BINARY) + " " + args + " >" +
-                                    Quote(out) + " 2>" + Quote(err);
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadFile(out);
-        result.err = ReadFile(err);
-        return result;
-    }
+    RunResult Run(const std::string& args) const { return test::RunIn(Dir(), TARVOKAN_BINARY, args); }
 
     // type and value of one key, read with SQLite as the sqlite3 client would.
     std::pair<std::string, std::string> StoredValue(const std::string& key) const {

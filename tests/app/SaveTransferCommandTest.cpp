@@ -20,15 +20,10 @@ using engine::SaveType;
 using engine::SaveValue;
 using test::Quote;
 using test::ReadFile;
+using test::RunResult;
 
 constexpr const char* kNowText = "2026-12-23T10:00:00.000Z";
 const engine::UtcTime kNow = *engine::ParseIso8601(kNowText);
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -37,17 +32,7 @@ protected:
     fs::path Dir() const { return scratch.Path(); }
 
     RunResult Run(const std::string& args) const {
-        const fs::path out = Dir() / "stdout.txt";
-        const fs::path err = Dir() / "stderr.txt";
-        const std::string command =
-            "cd " + Quote(Dir()) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + Quote(Dir() / "data") +
-            " " + Quote(TARVOKAN_BINARY) + " --now " + kNowText + " " + args + " >" + Quote(out) + " 2>" + Quote(err);
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadFile(out);
-        result.err = ReadFile(err);
-        return result;
+        return test::RunIn(Dir(), TARVOKAN_BINARY, std::string("--now ") + kNowText + " " + args);
     }
 
     std::unique_ptr<engine::SqliteSaveStore> Open(const fs::path& save) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +38,28 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct RunResult {
+    int exitCode = -1;  // -1 when the program did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with these arguments (already quoted for the shell) from `dir`, with no display and
+// XDG_DATA_HOME inside `dir`; what it printed is kept in dir/stdout.txt and dir/stderr.txt.
+inline RunResult RunIn(const std::filesystem::path& dir, const std::string& program, const std::string& args) {
+    const std::filesystem::path out = dir / "stdout.txt";
+    const std::filesystem::path err = dir / "stderr.txt";
+    const std::string command = "cd " + Quote(dir) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
+                                Quote(dir / "data") + " " + Quote(program) + " " + args + " >" + Quote(out) + " 2>" +
+                                Quote(err);
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFile(out);
+    result.err = ReadFile(err);
+    return result;
 }
 
 }  // namespace tarvokan::test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessCanvas.h"
+#include "TestWorld.h"
 #include "core/GameplayManager.h"
 #include "engine/AllocationCounter.h"
 #include "harness/TestGame.h"
@@ -22,37 +23,14 @@ using testing::HeadlessCanvas;
 using testing::Near;
 using testing::Rgb;
 using testing::ToRgb;
+using World = testing::TestWorld;
 
 const Color kClear = Color::FromHex(0x1f3b2d);
 const Color kSand = Color::FromHex(0xe9d8a6);
 const Color kRed = Color::FromHex(0xe63946);
 const Color kBlue = Color::FromHex(0x3a86ff);
+// The grey of every test shape's sides (TestWorld::Add).
 const Color kSide = Color::FromHex(0x404858);
-
-// A small world of its own: one camera above and in front of the origin, and the shapes a test adds.
-struct World {
-    World() : root(registry, "world") {
-        engine::SceneObject& eye = root.AddChild<engine::SceneObject>("camera");
-        eye.localPosition = glm::vec3{0.0f, 10.0f, -6.0f};
-        eye.localEulerAngles = glm::vec3{60.0f, 0.0f, 0.0f};
-        camera = &eye.AddComponent<engine::Camera>();
-    }
-    WorldShape& Add(WorldShapeKind kind, glm::vec3 position, glm::vec3 size, Color color, int order = 0) {
-        engine::SceneObject& object = root.AddChild<engine::SceneObject>("shape");
-        object.localPosition = position;
-        WorldShape& shape = object.AddComponent<WorldShape>(shapes, kind);
-        shape.size = size;
-        shape.color = color;
-        shape.sideColor = kSide;
-        shape.drawOrder = order;
-        return shape;
-    }
-
-    engine::ObjectRegistry registry;
-    engine::WorldShapes shapes;
-    engine::SceneObject root;
-    engine::Camera* camera = nullptr;
-};
 
 class WorldDrawerTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
+#include "TestWorld.h"
 #include "app/RenderTarget.h"
 #include "app/WorldDrawer.h"
 #include "engine/AllocationCounter.h"
@@ -22,35 +23,18 @@ using engine::WorldShapeKind;
 const Color kBackground = Color::FromHex(0x1f3b2d);
 
 // A floor with a grid, a mat on it and a box standing on it, seen from above and in front.
-struct Room {
-    Room() : root(registry, "room") {
-        engine::SceneObject& eye = root.AddChild<engine::SceneObject>("camera");
-        eye.localPosition = glm::vec3{0.0f, 10.0f, -6.0f};
-        eye.localEulerAngles = glm::vec3{60.0f, 0.0f, 0.0f};
-        camera = &eye.AddComponent<engine::Camera>();
-        WorldShape& floor = Add(WorldShapeKind::FloorQuad, glm::vec3{0.0f}, glm::vec3{8.0f, 0.0f, 8.0f}, 0);
-        floor.color = Color::FromHex(0xe9d8a6);
+struct Room : testing::TestWorld {
+    Room() : TestWorld("room") {
+        WorldShape& floor =
+            Add(WorldShapeKind::FloorQuad, glm::vec3{0.0f}, glm::vec3{8.0f, 0.0f, 8.0f}, Color::FromHex(0xe9d8a6), 0);
         floor.lineSpacing = 1.0f;
         floor.lineColor = Color::FromHex(0xd4c08a);
-        Add(WorldShapeKind::Disc, glm::vec3{-1.5f, 0.0f, 1.0f}, glm::vec3{2.0f, 0.0f, 1.5f}, 1).color =
-            Color::FromHex(0xe63946, 0.8f);
-        box = &Add(WorldShapeKind::Box, glm::vec3{1.5f, 0.0f, -0.5f}, glm::vec3{1.0f, 1.2f, 1.0f}, 2);
-        box->color = Color::FromHex(0xf4a261);
-    }
-    WorldShape& Add(WorldShapeKind kind, glm::vec3 position, glm::vec3 size, int order) {
-        engine::SceneObject& object = root.AddChild<engine::SceneObject>("shape");
-        object.localPosition = position;
-        WorldShape& shape = object.AddComponent<WorldShape>(shapes, kind);
-        shape.size = size;
-        shape.sideColor = Color::FromHex(0x404858);
-        shape.drawOrder = order;
-        return shape;
+        Add(WorldShapeKind::Disc, glm::vec3{-1.5f, 0.0f, 1.0f}, glm::vec3{2.0f, 0.0f, 1.5f},
+            Color::FromHex(0xe63946, 0.8f), 1);
+        box = &Add(WorldShapeKind::Box, glm::vec3{1.5f, 0.0f, -0.5f}, glm::vec3{1.0f, 1.2f, 1.0f},
+                   Color::FromHex(0xf4a261), 2);
     }
 
-    engine::ObjectRegistry registry;
-    engine::WorldShapes shapes;
-    engine::SceneObject root;
-    engine::Camera* camera = nullptr;
     WorldShape* box = nullptr;
 };
 

@@ -10,29 +10,22 @@
 namespace tarvokan {
 namespace {
 
-using harness::TestGame;
+using testing::AwayStartGame;
 using testing::Roster;
-using testing::SetFlatGymValues;
 using testing::SetPlainKind;
 using testing::StoreOwned;
 
-const engine::UtcTime kNow = *engine::ParseIso8601("2026-12-23T10:00:00.000Z");
-
 // A game whose starter was saved `offlineSeconds` before the start: flat gyms (10, 5, 5, 1), one
 // experience and three health per five-second tick.
-struct OfflineGame {
-    OfflineGame(double offlineSeconds, int level, double xp, double missingHealth, double gold = 0.0) {
-        SetFlatGymValues(game.content, 10, 5, 5, 1);
+struct OfflineGame : AwayStartGame {
+    OfflineGame(double offlineSeconds, int level, double xp, double missingHealth, double gold = 0.0)
+        : AwayStartGame(offlineSeconds, gold) {
         SetPlainKind(game.content, 0);
         type = game.content.dinosaurs.dinosaurs[0].dinoType;
         StoreOwned(game.store, type, level, xp, 0, missingHealth);
-        game.store.SetDouble("goldStash", gold);
-        game.store.SetDateTime("savedDateTime", engine::AddSeconds(kNow, -offlineSeconds));
     }
     Dinosaur& dino() { return Roster(game, 0); }
-    double gold() { return game.scene().resourceManager->goldStash; }
 
-    TestGame game{kNow};
     DinoType type{};
 };
 

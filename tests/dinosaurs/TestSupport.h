@@ -5,6 +5,8 @@
 #include "content/GameContent.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
+#include "economy/ResourceManager.h"
+#include "engine/UtcTime.h"
 #include "harness/TestGame.h"
 
 namespace tarvokan::testing {
@@ -36,6 +38,23 @@ inline void StoreOwned(engine::SaveStore& store, DinoType type, int level, doubl
     store.SetInt(prefix + "numPrestiges", prestiges);
     store.SetDouble(prefix + "missingHealth", missingHealth);
 }
+
+// The start of the time-away tests; a save is dated back from it.
+inline const engine::UtcTime kAwayStart = *engine::ParseIso8601("2026-12-23T10:00:00.000Z");
+
+// A game that starts at kAwayStart from a save written `secondsAway` before it, holding `gold`:
+// flat gyms (10, 5, 5, 1), so one experience and three health per five-second tick. Whoever
+// derives from it stores the dinosaurs owned.
+struct AwayStartGame {
+    AwayStartGame(double secondsAway, double gold) {
+        SetFlatGymValues(game.content, 10, 5, 5, 1);
+        game.store.SetDouble("goldStash", gold);
+        game.store.SetDateTime("savedDateTime", engine::AddSeconds(kAwayStart, -secondsAway));
+    }
+    double gold() { return game.scene().resourceManager->goldStash; }
+
+    harness::TestGame game{kAwayStart};
+};
 
 inline Dinosaur& Roster(harness::TestGame& game, std::size_t index) {
     return *game.scene().dinoManager->availableDinosaurs.at(index);

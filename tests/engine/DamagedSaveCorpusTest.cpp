@@ -553,6 +553,15 @@ std::vector<CorpusCase> KeyEdgeCases() {
     for (const SaveKeyInfo& info : AllSaveKeys()) {
         const std::string& key = info.key;
         const std::string prefix = "Edge-" + key + "-";
+        // Both ends kept, and `below` and `above` (just past them) read as the default.
+        const auto addEnds = [&](double below, double above) {
+            cases.push_back({prefix + "AtMin", NumberRow(key, info.type, info.min), Expect::Kept, {key},
+                             Typed(info.type, info.min)});
+            cases.push_back({prefix + "AtMax", NumberRow(key, info.type, info.max), Expect::Kept, {key},
+                             Typed(info.type, info.max)});
+            cases.push_back({prefix + "BelowMin", NumberRow(key, info.type, below), Expect::Mended, {key}});
+            cases.push_back({prefix + "AboveMax", NumberRow(key, info.type, above), Expect::Mended, {key}});
+        };
         switch (info.type) {
             case SaveType::Bool:
                 cases.push_back({prefix + "Two", NumberRow(key, info.type, 2), Expect::Mended, {key}});
@@ -561,28 +570,14 @@ std::vector<CorpusCase> KeyEdgeCases() {
             case SaveType::Enum:
             case SaveType::Double: {
                 const bool isReal = info.type == SaveType::Double;
-                const double below = isReal ? std::nextafter(info.min, -INFINITY) : info.min - 1;
-                const double above = isReal ? std::nextafter(info.max, INFINITY) : info.max + 1;
-                cases.push_back({prefix + "AtMin", NumberRow(key, info.type, info.min), Expect::Kept, {key},
-                                 Typed(info.type, info.min)});
-                cases.push_back({prefix + "AtMax", NumberRow(key, info.type, info.max), Expect::Kept, {key},
-                                 Typed(info.type, info.max)});
-                cases.push_back({prefix + "BelowMin", NumberRow(key, info.type, below), Expect::Mended, {key}});
-                cases.push_back({prefix + "AboveMax", NumberRow(key, info.type, above), Expect::Mended, {key}});
+                addEnds(isReal ? std::nextafter(info.min, -INFINITY) : info.min - 1,
+                        isReal ? std::nextafter(info.max, INFINITY) : info.max + 1);
                 break;
             }
-            case SaveType::Float: {
+            case SaveType::Float:
                 // Past the ends as a float sees them: the stored double is read at single precision.
-                const double below = std::nextafter(static_cast<float>(info.min), -INFINITY);
-                const double above = 2.0 * info.max;
-                cases.push_back({prefix + "AtMin", NumberRow(key, info.type, info.min), Expect::Kept, {key},
-                                 Typed(info.type, info.min)});
-                cases.push_back({prefix + "AtMax", NumberRow(key, info.type, info.max), Expect::Kept, {key},
-                                 Typed(info.type, info.max)});
-                cases.push_back({prefix + "BelowMin", NumberRow(key, info.type, below), Expect::Mended, {key}});
-                cases.push_back({prefix + "AboveMax", NumberRow(key, info.type, above), Expect::Mended, {key}});
+                addEnds(std::nextafter(static_cast<float>(info.min), -INFINITY), 2.0 * info.max);
                 break;
-            }
             case SaveType::DateTime:
                 break;
         }

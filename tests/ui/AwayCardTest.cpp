@@ -11,12 +11,12 @@ namespace tarvokan {
 namespace {
 
 using harness::TestGame;
+using testing::AwayStartGame;
 using testing::Roster;
-using testing::SetFlatGymValues;
 using testing::SetPlainKind;
 using testing::StoreOwned;
 
-const engine::UtcTime kNow = *engine::ParseIso8601("2026-12-23T10:00:00.000Z");
+const engine::UtcTime kNow = testing::kAwayStart;
 // A point of the gym floor that no widget of the gym covers.
 constexpr glm::vec2 kFloorPoint{540.0f, 820.0f};
 constexpr double kTick = 5.0;  // seconds of one bar fill
@@ -25,22 +25,17 @@ std::string Amount(double value) { return "+" + ShortScale::ParseDouble(value, 1
 
 // A game whose first `owned` roster dinosaurs were saved `secondsAway` before the start, each at
 // `level` with `missingHealth`: flat gyms (10, 5, 5, 1), one experience and three health per tick.
-struct AwayGame {
-    AwayGame(double secondsAway, int owned = 1, int level = 0, double missingHealth = 0.0, double gold = 0.0) {
-        SetFlatGymValues(game.content, 10, 5, 5, 1);
+struct AwayGame : AwayStartGame {
+    AwayGame(double secondsAway, int owned = 1, int level = 0, double missingHealth = 0.0, double gold = 0.0)
+        : AwayStartGame(secondsAway, gold) {
         for (int i = 0; i < owned; ++i) {
             SetPlainKind(game.content, static_cast<std::size_t>(i));
             StoreOwned(game.store, game.content.dinosaurs.dinosaurs[static_cast<std::size_t>(i)].dinoType, level, 0.0,
                        0, missingHealth);
         }
-        game.store.SetDouble("goldStash", gold);
-        game.store.SetDateTime("savedDateTime", engine::AddSeconds(kNow, -secondsAway));
     }
     AwayCardUI& card() { return *game.scene().awayCardUI; }
     const AwaySummary& summary() { return game.scene().awaySummary; }
-    double gold() { return game.scene().resourceManager->goldStash; }
-
-    TestGame game{kNow};
 };
 
 TEST(AwayCard, ShowsWhatTheOfflineProductionAddedAndCountsTheTotalsUp) {
