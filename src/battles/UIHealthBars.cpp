@@ -78,25 +78,27 @@ void UIHealthBars::PlaceLevelLabels() {
     const engine::Camera* camera = scene_.gameplayManager != nullptr ? scene_.gameplayManager->mainCam : nullptr;
     if (camera == nullptr || scene_.dinoManager == nullptr || !IsShown()) return;
     const double time = scene_.clock.Time();
+    // Every figure is placed for the same view: the camera's position is walked to once.
+    const engine::CameraView view = camera->View();
     const auto& roster = scene_.dinoManager->availableDinosaurs;
     // Sized once, when the roster is first seen.
     if (silhouettes_.size() != roster.size()) silhouettes_.assign(roster.size(), FigureProjection::Silhouette{});
     for (std::size_t i = 0; i < roster.size(); ++i) {
         Dinosaur* dino = roster[i];
         if (dino == nullptr || !dino->Owner().ActiveInHierarchy()) continue;
-        PlaceOverHead(*camera, *dino, time, silhouettes_[i]);
+        PlaceOverHead(view, *dino, time, silhouettes_[i]);
     }
 }
 
-void UIHealthBars::PlaceOverHead(const engine::Camera& camera, Dinosaur& dino, double time,
+void UIHealthBars::PlaceOverHead(const engine::CameraView& camera, Dinosaur& dino, double time,
                                  FigureProjection::Silhouette& silhouette) {
     const glm::vec3 feet = dino.Owner().WorldPosition();
-    const glm::vec2 feetOnScreen = camera.WorldToScreen(feet);
-    glm::vec2 head = feetOnScreen;
-    if (!FigureProjection::HeadPoint(camera, dino, time, silhouette, head)) head = feetOnScreen;
+    glm::vec2 head{0.0f};
+    if (!FigureProjection::HeadPoint(camera, dino, time, feet, silhouette, head)) head = camera.WorldToScreen(feet);
     float underLabel = head.y;
     HealthBar* bar = dino.inWorldHealthBar;
     if (bar != nullptr && bar->Owner().ActiveInHierarchy()) {
+        const glm::vec2 feetOnScreen = camera.WorldToScreen(feet);
         const float halfHeight = 0.5f * static_cast<float>(Height);
         const glm::vec2 barCentre{head.x, head.y - headGap - halfHeight};
         // The overlay projects a bar's world point; this one lies at the feet's depth, where a canvas
@@ -127,14 +129,15 @@ void UIHealthBars::RebuildMesh() {
     if (layerWidth <= 0.0f || layerHeight <= 0.0f) return;
     const engine::Camera* camera = scene_.gameplayManager != nullptr ? scene_.gameplayManager->mainCam : nullptr;
     if (camera == nullptr) return;
+    const engine::CameraView view = camera->View();
     for (std::size_t i = 0; i < active_.size(); ++i) {
         const HealthBar& bar = *active_[i];
         const glm::vec3 point =
             bar.Owner().WorldPosition() + glm::vec3(bar.HealthBarXOffset(), bar.HealthBarYOffset(), 0.0f);
         // The camera gives canvas units with y down; the mesh has its origin at the lower left.
-        const glm::vec2 screen = camera->WorldToScreen(point);
-        const float viewportX = screen.x / camera->viewportSize.x;
-        const float viewportY = 1.0f - screen.y / camera->viewportSize.y;
+        const glm::vec2 screen = view.WorldToScreen(point);
+        const float viewportX = screen.x / view.viewportSize.x;
+        const float viewportY = 1.0f - screen.y / view.viewportSize.y;
         DrawBar(static_cast<int>(i), layerWidth * viewportX, layerHeight * viewportY, bar.HealthPercentage(),
                 bar.HealthBarColor(), bar.HealthBarAlpha());
     }

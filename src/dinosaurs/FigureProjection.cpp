@@ -27,6 +27,17 @@ constexpr float kChannelPeriod = 2.0f;
 constexpr float kSleepSquash = 0.55f;
 // The step of squash over which a kept silhouette measures how breathing moves its top.
 constexpr float kSquashStep = 0.02f;
+// The most a limb or the body turns between two silhouettes of a swing's envelope, in degrees: a limb
+// turning between two builds pokes out past both by at most its length times 1 - cos(half of this),
+// under half a percent at 10 degrees.
+constexpr float kEnvelopeStepDegrees = 10.0f;
+// The outline: this share of a body length, but never thinner than this many pixels.
+constexpr float kOutlineShare = 0.028f;
+constexpr float kThinnestOutline = 1.5f;
+// How far the outline's share may move before a kept silhouette is built again, as a share of itself:
+// a far-off figure's thinnest outline is a larger share of it as it walks away, a little every frame,
+// and this much of 1.5 pixels moves its top by under a fiftieth of a pixel.
+constexpr float kOutlineSlack = 0.01f;
 
 // Lean and lunge of the combat motion.
 constexpr float kWindUpSeconds = 0.35f;
@@ -129,37 +140,96 @@ void PoseInBattle(FigureProjection::Pose& pose, const Dinosaur& dino, double tim
     }
 }
 
-// The poses of the gym's equipment and of the showcase's T-rex, from the seconds into the animator's
-// state: a dumbbell curled up and down, arms raised to the crystal with a slow hover, a lean into the
-// cart with the legs striding in place, and the two roars of the fused T-rex.
-void PoseUsing(FigureProjection::Pose& pose, std::string_view activity, float seconds) {
-    if (activity == "lift") {
-        const float curl = 0.5f - 0.5f * std::cos(kTwoPi * Fract(seconds / kLiftPeriod));
-        pose.armSwing = -110.0f * curl;
-        pose.squash = 1.0f - 0.03f * curl;
-        pose.shift.y = 0.01f * curl;
-    } else if (activity == "channel") {
-        const float hover = std::sin(kTwoPi * Fract(seconds / kChannelPeriod));
-        pose.armSwing = -70.0f - 12.0f * hover;
-        pose.shift.y = 0.05f + 0.03f * hover;
+using Swing = FigureProjection::Swing;
+
+Swing SwingOf(std::string_view activity) {
+    if (activity == "run") return Swing::Run;
+    if (activity == "punchingBag") return Swing::Punch;
+    if (activity == "lift") return Swing::Lift;
+    if (activity == "channel") return Swing::Channel;
+    if (activity == "push") return Swing::Push;
+    if (activity == "ad1") return Swing::Roar;
+    if (activity == "ad2") return Swing::Hop;
+    return Swing::None;
+}
+
+// The values DriveAt gives each swing, from one end of its motion to the other.
+struct DriveRange {
+    float low = 0.0f;
+    float high = 0.0f;
+};
+
+DriveRange RangeOf(Swing swing) {
+    switch (swing) {
+    case Swing::Run:
+    case Swing::Channel:
+    case Swing::Push: return {-1.0f, 1.0f};  // a sine
+    default: return {0.0f, 1.0f};           // out and back
+    }
+}
+
+// The drive of a swing at this moment. `t` is the dinosaur's own phased time; the equipment's motions
+// run from the seconds into the animator's state, in step with what the animator sets swinging.
+float DriveAt(Swing swing, double t, const engine::Animator* animator) {
+    const float seconds = animator != nullptr ? animator->TimeInState() : Fract(t);
+    switch (swing) {
+    case Swing::Run: return std::sin(kTwoPi * Fract(t / kStridePeriod));
+    case Swing::Punch: {
+        const float phase = Fract((animator != nullptr ? animator->TimeInState() : t) / kPunchPeriod);
+        return phase < 0.3f ? std::sin(phase / 0.3f * kPi) : 0.0f;
+    }
+    // A dumbbell curled up and down; arms raised to the crystal with a slow hover; a lean into the cart
+    // with the legs striding in place.
+    case Swing::Lift: return 0.5f - 0.5f * std::cos(kTwoPi * Fract(seconds / kLiftPeriod));
+    case Swing::Channel: return std::sin(kTwoPi * Fract(seconds / kChannelPeriod));
+    case Swing::Push: return std::sin(kTwoPi * Fract(seconds / kStridePeriod));
+    // The showcase T-rex's roars: a hop, or a rear back, each settling after a second.
+    case Swing::Roar:
+    case Swing::Hop: return std::sin(Clamp01(seconds / 1.0f) * kPi);
+    case Swing::None: break;
+    }
+    return 0.0f;
+}
+
+// What a swing does to the figure at one drive value: the limbs, and the hop, lean and squash that go
+// with them. Pacing across the room and facing are not part of it.
+void PoseSwing(FigureProjection::Pose& pose, Swing swing, float drive) {
+    switch (swing) {
+    case Swing::Run:
+        pose.legSwing = 28.0f * drive;
+        pose.armSwing = 18.0f * drive;
+        pose.shift.y = 0.045f * std::fabs(drive);
+        break;
+    case Swing::Punch:
+        pose.shift.x = 0.12f * drive;
+        pose.armSwing = -75.0f * drive;
+        pose.legSwing = 10.0f * drive;
+        break;
+    case Swing::Lift:
+        pose.armSwing = -110.0f * drive;
+        pose.squash = 1.0f - 0.03f * drive;
+        pose.shift.y = 0.01f * drive;
+        break;
+    case Swing::Channel:
+        pose.armSwing = -70.0f - 12.0f * drive;
+        pose.shift.y = 0.05f + 0.03f * drive;
         pose.tilt = 4.0f;
-    } else if (activity == "push") {
-        const float stride = kTwoPi * Fract(seconds / kStridePeriod);
-        pose.legSwing = 22.0f * std::sin(stride);
+        break;
+    case Swing::Push:
+        pose.legSwing = 22.0f * drive;
         pose.armSwing = -55.0f;
         pose.tilt = -7.0f;
-        pose.shift.y = 0.025f * std::fabs(std::sin(stride));
-    } else {
-        // "ad2" hops once, "ad1" rears back in a roar; both settle after a second.
-        const float progress = Clamp01(seconds / 1.0f);
-        const float rise = std::sin(progress * kPi);
-        if (activity == "ad2") {
-            pose.shift.y = 0.25f * rise;
-            pose.legSwing = 20.0f * rise;
-        } else {
-            pose.tilt = 14.0f * rise;
-            pose.armSwing = -60.0f * rise;
-        }
+        pose.shift.y = 0.025f * std::fabs(drive);
+        break;
+    case Swing::Hop:
+        pose.shift.y = 0.25f * drive;
+        pose.legSwing = 20.0f * drive;
+        break;
+    case Swing::Roar:
+        pose.tilt = 14.0f * drive;
+        pose.armSwing = -60.0f * drive;
+        break;
+    case Swing::None: break;
     }
 }
 
@@ -206,6 +276,16 @@ void Grow(FigureProjection::Bounds& bounds, glm::vec2 centre, glm::vec2 extent) 
 }  // namespace
 
 FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, const Dinosaur& dino, double time) {
+    return PoseFor(camera.View(), dino, time);
+}
+
+FigureProjection::Pose FigureProjection::PoseFor(const engine::CameraView& camera, const Dinosaur& dino,
+                                                 double time) {
+    return PoseAt(camera, dino, time, dino.Owner().WorldPosition(), true);
+}
+
+FigureProjection::Pose FigureProjection::PoseAt(const engine::CameraView& camera, const Dinosaur& dino, double time,
+                                                glm::vec3 home, bool swinging) {
     const DinoFigure& figure = dino.dinoInfo.figure;
     const float modelScale = dino.dinoAnim != nullptr ? std::fabs(dino.dinoAnim->WorldScale().y) : 1.0f;
     const float length = figure.worldLength * modelScale;
@@ -213,7 +293,7 @@ FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, c
     const double t = time + 0.77 * static_cast<double>(dino.dinoInfo.dinoType);
     const std::string_view activity = dino.currentActivity;
 
-    glm::vec3 ground = dino.Owner().WorldPosition();
+    glm::vec3 ground = home;
     Pose pose;
     pose.facing = FacingOf(dino);
     if (dino.isBattling) {
@@ -221,27 +301,16 @@ FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, c
         pose.shift.y = 0.018f * (breath + 1.0f);
         pose.squash = 1.0f + 0.012f * breath;
         PoseInBattle(pose, dino, time);
-    } else if (activity == "run") {
-        const float angle = kTwoPi * Fract(t / kRunPeriod);
-        ground += camera.Right() * (kRunReach * std::sin(angle));
-        pose.facing = std::cos(angle) >= 0.0f ? 1.0f : -1.0f;
-        const float stride = kTwoPi * Fract(t / kStridePeriod);
-        pose.legSwing = 28.0f * std::sin(stride);
-        pose.armSwing = 18.0f * std::sin(stride);
-        pose.shift.y = 0.045f * std::fabs(std::sin(stride));
     } else if (activity == "sleep") {
         pose.lying = true;
         pose.squash = kSleepSquash + 0.025f * std::sin(kTwoPi * Fract(t / kSleepBreath));
-    } else if (activity == "punchingBag") {
-        // In step with the animator, whose punch sets the bag swinging.
-        const float phase = Fract((dino.animator != nullptr ? dino.animator->TimeInState() : t) / kPunchPeriod);
-        const float lunge = phase < 0.3f ? std::sin(phase / 0.3f * kPi) : 0.0f;
-        pose.shift.x = 0.12f * lunge;
-        pose.armSwing = -75.0f * lunge;
-        pose.legSwing = 10.0f * lunge;
-    } else if (activity == "lift" || activity == "channel" || activity == "push" || activity == "ad1" ||
-               activity == "ad2") {
-        PoseUsing(pose, activity, dino.animator != nullptr ? dino.animator->TimeInState() : Fract(t));
+    } else if (const Swing swing = SwingOf(activity); swing != Swing::None) {
+        if (swing == Swing::Run) {
+            const float angle = kTwoPi * Fract(t / kRunPeriod);
+            ground += camera.Right() * (kRunReach * std::sin(angle));
+            pose.facing = std::cos(angle) >= 0.0f ? 1.0f : -1.0f;
+        }
+        if (swinging) PoseSwing(pose, swing, DriveAt(swing, t, dino.animator));
     } else {
         const float breath = std::sin(kTwoPi * Fract(t / kBobPeriod));
         pose.shift.y = 0.018f * (breath + 1.0f);
@@ -253,9 +322,17 @@ FigureProjection::Pose FigureProjection::PoseFor(const engine::Camera& camera, c
 }
 
 bool FigureProjection::IsDrawable(const engine::Camera& camera, const Dinosaur& dino, const Pose& pose) {
+    return IsDrawable(camera.View(), dino, pose);
+}
+
+bool FigureProjection::IsDrawable(const engine::CameraView& camera, const Dinosaur& dino, const Pose& pose) {
+    return IsDrawableAt(camera, dino, pose, dino.Owner().WorldPosition());
+}
+
+bool FigureProjection::IsDrawableAt(const engine::CameraView& camera, const Dinosaur& dino, const Pose& pose,
+                                    glm::vec3 home) {
     if (dino.dinoInfo.figure.parts.empty()) return false;
-    const glm::vec3 ground = dino.Owner().WorldPosition();
-    if (glm::dot(ground - camera.Owner().WorldPosition(), camera.Forward()) <= camera.nearClip) return false;
+    if (glm::dot(home - camera.eye, camera.Forward()) <= camera.nearClip) return false;
     return pose.unit > 0.5f;
 }
 
@@ -266,7 +343,7 @@ glm::vec2 FigureProjection::ToScreen(glm::vec2 bodyPoint, const Pose& pose) {
     return pose.feet + glm::vec2{placed.x * pose.facing, -placed.y} * pose.unit;
 }
 
-float FigureProjection::OutlineWidth(const Pose& pose) { return std::max(1.5f, 0.028f * pose.unit); }
+float FigureProjection::OutlineWidth(const Pose& pose) { return std::max(kThinnestOutline, kOutlineShare * pose.unit); }
 
 FigureProjection::PlacedPart FigureProjection::Place(const FigurePart& part, const Pose& pose) {
     PlacedPart placed;
@@ -367,21 +444,76 @@ FigureProjection::Bounds FigureProjection::BoundsGrownBy(const DinoFigure& figur
     return bounds;
 }
 
+FigureProjection::Bounds FigureProjection::EnvelopeOf(const DinoFigure& figure, Swing swing, float outline) {
+    const DriveRange range = RangeOf(swing);
+    Pose low;
+    Pose high;
+    PoseSwing(low, swing, range.low);
+    PoseSwing(high, swing, range.high);
+    // The angles follow the drive in a straight line, so the ends give the widest turn. An even count
+    // of steps puts one build at the middle of the range, where a stride's hop is lowest.
+    const float turn = std::max({std::fabs(high.legSwing - low.legSwing), std::fabs(high.armSwing - low.armSwing),
+                                 std::fabs(high.tilt - low.tilt)});
+    const int steps = 2 * std::max(1, static_cast<int>(std::ceil(turn / (2.0f * kEnvelopeStepDegrees))));
+    Bounds envelope = BoundsGrownBy(figure, low, outline);
+    for (int step = 1; step <= steps; ++step) {
+        Pose pose;
+        const float along = static_cast<float>(step) / static_cast<float>(steps);
+        PoseSwing(pose, swing, range.low + (range.high - range.low) * along);
+        const Bounds at = BoundsGrownBy(figure, pose, outline);
+        envelope.left = std::min(envelope.left, at.left);
+        envelope.top = std::min(envelope.top, at.top);
+        envelope.right = std::max(envelope.right, at.right);
+        envelope.bottom = std::max(envelope.bottom, at.bottom);
+    }
+    return envelope;
+}
+
 bool FigureProjection::HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, Silhouette& kept,
                                  glm::vec2& head) {
-    const Pose pose = PoseFor(camera, dino, time);
-    if (!IsDrawable(camera, dino, pose)) return false;
+    return HeadPoint(camera.View(), dino, time, kept, head);
+}
+
+bool FigureProjection::HeadPoint(const engine::CameraView& camera, const Dinosaur& dino, double time,
+                                 Silhouette& kept, glm::vec2& head) {
+    return HeadPoint(camera, dino, time, dino.Owner().WorldPosition(), kept, head);
+}
+
+bool FigureProjection::HeadPoint(const engine::CameraView& camera, const Dinosaur& dino, double time, glm::vec3 home,
+                                 Silhouette& kept, glm::vec2& head) {
+    // A swinging figure's label stands over its envelope, so its limbs need not be posed.
+    const Swing swing = dino.isBattling ? Swing::None : SwingOf(dino.currentActivity);
+    const Pose pose = PoseAt(camera, dino, time, home, swing == Swing::None);
+    if (!IsDrawableAt(camera, dino, pose, home)) return false;
     const DinoFigure& figure = dino.dinoInfo.figure;
-    const float outline = OutlineWidth(pose) / pose.unit;
+    // Exactly the share while the outline follows the size, as it does but for far-off figures.
+    const float outline = kOutlineShare * pose.unit >= kThinnestOutline ? kOutlineShare : kThinnestOutline / pose.unit;
+    const bool sameFigure = kept.valid && kept.parts == figure.parts.data() && kept.partCount == figure.parts.size() &&
+                            std::fabs(kept.outline - outline) <= kOutlineSlack * outline;
+    // A swinging activity: its envelope, kept while the activity lasts; only the feet move it.
+    if (swing != Swing::None) {
+        if (!sameFigure || kept.swing != swing) {
+            kept = Silhouette{};
+            kept.valid = true;
+            kept.parts = figure.parts.data();
+            kept.partCount = figure.parts.size();
+            kept.swing = swing;
+            kept.outline = outline;
+            kept.bounds = EnvelopeOf(figure, swing, outline);
+            kept.head = {0.5f * (kept.bounds.left + kept.bounds.right), kept.bounds.top};
+        }
+        head = glm::vec2{pose.feet.x + pose.facing * pose.unit * kept.head.x, pose.feet.y + pose.unit * kept.head.y};
+        return true;
+    }
     // Breathing is a small change of squash about the posture's own: the bounds are built at that
     // squash and a step above it, and the frame's squash is read off the line through the two. A
     // battle's tilted or splayed figure is built at its squash as it is.
     const bool turned = pose.tilt != 0.0f || pose.legSplay != 0.0f;
     const float squash = turned ? pose.squash : pose.lying ? kSleepSquash : 1.0f;
-    const bool fits = kept.valid && kept.parts == figure.parts.data() && kept.partCount == figure.parts.size() &&
-                      kept.lying == pose.lying && kept.closedEyes == pose.closedEyes && kept.tilt == pose.tilt &&
+    const bool fits = sameFigure && kept.swing == Swing::None && kept.lying == pose.lying &&
+                      kept.closedEyes == pose.closedEyes && kept.tilt == pose.tilt &&
                       kept.legSplay == pose.legSplay && kept.legSwing == pose.legSwing &&
-                      kept.armSwing == pose.armSwing && kept.squash == squash && kept.outline == outline;
+                      kept.armSwing == pose.armSwing && kept.squash == squash;
     Pose rest;
     rest.squash = squash;
     rest.lying = pose.lying;
@@ -392,12 +524,23 @@ bool FigureProjection::HeadPoint(const engine::Camera& camera, const Dinosaur& d
     rest.armSwing = pose.armSwing;
     if (!fits) {
         const Bounds at = BoundsGrownBy(figure, rest, outline);
-        kept = Silhouette{true,          figure.parts.data(), figure.parts.size(), pose.lying, pose.closedEyes,
-                          pose.tilt,     pose.legSplay,       pose.legSwing,       pose.armSwing, squash,
-                          outline,       at,                  {0.5f * (at.left + at.right), at.top}};
+        kept = Silhouette{};
+        kept.valid = true;
+        kept.parts = figure.parts.data();
+        kept.partCount = figure.parts.size();
+        kept.lying = pose.lying;
+        kept.closedEyes = pose.closedEyes;
+        kept.tilt = pose.tilt;
+        kept.legSplay = pose.legSplay;
+        kept.legSwing = pose.legSwing;
+        kept.armSwing = pose.armSwing;
+        kept.squash = squash;
+        kept.outline = outline;
+        kept.bounds = at;
+        kept.head = {0.5f * (at.left + at.right), at.top};
     }
-    // The second build only once the figure breathes: a striding one keeps its squash and is rebuilt
-    // every frame anyway.
+    // The second build only once the figure breathes: a battle's lunging one keeps its squash and is
+    // built again as its limbs move.
     if (pose.squash != squash && !kept.breathes) {
         rest.squash = squash + kSquashStep;
         const Bounds above = BoundsGrownBy(figure, rest, outline);

@@ -71,9 +71,12 @@ public:
     // Pacing: how far from home (world units) a running figure goes.
     static constexpr float kRunReach = 0.9f;
 
+    // Each with a camera, or with its view taken once for a run of figures.
     static Pose PoseFor(const engine::Camera& camera, const Dinosaur& dino, double time);
+    static Pose PoseFor(const engine::CameraView& camera, const Dinosaur& dino, double time);
     // False when the figure is behind the camera or too small to draw.
     static bool IsDrawable(const engine::Camera& camera, const Dinosaur& dino, const Pose& pose);
+    static bool IsDrawable(const engine::CameraView& camera, const Dinosaur& dino, const Pose& pose);
     static glm::vec2 ToScreen(glm::vec2 bodyPoint, const Pose& pose);
     static PlacedPart Place(const FigurePart& part, const Pose& pose);
     // Pixels of the darker outline painted round every part.
@@ -82,17 +85,26 @@ public:
     static void Inflate(std::array<glm::vec2, 3>& corners, float grow);
     static Bounds DrawnBounds(const DinoFigure& figure, const Pose& pose);
 
+    // The gym activities whose limbs swing. Each poses the figure from one drive value that time moves
+    // through a range (a stride's sine, a punch out and back), so every shape it takes is known ahead.
+    enum class Swing : unsigned char { None, Run, Punch, Lift, Channel, Push, Roar, Hop };
+
     // A figure's drawn bounds for its posture, kept from frame to frame: building them places every
-    // part, so they are built again only when what shapes the silhouette changes (the figure, lying,
-    // closed eyes, the swing of legs and arms, a tilt or splay, the outline's share of a body length
-    // as the zoom changes). What moves every frame without changing the shape (feet, size, facing, the
-    // shift of pacing and lunges) is applied on top, and breathing as a line through two builds a
-    // small step of squash apart. A still or breathing figure is built once; a swinging one each frame.
+    // part, so they are built again only when what shapes the silhouette changes (the figure, the
+    // swinging activity, lying, closed eyes, a battle's limbs, tilt or splay, the outline's share of a
+    // body length as the zoom changes). What moves every frame without changing the shape (feet, size,
+    // facing, the shift of pacing and lunges) is applied on top, and breathing as a line through two
+    // builds a small step of squash apart.
+    //
+    // A swinging activity keeps the envelope of its whole swing instead: the union of the silhouettes
+    // (hop, lean and squash included) over the drive's range, so that a label placed over it stands
+    // still while the limbs move, and an arm raised over the head stays under it.
     struct Silhouette {
         bool valid = false;
         // What the bounds were built for.
         const FigurePart* parts = nullptr;
         std::size_t partCount = 0;
+        Swing swing = Swing::None;  // not None: the bounds are the swing's envelope, the rest below unused
         bool lying = false;
         bool closedEyes = false;
         float tilt = 0.0f;      // degrees
@@ -101,7 +113,8 @@ public:
         float armSwing = 0.0f;  // degrees
         float squash = 1.0f;    // the squash the bounds were built at
         float outline = 0.0f;   // body lengths
-        // In body lengths from the feet, facing +x, y down as on the screen, at that squash, no shift.
+        // In body lengths from the feet, facing +x, y down as on the screen, at that squash, no shift
+        // (an envelope: with its swing's shifts).
         Bounds bounds;
         // The head point in the same units, and how far it moves per unit of squash (known once
         // `breathes`: measured the first time the squash is not the one built at).
@@ -109,14 +122,27 @@ public:
         glm::vec2 headPerSquash{0.0f};
         bool breathes = false;
     };
-    // The point over the middle of the figure at its painted top, in canvas units; false when the
-    // figure is not drawn. `kept` is this figure's silhouette, rebuilt here when it no longer fits.
+    // The point over the middle of the figure at its painted top (a swinging one's: at the top of its
+    // envelope), in canvas units; false when the figure is not drawn. `kept` is this figure's
+    // silhouette, rebuilt here when it no longer fits.
     static bool HeadPoint(const engine::Camera& camera, const Dinosaur& dino, double time, Silhouette& kept,
                           glm::vec2& head);
+    static bool HeadPoint(const engine::CameraView& camera, const Dinosaur& dino, double time, Silhouette& kept,
+                          glm::vec2& head);
+    // The same, given the dinosaur's world position (`home`, where it stands when not pacing).
+    static bool HeadPoint(const engine::CameraView& camera, const Dinosaur& dino, double time, glm::vec3 home,
+                          Silhouette& kept, glm::vec2& head);
 
 private:
+    // PoseFor and IsDrawable given the dinosaur's world position; without `swinging`, a swinging
+    // activity's limbs, hop and lean are left at rest (where it stands and faces still follow).
+    static Pose PoseAt(const engine::CameraView& camera, const Dinosaur& dino, double time, glm::vec3 home,
+                       bool swinging);
+    static bool IsDrawableAt(const engine::CameraView& camera, const Dinosaur& dino, const Pose& pose, glm::vec3 home);
     // DrawnBounds with the outline width given (pixels, or body lengths for a pose of unit 1).
     static Bounds BoundsGrownBy(const DinoFigure& figure, const Pose& pose, float grow);
+    // The union of the bounds over a swing's range (pose of unit 1, at the feet, facing +x).
+    static Bounds EnvelopeOf(const DinoFigure& figure, Swing swing, float outline);
 };
 
 }  // namespace tarvokan

@@ -51,20 +51,34 @@ float Camera::TanHalfFieldOfView() const {
     return tanHalf_;
 }
 
-glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
-    const glm::mat3& rotation = Rotation();
-    const glm::vec3 offset = world - Position();
+glm::vec2 CameraView::WorldToScreen(glm::vec3 world) const {
+    const glm::vec3 offset = world - eye;
     // Camera space: the rotation's columns are the right, up and forward axes.
     const glm::vec3 view{glm::dot(offset, rotation[0]), glm::dot(offset, rotation[1]), glm::dot(offset, rotation[2])};
     float halfHeight = orthoSize;
     if (!orthographic) {
         const float depth = view.z != 0.0f ? view.z : 1e-6f;
-        halfHeight = depth * TanHalfFieldOfView();
+        halfHeight = depth * tanHalfFieldOfView;
     }
-    const float ndcX = view.x / (halfHeight * Aspect());
+    const float ndcX = view.x / (halfHeight * aspect);
     const float ndcY = view.y / halfHeight;
     return {(ndcX + 1.0f) * 0.5f * viewportSize.x, (1.0f - ndcY) * 0.5f * viewportSize.y};
 }
+
+CameraView Camera::View() const {
+    CameraView view;
+    view.eye = Position();
+    view.rotation = Rotation();
+    view.orthographic = orthographic;
+    view.tanHalfFieldOfView = TanHalfFieldOfView();
+    view.orthoSize = orthoSize;
+    view.aspect = Aspect();
+    view.nearClip = nearClip;
+    view.viewportSize = viewportSize;
+    return view;
+}
+
+glm::vec2 Camera::WorldToScreen(glm::vec3 world) const { return View().WorldToScreen(world); }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
     const glm::mat3& rotation = Rotation();

@@ -13,6 +13,25 @@ namespace tarvokan::engine {
 // pitches the view down and a positive y turns it right.
 glm::mat3 RotationFromEuler(const glm::vec3& eulerDegrees);
 
+// A camera as it stands at one moment, for a run of projections that would otherwise each walk up
+// to the camera's world position again: what a frame placing many figures takes once.
+struct CameraView {
+    glm::vec3 eye{0.0f};       // world position, the shake included
+    glm::mat3 rotation{1.0f};  // columns: right, up and forward
+    bool orthographic = false;
+    float tanHalfFieldOfView = 0.57735027f;
+    float orthoSize = 5.0f;
+    float aspect = 1.0f;  // viewport width over height
+    float nearClip = 0.1f;
+    glm::vec2 viewportSize{1080.0f, 1920.0f};
+
+    // As Camera::WorldToScreen.
+    glm::vec2 WorldToScreen(glm::vec3 world) const;
+    glm::vec3 Right() const { return rotation[0]; }
+    glm::vec3 Up() const { return rotation[1]; }
+    glm::vec3 Forward() const { return rotation[2]; }
+};
+
 // Looks from its object's world position along its local Euler angles (the scene's cameras have no
 // rotated parents). Screen points are canvas units, origin top left, y down.
 class Camera final : public Component {
@@ -36,6 +55,8 @@ public:
 
     // Points behind a perspective camera come out mirrored, as projection makes them.
     glm::vec2 WorldToScreen(glm::vec3 world) const;
+    // The camera now; it does not follow later moves.
+    CameraView View() const;
     // Starts on the near plane.
     Ray ScreenPointToRay(glm::vec2 screen) const;
     // The eye: the object's world position plus the shake.

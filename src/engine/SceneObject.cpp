@@ -136,16 +136,21 @@ void SceneObject::SetWorldPosition(const glm::vec3& position) {
         localPosition = position;
         return;
     }
-    bool turned = false;
-    for (const SceneObject* object = parent_; object != nullptr && !turned; object = object->parent_) {
+    // The parent's world scale and position in one walk up, as WorldScale and WorldPosition add them.
+    glm::vec3 scale = parent_->localScale;
+    glm::vec3 origin = parent_->localPosition;
+    bool turned = parent_->turnsChildren_ && parent_->localEulerAngles != glm::vec3{0.0f};
+    for (const SceneObject* object = parent_->parent_; object != nullptr && !turned; object = object->parent_) {
         turned = object->turnsChildren_ && object->localEulerAngles != glm::vec3{0.0f};
+        scale *= object->localScale;
+        origin *= object->localScale;
+        origin += object->localPosition;
     }
     if (turned) {
         localPosition = parent_->InverseTransformPoint(position, localPosition);
         return;
     }
-    const glm::vec3 scale = parent_->WorldScale();
-    const glm::vec3 offset = position - parent_->WorldPosition();
+    const glm::vec3 offset = position - origin;
     // A parent scaled to zero on an axis cannot place its child on it; keep the old value there.
     for (int axis = 0; axis < 3; ++axis) {
         if (scale[axis] != 0.0f) localPosition[axis] = offset[axis] / scale[axis];

@@ -23,21 +23,28 @@ Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point, glm::vec3 pare
                                  glm::vec3 parentScale) const {
     if (!widget.ActiveInHierarchy()) return nullptr;
     if (widget.Kind() == WidgetKind::Canvas && !static_cast<const Canvas&>(widget).enabled) return nullptr;
+    // Only a widget that blocks the pointer catches it (text and canvases let it through), and a
+    // scroll view clips what it holds; the rectangle is needed for nothing else. A leaf that does
+    // neither (most text) has nothing to find.
+    const bool catches = widget.blocksPointer;
+    const bool clips = widget.Kind() == WidgetKind::ScrollView;
+    const auto& children = widget.Children();
+    if (!catches && !clips && children.empty()) return nullptr;
     // Widgets' angles turn only their drawing, so a child's place is its parent's plus the scaled offset.
     const glm::vec3 position = parentPosition + parentScale * widget.localPosition;
     const glm::vec3 scale = parentScale * widget.localScale;
-    const Rect rect = widget.CanvasRectAt(glm::vec2{position}, scale);
-    // A scroll view clips what it holds, so nothing under it can be hit outside its rectangle. Other
-    // widgets may have children outside their own rectangles, so only the scroll view prunes.
-    if (widget.Kind() == WidgetKind::ScrollView && !rect.Contains(point)) return nullptr;
+    Rect rect{};
+    if (catches || clips) rect = widget.CanvasRectAt(glm::vec2{position}, scale);
+    // Nothing under a scroll view can be hit outside its rectangle. Other widgets may have children
+    // outside their own rectangles, so only the scroll view prunes.
+    if (clips && !rect.Contains(point)) return nullptr;
     // Later children draw on top, so they are asked first.
-    const auto& children = widget.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (auto* child = (*it)->AsWidget()) {
             if (Widget* hit = HitTestIn(*child, point, position, scale)) return hit;
         }
     }
-    if (widget.CatchesPointerAt(point, rect)) return &widget;
+    if (catches && widget.CatchesPointerAt(point, rect)) return &widget;
     return nullptr;
 }
 
@@ -85,6 +92,14 @@ const UiEventSystem::Press* UiEventSystem::FindPress(int fingerId) const {
         if (press.fingerId == fingerId) return &press;
     }
     return nullptr;
+}
+
+bool UiEventSystem::IsMouseOverUI() const {
+    if (!mouseOverUiKnown_) {
+        mouseOverUi_ = BlocksWorld(HitTest(mousePoint_));
+        mouseOverUiKnown_ = true;
+    }
+    return mouseOverUi_;
 }
 
 bool UiEventSystem::IsPointerOverUI(int fingerId) const {
@@ -152,10 +167,13 @@ void UiEventSystem::Process(const Input& input) {
     }
     // The last frame's answers are stale: the game has run since.
     ForgetHit();
-    Widget* underMouse = HitTestOnce(input.MousePosition());
-    mouseOverUi_ = BlocksWorld(underMouse);
+    mousePoint_ = input.MousePosition();
+    mouseOverUiKnown_ = false;
     // A notch away from the player shows what is above, as in any list.
     if (input.ScrollDelta() != 0.0f) {
+        Widget* underMouse = HitTestOnce(mousePoint_);
+        mouseOverUi_ = BlocksWorld(underMouse);
+        mouseOverUiKnown_ = true;
         Scroll(ScrollViewHolding(underMouse), input.ScrollDelta() * kWheelScrollStep);
         ForgetHit();
     }

@@ -32,7 +32,10 @@ public:
     Widget* HitTest(glm::vec2 canvasPoint) const;
     // Over a widget that caught the pointer and blocks the world.
     bool IsPointerOverUI(int fingerId) const;
-    bool IsMouseOverUI() const { return mouseOverUi_; }
+    // Found the first time it is asked after Process, not before: most frames nobody asks, and the
+    // walk over the tree it takes is the frame's dearest. Asked later in a frame, it answers for the
+    // tree as it is then, at the mouse's position of that frame.
+    bool IsMouseOverUI() const;
     // The widget the given touch pressed, while the touch lasts.
     Widget* PressedBy(int fingerId) const;
 
@@ -68,7 +71,9 @@ private:
 
     Widget& root_;
     std::array<Press, Input::kMaxTouches> presses_{};
-    bool mouseOverUi_ = false;
+    glm::vec2 mousePoint_{0.0f};  // canvas units, as of the last Process
+    mutable bool mouseOverUi_ = false;
+    mutable bool mouseOverUiKnown_ = false;  // false: mouseOverUi_ is to be found for mousePoint_
     glm::vec2 lastHitPoint_{0.0f};  // canvas units
     Widget* lastHit_ = nullptr;
     bool lastHitValid_ = false;

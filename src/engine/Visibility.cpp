@@ -14,16 +14,17 @@ bool IsShapeVisible(const WorldShape& shape, const Camera* camera) {
         centre += shape.Owner().WorldRotation() * glm::vec3{0.0f, 0.5f * size.y, 0.0f};
     }
     const float radius = 0.5f * glm::length(size);
-    const glm::vec3 eye = camera->Position();
-    const float depth = glm::dot(centre - eye, camera->Forward());
+    // One walk up to the camera's position for the three questions below.
+    const CameraView view = camera->View();
+    const float depth = glm::dot(centre - view.eye, view.Forward());
     if (depth + radius <= camera->nearClip || depth - radius >= camera->farClip) return false;
     // Wholly behind the near plane but for its reach: count it seen, as a renderer would clip it in.
     if (depth <= camera->nearClip) return true;
-    const glm::vec2 screen = camera->WorldToScreen(centre);
-    const float reach = glm::length(camera->WorldToScreen(centre + camera->Right() * radius) - screen);
-    const glm::vec2 view = camera->viewportSize;
-    return screen.x + reach >= 0.0f && screen.x - reach <= view.x && screen.y + reach >= 0.0f &&
-           screen.y - reach <= view.y;
+    const glm::vec2 screen = view.WorldToScreen(centre);
+    const float reach = glm::length(view.WorldToScreen(centre + view.Right() * radius) - screen);
+    const glm::vec2 viewport = view.viewportSize;
+    return screen.x + reach >= 0.0f && screen.x - reach <= viewport.x && screen.y + reach >= 0.0f &&
+           screen.y - reach <= viewport.y;
 }
 
 }  // namespace tarvokan::engine

@@ -9,6 +9,7 @@
 #include "dinosaurs/DinoType.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/FigureProjection.h"
+#include "engine/Animator.h"
 #include "harness/TestGame.h"
 
 namespace tarvokan {
@@ -34,14 +35,14 @@ protected:
     harness::TestGame game;
 };
 
-// Over every kind and every gym activity, for a whole pacing period, the kept silhouette puts the
-// head where this frame's painted bounds do, within a twentieth of a canvas unit: breathing is read
-// off its line, and a swing of the limbs builds it again.
-TEST_F(KeptSilhouette, HeadFollowsThePaintedFigureInEveryActivity) {
+// Over every kind standing and asleep, for six seconds of breathing, the kept silhouette puts the head
+// where this frame's painted bounds do, within a twentieth of a canvas unit: breathing is read off its
+// line.
+TEST_F(KeptSilhouette, HeadFollowsThePaintedFigureWhileItKeepsStill) {
     const float framed = camera().fieldOfView;
     for (const float fieldOfView : {framed, 0.5f * framed}) {
         camera().fieldOfView = fieldOfView;
-        for (const char* activity : {"", "sleep", "punchingBag", "run"}) {
+        for (const char* activity : {"", "sleep"}) {
             for (Dinosaur* dino : game.scene().dinoManager->availableDinosaurs) {
                 SCOPED_TRACE(std::string(DinoTypeName(dino->dinoInfo.dinoType)) + " '" + activity + "' at " +
                              std::to_string(fieldOfView));
@@ -61,8 +62,58 @@ TEST_F(KeptSilhouette, HeadFollowsThePaintedFigureInEveryActivity) {
     }
 }
 
-// Whatever shapes the silhouette (zoom, lying down, a battle's fall, the figure itself) makes the
-// kept one give way: a silhouette kept across the change gives what one built now gives.
+// Every kind at every activity whose limbs swing, played by its animator for six seconds: while the
+// painted top moves, the head point stands still over the feet (in body lengths, whichever way the
+// figure faces), never under the painted top of any frame, and the swing reaches it, so it is the top
+// of the swing and no higher.
+TEST_F(KeptSilhouette, HeadStandsOverTheWholeSwingAndHoldsStill) {
+    const float framed = camera().fieldOfView;
+    for (const float fieldOfView : {framed, 0.5f * framed}) {
+        camera().fieldOfView = fieldOfView;
+        for (const char* activity : {"run", "punchingBag", "lift", "channel", "push"}) {
+            for (Dinosaur* dino : game.scene().dinoManager->availableDinosaurs) {
+                SCOPED_TRACE(std::string(DinoTypeName(dino->dinoInfo.dinoType)) + " '" + activity + "' at " +
+                             std::to_string(fieldOfView));
+                // No equipment to answer the animator's moment of use and move it on.
+                dino->currentInteractable = nullptr;
+                ASSERT_TRUE(dino->animator->Play(activity));
+                ASSERT_EQ(dino->currentActivity, activity);
+                FigureProjection::Silhouette kept;
+                glm::vec2 first{0.0f};
+                float drift = 0.0f;
+                glm::vec2 firstPainted{0.0f};
+                float paintedMotion = 0.0f;
+                float lowestClearance = 1e9f;
+                for (int frame = 0; frame < 360; ++frame) {
+                    const double time = 100.0 + frame / 60.0;
+                    glm::vec2 head{0.0f};
+                    ASSERT_TRUE(FigureProjection::HeadPoint(camera(), *dino, time, kept, head));
+                    const FigureProjection::Pose pose = FigureProjection::PoseFor(camera(), *dino, time);
+                    const glm::vec2 overFeet{(head.x - pose.feet.x) * pose.facing / pose.unit,
+                                             (head.y - pose.feet.y) / pose.unit};
+                    if (frame == 0) first = overFeet;
+                    drift = std::max({drift, std::fabs(overFeet.x - first.x), std::fabs(overFeet.y - first.y)});
+                    const glm::vec2 painted = PaintedHead(camera(), *dino, time);
+                    const glm::vec2 paintedOverFeet{(painted.x - pose.feet.x) * pose.facing / pose.unit,
+                                                    (painted.y - pose.feet.y) / pose.unit};
+                    if (frame == 0) firstPainted = paintedOverFeet;
+                    paintedMotion = std::max({paintedMotion, std::fabs(paintedOverFeet.x - firstPainted.x),
+                                              std::fabs(paintedOverFeet.y - firstPainted.y)});
+                    lowestClearance = std::min(lowestClearance, painted.y - head.y);
+                    dino->animator->Update(1.0f / 60.0f);
+                }
+                // The painted top moves by a hundredth of a body length or more; the head point does not.
+                EXPECT_GT(paintedMotion, 0.01f);
+                EXPECT_LE(drift, 1e-4f);
+                EXPECT_GE(lowestClearance, -0.05f);
+                EXPECT_LE(lowestClearance, 0.5f);
+            }
+        }
+    }
+}
+
+// Whatever shapes the silhouette (zoom, the activity, lying down, a battle's fall, the figure itself)
+// makes the kept one give way: a silhouette kept across the change gives what one built now gives.
 TEST_F(KeptSilhouette, IsRebuiltWhenWhatShapesItChanges) {
     Dinosaur& dino = *game.scene().dinoManager->availableDinosaurs.front();
     dino.currentActivity = "punchingBag";
@@ -78,6 +129,7 @@ TEST_F(KeptSilhouette, IsRebuiltWhenWhatShapesItChanges) {
     const Step steps[] = {
         {"zoomed far out", [](engine::Camera& c, Dinosaur&) { c.fieldOfView = 120.0f; }},
         {"zoomed in", [](engine::Camera& c, Dinosaur&) { c.fieldOfView = 25.0f; }},
+        {"lifting", [](engine::Camera&, Dinosaur& d) { d.currentActivity = "lift"; }},
         {"asleep", [](engine::Camera&, Dinosaur& d) { d.currentActivity = "sleep"; }},
         {"fallen in battle",
          [](engine::Camera&, Dinosaur& d) {
