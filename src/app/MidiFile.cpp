@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tarvokan::app {
 
@@ -16,6 +17,11 @@ struct MidiEvent {
     std::uint8_t data1 = 0;
     std::uint8_t data2 = 0;
 };
+
+// Byte by byte: g++ 12 at -O3 mistakes an initializer-list insert into an empty vector for an overflow.
+void PutBytes(std::vector<std::uint8_t>& out, std::initializer_list<std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) out.push_back(byte);
+}
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -37,21 +43,21 @@ void PutVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
 long ToTicks(double beats) { return std::lround(beats * kMidiTicksPerBeat); }
 
 void PutTrack(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& body) {
-    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    PutBytes(out, {'M', 'T', 'r', 'k'});
     PutBigEndian(out, static_cast<std::uint32_t>(body.size()), 4);
     out.insert(out.end(), body.begin(), body.end());
 }
 
 void PutEndOfTrack(std::vector<std::uint8_t>& body, std::uint32_t delta) {
     PutVariableLength(body, delta);
-    body.insert(body.end(), {0xff, 0x2f, 0x00});
+    PutBytes(body, {0xff, 0x2f, 0x00});
 }
 
 std::vector<std::uint8_t> TempoTrack(const MusicSong& song, long endTick) {
     std::vector<std::uint8_t> body;
     const auto microsecondsPerBeat = static_cast<std::uint32_t>(std::lround(60'000'000.0 / song.tempo));
     PutVariableLength(body, 0);
-    body.insert(body.end(), {0xff, 0x51, 0x03});
+    PutBytes(body, {0xff, 0x51, 0x03});
     PutBigEndian(body, microsecondsPerBeat, 3);
     PutEndOfTrack(body, static_cast<std::uint32_t>(endTick));
     return body;
@@ -80,7 +86,7 @@ std::vector<std::uint8_t> NoteTrack(const MusicTrack& track, int channel, long e
     long now = 0;
     for (const MidiEvent& event : events) {
         PutVariableLength(body, static_cast<std::uint32_t>(event.tick - now));
-        body.insert(body.end(), {event.status, event.data1, event.data2});
+        PutBytes(body, {event.status, event.data1, event.data2});
         now = event.tick;
     }
     PutEndOfTrack(body, static_cast<std::uint32_t>(std::max(0L, endTick - now)));
@@ -92,7 +98,7 @@ std::vector<std::uint8_t> NoteTrack(const MusicTrack& track, int channel, long e
 std::vector<std::uint8_t> WriteMidiFile(const MusicSong& song) {
     const long endTick = ToTicks(song.beats);
     std::vector<std::uint8_t> file;
-    file.insert(file.end(), {'M', 'T', 'h', 'd'});
+    PutBytes(file, {'M', 'T', 'h', 'd'});
     PutBigEndian(file, 6, 4);
     PutBigEndian(file, 1, 2);  // format 1: tracks played together
     PutBigEndian(file, static_cast<std::uint32_t>(song.tracks.size() + 1), 2);
