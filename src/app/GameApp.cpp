@@ -570,7 +570,9 @@ int RunGame(const Options& options) {
 
     if (windowed && frontEnd.place.width >= WindowPlace::kMinSide) {
         frontEnd.place.fullscreen = IsFullscreen(frontEnd.window);
-        if (!WriteWindowPlace(placeFile, frontEnd.place)) log.Write("window: cannot write " + placeFile.string());
+        if (std::string why; !WriteWindowPlace(placeFile, frontEnd.place, why)) {
+            log.Write("window: cannot write " + placeFile.string() + ": " + why);
+        }
     }
     if (const std::string warning = player.UnrunWarning(); !warning.empty()) Say(warning);
     scene->OnApplicationQuit();

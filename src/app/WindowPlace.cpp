@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+
+#include "engine/InputFile.h"
+#include "engine/OutputFile.h"
 
 namespace tarvokan::app {
 
@@ -60,39 +62,20 @@ std::string FormatWindowPlace(const WindowPlace& place) {
 WindowPlaceRead ReadWindowPlace(const std::filesystem::path& file) {
     WindowPlaceRead read;
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) return read;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        read.problem = "window: " + file.string() + " is not a plain file; ignored";
+    // No file yet is no fault: the first run opens where the desktop puts it.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return read;
+    const engine::InputText input = engine::ReadInputFile(file, engine::InputRule{kMaxWindowPlaceBytes, true});
+    if (!input.text) {
+        read.problem = "window: " + file.string() + " " + input.why + "; ignored";
         return read;
     }
-    std::ifstream stream(file, std::ios::binary);
-    char bytes[kMaxWindowPlaceBytes + 1];
-    stream.read(bytes, sizeof bytes);
-    const auto length = static_cast<std::size_t>(stream.gcount());
-    read.place = ParseWindowPlace(std::string_view(bytes, length));
+    read.place = ParseWindowPlace(*input.text);
     if (!read.place) read.problem = "window: " + file.string() + " is damaged; ignored";
     return read;
 }
 
-bool WriteWindowPlace(const std::filesystem::path& file, const WindowPlace& place) {
-    std::filesystem::path partial = file;
-    partial += ".new";
-    {
-        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-        if (!stream) return false;
-        stream << FormatWindowPlace(place);
-        stream.close();
-        if (!stream) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (!error) return true;
-    std::filesystem::remove(partial, error);
-    return false;
+bool WriteWindowPlace(const std::filesystem::path& file, const WindowPlace& place, std::string& why) {
+    return engine::ReplaceWholeFile(file, FormatWindowPlace(place), why);
 }
 
 std::filesystem::path WindowPlaceFile(const std::filesystem::path& savePath) {

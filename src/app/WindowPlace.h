@@ -37,10 +37,10 @@ struct WindowPlaceRead {
     std::string problem;
 };
 
-// Reads at most kMaxWindowPlaceBytes + 1 bytes of the file.
+// Reads a regular file of at most kMaxWindowPlaceBytes, never further.
 WindowPlaceRead ReadWindowPlace(const std::filesystem::path& file);
-// Written whole or not at all (a new file renamed over the old); false when it could not be.
-bool WriteWindowPlace(const std::filesystem::path& file, const WindowPlace& place);
+// Written whole or not at all (a new file renamed over the old); false with why when it could not be.
+bool WriteWindowPlace(const std::filesystem::path& file, const WindowPlace& place, std::string& why);
 
 // The file's place beside the save.
 std::filesystem::path WindowPlaceFile(const std::filesystem::path& savePath);
