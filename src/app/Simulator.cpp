@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "app/BalanceChart.h"
 #include "app/HeadlessGame.h"
@@ -18,6 +18,7 @@
 #include "dinosaurs/PrestigeUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/EggHatching.h"
+#include "engine/OutputFile.h"
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
@@ -655,8 +656,8 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
 }
 
 std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::trunc);
-    if (!out) return "cannot write " + file.string();
+    // Made whole in memory (tens of bytes a minute, a few megabytes at the most), then written and checked.
+    std::ostringstream out;
     const auto column = [](const std::string& name) {
         std::string text;
         for (const char c : name) text += (c == ' ' || c == ',') ? '_' : static_cast<char>(std::tolower(c));
@@ -693,8 +694,8 @@ std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::p
         std::snprintf(number, sizeof number, "%.6g", sample.fightSeconds);
         out << ',' << sample.fights << ',' << number << ',' << sample.abilitiesUsed << ',' << sample.fightsWon << '\n';
     }
-    out.flush();
-    if (!out) return "cannot write " + file.string() + " whole (a full disk?)";
+    std::string why;
+    if (!engine::WriteWholeFile(file, out.str(), why)) return "cannot write " + file.string() + ": " + why;
     return {};
 }
 
