@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "app/BalanceChart.h"
 #include "app/HeadlessGame.h"
@@ -13,6 +13,7 @@
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/EggHatching.h"
+#include "engine/OutputFile.h"
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
@@ -290,8 +291,8 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
 }
 
 std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::trunc);
-    if (!out) return "cannot write " + file.string();
+    // Made whole in memory (tens of bytes a minute, a few megabytes at the most), then written and checked.
+    std::ostringstream out;
     const auto column = [](const std::string& name) {
         std::string text;
         for (const char c : name) text += (c == ' ' || c == ',') ? '_' : static_cast<char>(std::tolower(c));
@@ -319,8 +320,8 @@ std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::p
         }
         out << '\n';
     }
-    out.flush();
-    if (!out) return "cannot write " + file.string() + " whole (a full disk?)";
+    std::string why;
+    if (!engine::WriteWholeFile(file, out.str(), why)) return "cannot write " + file.string() + ": " + why;
     return {};
 }
 
