@@ -57,6 +57,8 @@ void DinoManager::SetupDinoManager(double passedOfflineTicks) {
         }
     }
 
+    scene_.tutorialManager->RosterLoaded();
+
     GameplayManager& gameplay = *scene_.gameplayManager;
     if (AreDinosSpawned()) {
         ReturnToGym();
