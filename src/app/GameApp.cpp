@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <malloc.h>
 #include <thread>
 
@@ -58,12 +57,7 @@ void InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
     // A closed terminal ends the game like a termination request: saved, not lost.
     sigaction(SIGHUP, &action, nullptr);
-    // Past a file-size limit a write should fail and be reported like a full disk, not kill the game
-    // and lose the session.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, nullptr);
+    // SIGPIPE and SIGXFSZ are ignored from main on, for every command.
 }
 
 void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
@@ -179,18 +173,6 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     }
     frontEnd.draw.widgets->Draw(*scene.ui);
     frontEnd.draw.painter->Flush();
-}
-
-// Whether the file ends in a PNG's closing chunk: the image library does not always tell when the
-// last bytes failed to reach the disk.
-bool IsWholePng(const std::filesystem::path& file) {
-    static constexpr unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-    std::ifstream stream(file, std::ios::binary);
-    char tail[sizeof kEnd] = {};
-    if (!stream.seekg(-static_cast<std::streamoff>(sizeof kEnd), std::ios::end) || !stream.read(tail, sizeof tail)) {
-        return false;
-    }
-    return std::memcmp(tail, kEnd, sizeof kEnd) == 0;
 }
 
 std::filesystem::path ScreenshotName(const Scene& scene) {
@@ -515,9 +497,6 @@ int RunGame(const Options& options) {
         std::string error;
         if (!frontEnd.target->SavePng(options.screenshot, error)) {
             Say("screenshot failed: " + error);
-            exitCode = 2;
-        } else if (!IsWholePng(options.screenshot)) {
-            Say("screenshot failed: " + options.screenshot.string() + " was not written whole (a full disk?)");
             exitCode = 2;
         }
     }

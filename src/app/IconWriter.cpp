@@ -1,6 +1,5 @@
 #include "app/IconWriter.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "app/Painter.h"
+#include "app/PngFile.h"
 #include "app/RenderTarget.h"
 #include "app/TextRenderer.h"
 #include "app/WidgetDrawer.h"
@@ -132,13 +132,9 @@ bool WriteIcon(const GameContent& content, const std::filesystem::path& file, st
             pixel[3] = static_cast<std::uint8_t>(alpha);
         }
     }
-    const bool saved = IMG_SavePNG(icon, file.string().c_str()) == 0;
+    const bool saved = WritePngFile(icon, file, error);
     SDL_FreeSurface(icon);
-    if (!saved) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 int WriteIconFile(const std::filesystem::path& file) {

@@ -33,7 +33,8 @@ void MappedFile::Close() {
 
 bool MappedFile::Open(const std::filesystem::path& path, std::string& error) {
     Close();
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in a font's place is refused below instead of waited on here.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         error = "cannot open " + path.string() + ": " + std::strerror(errno);
         return false;

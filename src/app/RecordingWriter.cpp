@@ -1,6 +1,5 @@
 #include "app/RecordingWriter.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -29,9 +28,8 @@ struct LineBuffer {
 }  // namespace
 
 RecordingWriter::RecordingWriter(const std::filesystem::path& file, const RecordingHeader& header) : path_(file) {
-    file_ = std::fopen(file.c_str(), "w");
-    if (file_ == nullptr) {
-        error_ = "cannot write the recording " + file.string() + ": " + std::strerror(errno);
+    if (std::string why; !file_.Open(file, why)) {
+        error_ = "cannot write the recording " + file.string() + ": " + why;
         return;
     }
     std::string text = std::string(kRecordingMagic) + " " + std::to_string(kRecordingVersion) + "\n";
@@ -46,16 +44,7 @@ RecordingWriter::RecordingWriter(const std::filesystem::path& file, const Record
     Line(text.data(), text.size());
 }
 
-RecordingWriter::~RecordingWriter() {
-    if (file_ != nullptr) std::fclose(file_);
-}
-
-void RecordingWriter::Line(const char* text, std::size_t length) {
-    if (file_ == nullptr || !error_.empty()) return;
-    if (std::fwrite(text, 1, length, file_) != length) {
-        error_ = "cannot write the recording " + path_.string() + ": " + std::strerror(errno);
-    }
-}
+void RecordingWriter::Line(const char* text, std::size_t length) { file_.Write(std::string_view(text, length)); }
 
 void RecordingWriter::Listen(Scene& scene) {
     lifecycleSubscription_ = scene.OnLifecycle.Subscribe([this](Scene::Lifecycle change) {
@@ -115,17 +104,13 @@ void RecordingWriter::RecordFrame(long frame, float step, const engine::WrittenI
 
 bool RecordingWriter::Finish(const std::vector<RecordedRow>& finalRows) {
     StopListening();
-    if (file_ == nullptr) return false;
+    if (!file_.IsOpen()) return false;
     std::string text = "end " + std::to_string(frames_) + "\n";
     text += "final " + std::to_string(finalRows.size()) + "\n";
     for (const RecordedRow& row : finalRows) text += "row " + FormatRow(row) + "\n";
     Line(text.data(), text.size());
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if ((!flushed || !closed) && error_.empty()) {
-        error_ = "cannot write the recording " + path_.string() + ": " + std::strerror(errno);
-    }
+    // A recording cut short replays nothing: it is removed rather than left behind.
+    if (std::string why; !file_.Finish(why)) error_ = "cannot write the recording " + path_.string() + ": " + why;
     return error_.empty();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "app/Recording.h"
 #include "engine/Event.h"
 #include "engine/Input.h"
+#include "engine/OutputFile.h"
 
 namespace tarvokan::app {
 
@@ -19,11 +19,10 @@ class RecordingWriter {
 public:
     // Opens the file and writes the header; on failure Ok() is false and Error() says why.
     RecordingWriter(const std::filesystem::path& file, const RecordingHeader& header);
-    ~RecordingWriter();
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    bool Ok() const { return file_ != nullptr && error_.empty(); }
+    bool Ok() const { return file_.IsOpen() && error_.empty() && !file_.Failed(); }
     const std::string& Error() const { return error_; }
 
     // Keeps the scene's focus and pause changes, each with the frame about to run.
@@ -39,7 +38,8 @@ private:
     void Line(const char* text, std::size_t length);
 
     std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
+    // Written as the run goes; a run that ends without Finish (or fails it) leaves no file.
+    engine::OutputFile file_;
     std::string error_;
     engine::Subscription lifecycleSubscription_;
     // Frames recorded so far: the frame a lifecycle change belongs to.

@@ -1,6 +1,7 @@
 #include "app/RenderTarget.h"
 
-#include <SDL_image.h>
+#include "app/PngFile.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -101,13 +102,9 @@ bool RenderTarget::SavePng(const std::filesystem::path& file, std::string& error
     SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(whole, &area, canvas, nullptr);
     SDL_FreeSurface(whole);
-    const bool saved = IMG_SavePNG(canvas, file.string().c_str()) == 0;
+    const bool saved = WritePngFile(canvas, file, error);
     SDL_FreeSurface(canvas);
-    if (!saved) {
-        error = "cannot write " + file.string() + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 }  // namespace tarvokan::app

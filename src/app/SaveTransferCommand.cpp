@@ -19,6 +19,8 @@
 #include "core/SaveTransfer.h"
 #include "engine/Clock.h"
 #include "engine/DebugLog.h"
+#include "engine/InputFile.h"
+#include "engine/OutputFile.h"
 #include "engine/SqliteSaveStore.h"
 
 namespace tarvokan::app {
@@ -101,74 +103,14 @@ std::unique_ptr<engine::SqliteSaveStore> OpenSave(const fs::path& save, engine::
     return nullptr;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t size = text.size();
-    while (size > 0) {
-        const ssize_t wrote = ::write(fd, data, size);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        data += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// Writes the file whole under a temporary name beside it, then renames it into place: a crash leaves
-// the old file or the new one, never half of it.
-bool WriteFileAtomically(const fs::path& file, const std::string& text, std::string& why) {
-    const fs::path temp = file.string() + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = "cannot create " + temp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        why = "cannot write " + temp.string() + ": " + std::strerror(writeError);
-        return false;
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        why = "cannot rename " + temp.string() + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-// The whole file, refused when it is not a plain file or larger than an export can be.
+// The whole file through one descriptor, refused when it is not a regular file or larger than any export.
 std::optional<std::string> ReadExportFile(const fs::path& file, std::string& why) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        why = "cannot read " + file.string() + ": " + std::strerror(errno);
+    engine::InputText text = engine::ReadInputFile(file, engine::InputRule{kMaxSaveTransferBytes});
+    if (!text.text) {
+        why = file.string() + " " + text.why;
         return std::nullopt;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        why = file.string() + " is not a plain file";
-        return std::nullopt;
-    }
-    std::string text;
-    std::array<char, 8192> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            why = "cannot read " + file.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-        // One byte past the limit is enough for the parser to refuse the size.
-        if (text.size() > kMaxSaveTransferBytes) break;
-    }
-    ::close(fd);
-    return text;
+    return std::move(text.text);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -203,7 +145,9 @@ int ExportSaveFile(const Options& options) {
     const std::vector<SaveRow> rows = CollectSaveRows(*store);
     const std::string text = FormatSaveTransfer(rows, engine::kSaveFormatVersion);
     std::string why;
-    const bool written = WriteFileAtomically(file, text, why);
+    // Whole under a fresh name beside it, then renamed into place: a crash leaves the old file or the new.
+    const bool written = engine::ReplaceWholeFile(file, text, why);
+    if (!written) why = "cannot write " + file.string() + ": " + why;
     store->Close();
     if (!written) {
         Say("cannot export: " + why);

@@ -3,8 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
+
+#include "engine/InputFile.h"
 
 namespace tarvokan::app {
 
@@ -182,32 +183,9 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
 }  // namespace
 
 ScriptText ReadScriptFile(const std::filesystem::path& file) {
-    const std::string name = "the script " + file.string();
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) {
-        return ScriptText{std::nullopt, "cannot read " + name + ": " + (error ? error.message() : "no such file")};
-    }
-    if (std::filesystem::is_directory(status)) return ScriptText{std::nullopt, name + " is a directory"};
-    const std::string tooLarge = name + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
-    if (std::filesystem::is_regular_file(status)) {
-        const std::uintmax_t size = std::filesystem::file_size(file, error);
-        if (!error && size > kMaxScriptBytes) return ScriptText{std::nullopt, tooLarge};
-    } else if (!std::filesystem::is_fifo(status)) {
-        // /dev/zero and its kind never end.
-        return ScriptText{std::nullopt, name + " is a device, not a file"};
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return ScriptText{std::nullopt, "cannot read " + name};
-    // A pipe has no size to check first, and a file may grow after the check: read up to the bound.
-    std::string text;
-    char chunk[16384];
-    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
-        if (text.size() > kMaxScriptBytes) return ScriptText{std::nullopt, tooLarge};
-    }
-    if (stream.bad()) return ScriptText{std::nullopt, "cannot read " + name};
-    return ScriptText{std::move(text), {}};
+    engine::InputText text = engine::ReadInputFile(file, engine::InputRule{kMaxScriptBytes});
+    if (!text.text) return ScriptText{std::nullopt, "the script " + file.string() + " " + text.why};
+    return ScriptText{std::move(*text.text), {}};
 }
 
 ScriptParse ParseScript(std::string_view text, double dt) {

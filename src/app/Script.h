@@ -52,12 +52,14 @@ inline constexpr double kLastScriptFrame = 1e18;
 
 struct ScriptText {
     std::optional<std::string> text;
-    // "the script big.txt is larger than 16777216 bytes", naming the file.
+    // "the script big.txt is larger than 16777216 bytes", naming the file; "the script s.txt cannot be
+    // opened: No such file or directory".
     std::string error;
 };
 
-// The whole file, or why not: a directory, a device or a file over kMaxScriptBytes is refused before
-// anything is read; a pipe is read up to the bound.
+// The whole file, read through one descriptor, or why not: anything but a regular file (a directory, a
+// device, a FIFO that may never be written) or a file over kMaxScriptBytes is refused before anything
+// is read, and a file that grows past the bound as it is read is refused then.
 ScriptText ReadScriptFile(const std::filesystem::path& file);
 
 struct ScriptParse {

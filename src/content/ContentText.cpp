@@ -1,8 +1,8 @@
 #include "content/ContentText.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+
+#include "engine/InputFile.h"
 
 namespace tarvokan {
 
@@ -18,15 +18,9 @@ int HexDigitValue(char c) {
 }  // namespace
 
 std::variant<std::string, ContentError> ReadContentFile(const std::filesystem::path& file) {
-    const std::string fileName = file.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) return ContentError{fileName + ": is a directory, not a file"};
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return ContentError{fileName + ": cannot be opened (missing or unreadable)"};
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) return ContentError{fileName + ": cannot be read"};
-    return text.str();
+    engine::InputText text = engine::ReadInputFile(file, engine::InputRule{kMaxContentFileBytes});
+    if (!text.text) return ContentError{file.string() + ": " + text.why};
+    return std::move(*text.text);
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +15,10 @@ namespace tarvokan {
 
 // The pieces every content file shares: reading the file and writing a one-line error.
 
-// The whole file as text, or "<file>: is a directory / cannot be opened / cannot be read".
+// Authored content runs to tens of kilobytes a file; far past that it is a mistake (or /dev/zero).
+inline constexpr std::uintmax_t kMaxContentFileBytes = 4u * 1024 * 1024;
+// The whole file as text, or "<file>: is a directory, not a file / is not a regular file / is larger
+// than 4194304 bytes / cannot be opened: ...".
 std::variant<std::string, ContentError> ReadContentFile(const std::filesystem::path& file);
 // Reads the file and hands its text to `parse`, which names the file in any error it finds.
 template <class Content>

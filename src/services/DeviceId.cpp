@@ -4,8 +4,9 @@
 #include <systemd/sd-id128.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "engine/InputFile.h"
+#include "engine/OutputFile.h"
 
 namespace tarvokan {
 
@@ -30,35 +31,24 @@ sd_id128_t ToSd(const Id128& bytes) {
     return id;
 }
 
+// The id's 32 digits and a line break, with room to spare: anything longer is no id of ours.
+constexpr std::uintmax_t kMaxFallbackBytes = 64;
+
+// Only a regular file named so itself: a link planted there (to /dev/zero, or a file of someone else's)
+// is not followed, and a FIFO or a device is not waited on or read.
 std::optional<Id128> ReadFallback(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return ParseId128(text.str());
+    const engine::InputText text = engine::ReadInputFile(file, engine::InputRule{kMaxFallbackBytes, false});
+    if (!text.text) return std::nullopt;
+    return ParseId128(*text.text);
 }
 
-// Written whole or not at all: a new file renamed over the old, readable by its owner only.
+// Written whole or not at all, through a file of its own made for it (readable by its owner only) and
+// renamed over the old name: no file or link already there is opened or has its mode changed.
 bool WriteFallback(const std::filesystem::path& file, const Id128& id) {
     std::error_code error;
     if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), error);
-    std::filesystem::path partial = file;
-    partial += ".new";
-    {
-        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-        if (!stream) return false;
-        stream << FormatId128(id) << '\n';
-        stream.close();
-        if (!stream) return false;
-    }
-    std::filesystem::permissions(partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 error);
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
+    std::string why;
+    return engine::ReplaceWholeFile(file, FormatId128(id) + "\n", why);
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ public:
     static constexpr int kFirstFormatWithTutorial = 2;
 
     void SetupTutorialManager();
+    // The control the highlight hole is over now, or null.
+    const engine::Widget* CutoutTarget() const { return cutoutTarget_; }
     bool IsTutorialComplete() const { return activeTutorialStep == TutorialStep::Finished || skipTutorial; }
     // A lesson on screen points into the open dinosaur menu: nothing may take the player out of it to the
     // gym or an egg (Back, Hatch, any key or button that closes the menu); only the lesson's own control

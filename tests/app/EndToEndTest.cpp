@@ -210,7 +210,8 @@ TEST_F(EndToEnd, AScreenshotCutShortByAFullDiskIsAnError) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2) << ReadFile(err);
-    EXPECT_EQ(LinesWith(ReadFile(err), "screenshot failed: shot.png"), 1) << ReadFile(err);
+    EXPECT_EQ(LinesWith(ReadFile(err), "screenshot failed: cannot write shot.png: File too large"), 1) << ReadFile(err);
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "shot.png")) << "the cut-short screenshot was left behind";
 }
 
 TEST_F(EndToEnd, ListWidgetsPrintsOnlyPaths) {

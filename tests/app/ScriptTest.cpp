@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -203,15 +204,19 @@ TEST_F(ScriptFile, ThatIsNoPlainFileOrTooLargeIsRefusedNamingIt) {
     const std::filesystem::path big = Write("big.txt", "at 1 key G\n");
     std::filesystem::resize_file(big, kMaxScriptBytes + 1);
     std::filesystem::create_directory(scratch_.Path() / "folder");
+    const std::filesystem::path fifo = scratch_.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::filesystem::path file;
         std::string expected;
     };
     const Case cases[] = {
         {big, "the script " + big.string() + " is larger than 16777216 bytes"},
-        {"/dev/zero", "the script /dev/zero is a device, not a file"},
+        {"/dev/zero", "the script /dev/zero is not a regular file"},
+        // Nobody ever writes it: the open must not wait for a writer.
+        {fifo, "the script " + fifo.string() + " is not a regular file"},
         {scratch_.Path() / "folder", "the script " + (scratch_.Path() / "folder").string() + " is a directory"},
-        {scratch_.Path() / "missing.txt", "cannot read the script " + (scratch_.Path() / "missing.txt").string()},
+        {scratch_.Path() / "missing.txt", "the script " + (scratch_.Path() / "missing.txt").string() + " cannot be opened"},
     };
     for (const Case& c : cases) {
         const ScriptText read = ReadScriptFile(c.file);

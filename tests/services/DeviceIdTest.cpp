@@ -114,5 +114,53 @@ TEST_F(DeviceIdFallback, AnUnwritablePlaceStillGivesAnIdForTheRun) {
     EXPECT_TRUE(log.Contains("cannot be written"));
 }
 
+// What someone else put where the fallback lives: nothing is followed, waited on or read without end,
+// and no file the game did not make changes, in bytes or in mode.
+TEST_F(DeviceIdFallback, APlantedLinkADeviceOrAFifoIsNeitherFollowedNorWaitedOn) {
+    namespace fs = std::filesystem;
+    const fs::path victim = scratch.Path() / "victim";
+    const std::string victimText = std::string(kMachineHex) + "\n";
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& file, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"a link as the file being written",
+         [](const fs::path& file, const fs::path& target) { fs::create_symlink(target, file.string() + ".new"); }},
+        {"a link to someone else's id", [](const fs::path& file, const fs::path& target) { fs::create_symlink(target, file); }},
+        {"a link to /dev/zero", [](const fs::path& file, const fs::path&) { fs::create_symlink("/dev/zero", file); }},
+        {"a FIFO nobody writes", [](const fs::path& file, const fs::path&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a file of a gigabyte",
+         [](const fs::path& file, const fs::path&) {
+             std::ofstream(file) << kMachineHex;
+             fs::resize_file(file, 1u << 30);  // sparse: nothing reaches the disk
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(File().parent_path(), ignored);
+        fs::create_directories(File().parent_path());
+        std::ofstream(victim, std::ios::trunc) << victimText;
+        fs::permissions(victim, fs::perms(0644));
+        c.plant(File(), victim);
+
+        const std::string id = ResolveDeviceId(MachineIdText(""), File(), log);
+        EXPECT_TRUE(IsHexId(id)) << id;
+        // Not the planted file's id: a link is no file of ours.
+        EXPECT_NE(id + "\n", victimText);
+        EXPECT_EQ(ReadFile(victim), victimText);
+        struct stat info {};
+        ASSERT_EQ(::stat(victim.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u);
+        // The id now lives in a plain file of the game's own, and is read back as it was written.
+        struct stat kept {};
+        ASSERT_EQ(::lstat(File().c_str(), &kept), 0);
+        EXPECT_TRUE(S_ISREG(kept.st_mode));
+        EXPECT_EQ(ReadFile(File()), id + "\n");
+        EXPECT_EQ(ResolveDeviceId(MachineIdText(""), File(), log), id);
+    }
+}
+
 }  // namespace
 }  // namespace tarvokan
