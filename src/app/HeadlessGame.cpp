@@ -1,5 +1,6 @@
 #include "app/HeadlessGame.h"
 
+#include "core/GameplayManager.h"
 #include "scene/SceneBuilder.h"
 
 namespace tarvokan::app {
@@ -17,6 +18,7 @@ void HeadlessGame::Start() {
     scene_ = BuildScene(SceneServices{store_, clock_, haptics_, notifications_, analytics_, *ads_, log_, audio_, content_,
                                       ServiceSettings{}, std::string(), seed_});
     scene_->Start();
+    ++starts_;
 }
 
 void HeadlessGame::Quit() {
@@ -32,6 +34,13 @@ void HeadlessGame::StartAfter(double awaySeconds) {
     pressed_ = pendingPress_ = pendingRelease_ = pendingMove_ = false;
     pendingKey_ = -1;
     Start();
+}
+
+void HeadlessGame::ComeBackAfter(double awaySeconds) {
+    scene_->OnApplicationPause(true);
+    clock_.FixUtcStart(engine::AddSeconds(clock_.UtcNow(), awaySeconds));
+    scene_->gameplayManager->ApplyTimeAway(static_cast<float>(awaySeconds));
+    scene_->OnApplicationPause(false);
 }
 
 void HeadlessGame::Press(glm::vec2 canvasPoint) {

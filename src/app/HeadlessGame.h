@@ -39,6 +39,11 @@ public:
     // same save `awaySeconds` later: the game's own catch-up of the time away.
     void Quit();
     void StartAfter(double awaySeconds);
+    // The game goes to the background (and saves), `awaySeconds` pass, and it comes back with the
+    // time away applied by the start-up's own offline production, on the same scene.
+    void ComeBackAfter(double awaySeconds);
+    // Scenes built so far: a widget found in one scene belongs to that start only.
+    int Starts() const { return starts_; }
 
     // The pointer goes down (or up) at the start of the next frame; a key is pressed on it.
     void Press(glm::vec2 canvasPoint);
@@ -79,6 +84,7 @@ private:
     bool pressed_ = false;
     glm::vec2 pressPoint_{0.0f};
     int pendingKey_ = -1;
+    int starts_ = 0;
 };
 
 }  // namespace tarvokan::app

@@ -7,17 +7,24 @@
 
 #include "app/BalanceChart.h"
 #include "app/HeadlessGame.h"
+#include "app/PacingReport.h"
+#include "battles/AbilityUI.h"
 #include "battles/BattleManager.h"
+#include "battles/BattleUI.h"
 #include "core/GameplayManager.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoSelectUI.h"
+#include "dinosaurs/DinoUI.h"
+#include "dinosaurs/PrestigeUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/EggHatching.h"
 #include "engine/OutputFile.h"
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
+#include "ui/UIManager.h"
 
 namespace tarvokan::app {
 
@@ -27,8 +34,8 @@ constexpr float kStep = 1.0f / 60.0f;  // seconds: the rate a phone runs the gam
 constexpr int kFramesPerMinute = 3600;
 // Frames between two actions: a quick but human hand.
 constexpr int kActionFrames = 6;
-// Frames between two taps in a battle: about five taps a second.
-constexpr int kBattleTapFrames = 12;
+// The hand's pace through the tutorial, taps a second: a new player's.
+constexpr double kTutorialTapsPerSecond = 4.0;
 // A scroll of the roster list: a drag of kScrollDistance canvas units over kDragFrames, then a wait;
 // a button within kScrollMargin of the list's edge counts as outside it.
 constexpr int kDragFrames = 20;
@@ -38,17 +45,130 @@ constexpr float kScrollMargin = 120.0f;
 constexpr int kMaxScrolls = 8;
 // Frames the tapper stays in the gym after finding no battle it could start: half a minute.
 constexpr int kFightRetryFrames = 1800;
-// Where the player taps in the gym room (its open floor) and in the arena, canvas units.
+// The longest tutorial the simulator waits for, minutes of frames.
+constexpr int kMaxTutorialMinutes = 120;
+// The idler: minutes between two openings of the game, and the longest it stays.
+constexpr int kIdlerPeriodMinutes = 240;
+constexpr int kIdlerMaxSessionMinutes = 15;
+// Frames without an affordable upgrade before the idler counts its spending as done.
+constexpr int kIdlerSpentFrames = 120;
+// Where the player taps in the gym room (its open floor), in the arena and on the menu's title (a point
+// that presses nothing, to move a line of the guide on), canvas units.
 constexpr glm::vec2 kFloorPoint{540.0f, 760.0f};
 constexpr glm::vec2 kArenaPoint{540.0f, 900.0f};
 constexpr glm::vec2 kEggPoint{540.0f, 960.0f};
+constexpr glm::vec2 kTitlePoint{300.0f, 90.0f};
+
+// Frames from one tap to the next at this pace; 0 for a hand that never taps.
+int TapFrames(double tapsPerSecond) {
+    if (tapsPerSecond <= 0.0) return 0;
+    return std::max(2, static_cast<int>(std::lround(60.0 / tapsPerSecond)));
+}
+
+// The widgets the hands look for, found once for each scene the game builds.
+struct SimWidgets {
+    const engine::Widget* reviewNotNow = nullptr;
+    const engine::Widget* awayClose = nullptr;
+    const engine::Widget* adClose = nullptr;
+    const engine::Widget* battleContinue = nullptr;
+    const engine::Widget* dinoButton = nullptr;
+    const engine::Widget* dinoScrollRect = nullptr;
+    const engine::Widget* backButton = nullptr;
+    const engine::Widget* prestigeAll = nullptr;
+    const engine::Widget* confirmOne = nullptr;
+    const engine::Widget* confirmAll = nullptr;
+    // Health, attack, special and income, the order of the gyms.
+    std::array<const engine::Widget*, 4> gymButtons{};
+    std::vector<const AbilityUI*> abilities;
+
+    void Find(const Scene& scene) {
+        const auto find = [&scene](std::string_view path) { return scene.widgetPaths.Find(path); };
+        reviewNotNow = find("reviewPrompt.notNowButton");
+        awayClose = find("awayCard.closeButton");
+        adClose = find("adCard.closeButton");
+        battleContinue = find("battleUI.battleCompleteUI.continueButton");
+        dinoButton = find("dinoUI.dinoButton");
+        dinoScrollRect = find("dinoUI.dinoScrollRect");
+        backButton = find("dinoUI.backButton");
+        gymButtons = {find("healthGymUI.gymButton"), find("attackGymUI.gymButton"), find("specialGymUI.gymButton"),
+                      find("incomeGymUI.gymButton")};
+        const DinoUI* menu = scene.uiManager->dinoUI;
+        prestigeAll = menu != nullptr ? menu->prestigeAllGO : nullptr;
+        const PrestigeUI* prestige = menu != nullptr ? menu->prestigeUI : nullptr;
+        confirmOne = prestige != nullptr ? prestige->confirmOneButton : nullptr;
+        confirmAll = prestige != nullptr ? prestige->confirmAllButton : nullptr;
+        abilities.clear();
+        if (const BattleUI* battle = scene.uiManager->battleUI) {
+            abilities.assign(battle->abilityUIs.begin(), battle->abilityUIs.end());
+        }
+    }
+};
+
+// What the hands did this minute, for the minute's sample.
+struct SimMinute {
+    double goldSpent = 0.0;
+    double fossilsSpent = 0.0;
+    int fights = 0;
+    double fightSeconds = 0.0;
+    int abilitiesUsed = 0;
+    int fightsWon = 0;
+};
+
+// The lowest fossil price among the four gyms' next fossil-priced levels.
+double NextFossilPrice(const GymManager& gyms) {
+    double lowest = 0.0;
+    for (const Gym* gym : {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym}) {
+        if (gym == nullptr) continue;
+        int level = gym->gymLevel;
+        while ((level + 2) % 5 != 0) ++level;
+        const GymInfo& info = gym->gymInfo;
+        const double price =
+            GameplayManager::GetScaledValue(level, 1, 5.0f, info.fossilScalingValue, info.baseGymFossilCost);
+        if (lowest == 0.0 || price < lowest) lowest = price;
+    }
+    return lowest;
+}
 
 // The scripted hands: one decision every few frames, each a tap (press, then release on the next frame).
 class SimPlayer {
 public:
-    SimPlayer(HeadlessGame& game, SimStrategy strategy) : game_(game), strategy_(strategy) {}
+    SimPlayer(HeadlessGame& game, SimStrategy strategy, double tapsPerSecond)
+        : game_(game), strategy_(strategy), tapFrames_(TapFrames(tapsPerSecond)) {}
+
+    // Until the tutorial ends the hand is a new player's, whatever the strategy.
+    void PlayTutorial(bool isPlaying) { inTutorial_ = isPlaying; }
+    // Seconds of frames the hands have run, and the time of the last upgrade bought.
+    double Seconds() const { return static_cast<double>(frames_) / 60.0; }
+    double LastPurchase() const { return lastPurchase_; }
+    // The idler's session: it has spent what it could and fought its one fight.
+    bool SessionDone() const { return foughtOnce_ && framesWithoutPurchase_ >= kIdlerSpentFrames; }
+    void BeginSession() {
+        foughtOnce_ = false;
+        framesWithoutPurchase_ = 0;
+        fightWait_ = 0;
+    }
+    SimMinute TakeMinute() {
+        const SimMinute minute = minute_;
+        minute_ = SimMinute{};
+        return minute;
+    }
+    // Time the game was closed passes for the hands' clock too.
+    void SkipSeconds(double seconds) { frames_ += std::lround(seconds * 60.0); }
+    void StartRun() {
+        frames_ = 0;
+        lastPurchase_ = 0.0;
+        minute_ = SimMinute{};
+    }
 
     void Act() {
+        ++frames_;
+        if (widgetsFor_ != game_.Starts()) {
+            widgets_.Find(game_.scene());
+            widgetsFor_ = game_.Starts();
+            pendingGym_ = nullptr;
+        }
+        WatchPurchase();
+        WatchFight();
         if (fightWait_ > 0) --fightWait_;
         if (dragStep_ > 0) {
             // A drag under way moves evenly, then lets go and gives the list a moment to settle.
@@ -66,7 +186,7 @@ public:
             game_.Release();
             return;
         }
-        if (strategy_ == SimStrategy::Idle) return;
+        if (strategy_ == SimStrategy::Idle && !inTutorial_) return;
         if (wait_ > 0) {
             --wait_;
             return;
@@ -76,19 +196,76 @@ public:
     }
 
 private:
+    int Taps() const { return inTutorial_ ? TapFrames(kTutorialTapsPerSecond) : tapFrames_; }
+    bool Taps(SimStrategy strategy) const { return inTutorial_ || strategy_ == strategy; }
+    bool Fights() const {
+        // A new player fights when the battle lessons ask for it, not yet while waiting for the prestige.
+        if (inTutorial_) return game_.scene().tutorialManager->activeTutorialStep <= TutorialStep::UseEnergy;
+        return strategy_ == SimStrategy::Tapper || strategy_ == SimStrategy::Prestiger ||
+               (strategy_ == SimStrategy::Idler && !foughtOnce_);
+    }
+    bool Prestiges() const { return strategy_ == SimStrategy::Prestiger && !inTutorial_; }
+
     void Tap(glm::vec2 point) { game_.Press(point); }
     bool TapWidget(const engine::Widget* widget) {
         if (!game_.CanTap(widget)) return false;
         Tap(widget->CanvasRect().Center());
         return true;
     }
-    bool TapPath(std::string_view path) { return TapWidget(game_.Shown(path)); }
+    // A tap at the hand's pace: the wait after it makes the taps `Taps()` frames apart.
+    void PacedTap(glm::vec2 point) {
+        Tap(point);
+        wait_ = std::max(0, Taps() - 2);
+    }
 
+    // An upgrade tapped counts once its gym's level shows it bought.
+    void WatchPurchase() {
+        if (pendingGym_ != nullptr && pendingGym_->gymLevel > pendingLevel_) {
+            minute_.goldSpent += pendingGold_;
+            minute_.fossilsSpent += pendingFossils_;
+            lastPurchase_ = Seconds();
+            purchases_.push_back(lastPurchase_);
+            framesWithoutPurchase_ = 0;
+            pendingGym_ = nullptr;
+        }
+        ++framesWithoutPurchase_;
+    }
+
+    void WatchFight() {
+        const Scene& scene = game_.scene();
+        const bool battling = scene.battleManager->isBattling;
+        if (battling && !battling_) {
+            fightStart_ = Seconds();
+            fightAbilities_ = 0;
+        } else if (!battling && battling_ && !inTutorial_) {
+            const Dinosaur* enemy = scene.battleManager->enemyDinosaur;
+            SimFight fight;
+            fight.endSeconds = Seconds();
+            fight.seconds = fight.endSeconds - fightStart_;
+            fight.abilities = fightAbilities_;
+            fight.won = enemy != nullptr && enemy->currentHealth <= 0.0;
+            fight.fossilsWon = fight.won ? scene.battleManager->battleReward.fossilValue : 0.0;
+            fight.nextFossilPrice = NextFossilPrice(*scene.gymManager);
+            fights_.push_back(fight);
+            ++minute_.fights;
+            minute_.fightSeconds += fight.seconds;
+            minute_.abilitiesUsed += fight.abilities;
+            minute_.fightsWon += fight.won ? 1 : 0;
+            foughtOnce_ = true;
+        }
+        battling_ = battling;
+    }
+
+public:
+    std::vector<double> purchases_;
+    std::vector<SimFight> fights_;
+
+private:
     void Decide() {
         Scene& scene = game_.scene();
         // Whatever stands between the player and the gym comes first: the cards over everything, then
-        // an open egg, then the end of a battle.
-        if (TapPath("reviewPrompt.notNowButton") || TapPath("awayCard.closeButton") || TapPath("adCard.closeButton")) {
+        // an open egg, then the end of a battle and the prestige question.
+        if (TapWidget(widgets_.reviewNotNow) || TapWidget(widgets_.awayClose) || TapWidget(widgets_.adClose)) {
             return;
         }
         if (!scene.dinoManager->ActiveEggs().empty()) {
@@ -96,10 +273,12 @@ private:
             if (!TapWidget(scene.dinoManager->ActiveEggs().front()->continueButton)) Tap(kEggPoint);
             return;
         }
-        if (TapPath("battleUI.battleCompleteUI.continueButton")) return;
+        if (inTutorial_ && TutorialSpeaks(scene)) return;
+        if (TapWidget(widgets_.battleContinue)) return;
+        if (TapWidget(widgets_.confirmAll) || TapWidget(widgets_.confirmOne)) return;
         if (scene.battleManager->isBattling) {
-            Tap(kArenaPoint);
-            wait_ = kBattleTapFrames;
+            if (PressChargedAbility()) return;
+            if (Taps() > 0) PacedTap(kArenaPoint);
             return;
         }
         if (scene.gameplayManager->isDinoMenuActive) {
@@ -107,22 +286,54 @@ private:
             return;
         }
         if (!scene.gameplayManager->GetGymStatus()) return;  // a transition is under way
-        if (EggReady(scene) ||
-            (strategy_ == SimStrategy::Tapper && fightWait_ == 0 && FighterReady(scene) != nullptr)) {
-            TapPath("dinoUI.dinoButton");
-            return;
+        if (EggReady(scene) || (Fights() && fightWait_ == 0 && FighterReady(scene) != nullptr) ||
+            ((Prestiges() || inTutorial_) && PrestigeReady(scene) != nullptr)) {
+            // The menu's button is hidden in parts of the tutorial: the gym goes on meanwhile.
+            if (TapWidget(widgets_.dinoButton)) return;
         }
-        if (strategy_ == SimStrategy::Tapper && !scene.gymManager->isDoubleSpeeding) {
+        const bool tapsFloor = inTutorial_ || strategy_ == SimStrategy::Tapper || strategy_ == SimStrategy::Prestiger;
+        if (tapsFloor && Taps() > 0 && !scene.gymManager->isDoubleSpeeding && frames_ - lastFloorTap_ >= Taps()) {
+            lastFloorTap_ = frames_;
             Tap(kFloorPoint);
             return;
         }
         BuyCheapestUpgrade(scene);
     }
 
+    // While the guide speaks, its highlighted button is the one to press; any other tap moves the line on.
+    bool TutorialSpeaks(const Scene& scene) {
+        const TutorialManager& tutorial = *scene.tutorialManager;
+        if (tutorial.tutorialCanvas == nullptr || !tutorial.tutorialCanvas->enabled) return false;
+        const engine::Widget* target = tutorial.CutoutTarget();
+        if (target != nullptr && dynamic_cast<const engine::Button*>(target) != nullptr && TapWidget(target)) {
+            return true;
+        }
+        if (scene.battleManager->isBattling) {
+            if (!PressChargedAbility()) PacedTap(kArenaPoint);
+        } else {
+            PacedTap(scene.gameplayManager->isDinoMenuActive ? kTitlePoint : kFloorPoint);
+        }
+        return true;
+    }
+
+    // The strongest ability that is lit: all the energy goes into one press anyway.
+    bool PressChargedAbility() {
+        for (auto ability = widgets_.abilities.rbegin(); ability != widgets_.abilities.rend(); ++ability) {
+            if ((*ability)->abilityCharged && TapWidget((*ability)->abilityButton)) {
+                ++fightAbilities_;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Scrolls the roster list towards a card's button that lies outside it; false when it is inside.
     bool ScrollTowards(const engine::Widget* target) {
-        const engine::Widget* list = game_.Shown("dinoUI.dinoScrollRect");
-        if (list == nullptr || target == nullptr || !target->ActiveInHierarchy() || scrolls_ >= kMaxScrolls) return false;
+        const engine::Widget* list = widgets_.dinoScrollRect;
+        if (list == nullptr || !list->ActiveInHierarchy() || target == nullptr || !target->ActiveInHierarchy() ||
+            scrolls_ >= kMaxScrolls) {
+            return false;
+        }
         const engine::Rect view = list->CanvasRect();
         const float y = target->CanvasRect().Center().y;
         float by = 0.0f;
@@ -137,22 +348,33 @@ private:
         return true;
     }
 
+    bool TapOrScrollTo(const engine::Widget* button) { return TapWidget(button) || ScrollTowards(button); }
+
     void DecideInMenu(Scene& scene) {
         for (Dinosaur* dino : scene.dinoManager->availableDinosaurs) {
             if (dino->dinoSelectUI == nullptr || !dino->isReadyToHatch || dino->isUnlocked) continue;
-            if (TapWidget(dino->dinoSelectUI->hatchButton) || ScrollTowards(dino->dinoSelectUI->hatchButton)) return;
+            if (TapOrScrollTo(dino->dinoSelectUI->hatchButton)) return;
         }
-        if (strategy_ == SimStrategy::Tapper && fightWait_ == 0) {
+        if (Prestiges() || inTutorial_) {
+            // Every dinosaur at once when the menu offers it, else each on its own card.
+            if (Prestiges() && scene.uiManager->dinoUI->NumReadyToPrestige() > 1 && TapWidget(widgets_.prestigeAll)) {
+                return;
+            }
+            if (Dinosaur* ready = PrestigeReady(scene); ready != nullptr && ready->dinoSelectUI != nullptr) {
+                if (TapOrScrollTo(ready->dinoSelectUI->prestigeButton)) return;
+            }
+        }
+        if (Fights() && fightWait_ == 0) {
             if (Dinosaur* fighter = FighterReady(scene); fighter != nullptr && fighter->dinoSelectUI != nullptr) {
-                if (TapWidget(fighter->dinoSelectUI->battleButton) || ScrollTowards(fighter->dinoSelectUI->battleButton)) {
-                    return;
-                }
+                if (TapOrScrollTo(fighter->dinoSelectUI->battleButton)) return;
             }
             // No battle to be had from here now (its card is out of sight, or the battle is not open):
             // the gym for a while before the next try.
             fightWait_ = kFightRetryFrames;
+            // The idler's one fight is given up rather than waited for.
+            if (strategy_ == SimStrategy::Idler && !inTutorial_) foughtOnce_ = true;
         }
-        if (TapPath("dinoUI.backButton")) scrolls_ = 0;
+        if (TapWidget(widgets_.backButton)) scrolls_ = 0;
     }
 
     static bool EggReady(const Scene& scene) {
@@ -160,6 +382,16 @@ private:
             if (dino->isReadyToHatch && !dino->isUnlocked) return true;
         }
         return false;
+    }
+
+    // A dinosaur at its maximum level; in the tutorial only the starter is taught.
+    Dinosaur* PrestigeReady(const Scene& scene) const {
+        const auto& roster = scene.dinoManager->availableDinosaurs;
+        for (Dinosaur* dino : roster) {
+            if (dino->CanPrestige()) return dino;
+            if (inTutorial_) break;
+        }
+        return nullptr;
     }
 
     // The strongest owned dinosaur, when it is at full health.
@@ -179,27 +411,35 @@ private:
     void BuyCheapestUpgrade(Scene& scene) {
         const ResourceManager& stash = *scene.resourceManager;
         const GymManager& gyms = *scene.gymManager;
-        const std::pair<const Gym*, const char*> choices[] = {{gyms.healthGym, "healthGymUI.gymButton"},
-                                                              {gyms.attackGym, "attackGymUI.gymButton"},
-                                                              {gyms.specialGym, "specialGymUI.gymButton"},
-                                                              {gyms.incomeGym, "incomeGymUI.gymButton"}};
-        const char* cheapest = nullptr;
+        const Gym* const choices[] = {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym};
+        int cheapest = -1;
         double cheapestCost = 0.0;
-        for (const auto& [gym, path] : choices) {
+        for (int i = 0; i < 4; ++i) {
+            const Gym* gym = choices[i];
             if (gym == nullptr) continue;
             const double gold = gym->GetGoldUpgradeCost();
             if (gold > stash.goldStash || gym->GetFossilUpgradeCost() > stash.fossilStash) continue;
-            if (cheapest == nullptr || gold < cheapestCost) {
-                cheapest = path;
+            if (cheapest < 0 || gold < cheapestCost) {
+                cheapest = i;
                 cheapestCost = gold;
             }
         }
-        if (cheapest != nullptr) TapPath(cheapest);
+        if (cheapest < 0 || !TapWidget(widgets_.gymButtons[static_cast<std::size_t>(cheapest)])) return;
+        pendingGym_ = choices[cheapest];
+        pendingLevel_ = pendingGym_->gymLevel;
+        pendingGold_ = cheapestCost;
+        pendingFossils_ = pendingGym_->GetFossilUpgradeCost();
     }
 
     HeadlessGame& game_;
     SimStrategy strategy_;
+    int tapFrames_;
+    bool inTutorial_ = false;
+    SimWidgets widgets_;
+    int widgetsFor_ = -1;  // the scene (by HeadlessGame::Starts) the widgets were found in
     int wait_ = 0;
+    long frames_ = 0;
+    long lastFloorTap_ = -1000;
     // Frames before the tapper looks for a battle again.
     int fightWait_ = 0;
     // The drag that scrolls the roster list: frames done (0: none), from where and how far.
@@ -208,6 +448,18 @@ private:
     glm::vec2 dragBy_{0.0f};
     // Scrolls since the menu opened: a card that never comes into reach is given up.
     int scrolls_ = 0;
+    // The upgrade tapped and not yet seen bought: its gym, level and prices then.
+    const Gym* pendingGym_ = nullptr;
+    int pendingLevel_ = 0;
+    double pendingGold_ = 0.0;
+    double pendingFossils_ = 0.0;
+    double lastPurchase_ = 0.0;
+    int framesWithoutPurchase_ = 0;
+    bool battling_ = false;
+    double fightStart_ = 0.0;
+    int fightAbilities_ = 0;
+    bool foughtOnce_ = false;
+    SimMinute minute_;
 };
 
 SimSample Sample(const Scene& scene, int minute) {
@@ -217,9 +469,24 @@ SimSample Sample(const Scene& scene, int minute) {
     sample.fossils = scene.resourceManager->fossilStash;
     sample.totalGymLevel = scene.gymManager->totalGymLevel;
     sample.battlesWon = scene.battleManager->battlesWon;
+    sample.income = scene.dinoManager->currentIncome;
     const auto& roster = scene.dinoManager->availableDinosaurs;
     for (std::size_t i = 0; i < roster.size() && i < kSimDinos; ++i) {
         sample.levels[i] = roster[i]->isUnlocked ? roster[i]->currentLevel + 1 : 0;
+        sample.prestiges[i] = roster[i]->numPrestiges;
+    }
+    const GymManager& gyms = *scene.gymManager;
+    bool first = true;
+    for (const Gym* gym : {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym}) {
+        if (gym == nullptr) continue;
+        const double gold = gym->GetGoldUpgradeCost();
+        const double fossils = gym->GetFossilUpgradeCost();
+        if (gold <= sample.gold && fossils > sample.fossils) sample.fossilBound = true;
+        if (first || gold < sample.cheapestGold) {
+            sample.cheapestGold = gold;
+            sample.cheapestFossils = fossils;
+            first = false;
+        }
     }
     return sample;
 }
@@ -233,13 +500,73 @@ void NoteUnlocks(const Scene& scene, int minute, SimResult& result) {
     }
 }
 
+// The tutorial as a new player plays it, from the egg to the guide's goodbye; its waits go into the
+// result. False when it does not end within kMaxTutorialMinutes.
+bool PlayTutorial(HeadlessGame& game, SimPlayer& player, SimResult& result) {
+    player.PlayTutorial(true);
+    const TutorialManager& tutorial = *game.scene().tutorialManager;
+    const Dinosaur* starter = game.scene().dinoManager->availableDinosaurs.front();
+    long frame = 0;
+    int step = -1;
+    double dinoMenuFrom = -1.0;
+    for (; frame < static_cast<long>(kMaxTutorialMinutes) * kFramesPerMinute; ++frame) {
+        const double seconds = static_cast<double>(frame) / 60.0;
+        if (static_cast<int>(tutorial.activeTutorialStep) != step) {
+            step = static_cast<int>(tutorial.activeTutorialStep);
+            result.tutorialSteps.emplace_back(step, seconds);
+            if (tutorial.activeTutorialStep == TutorialStep::DinoMenu) dinoMenuFrom = seconds;
+        }
+        if (dinoMenuFrom >= 0.0 && result.dinoMenuWait == 0.0 && starter->currentLevel >= 2) {
+            result.dinoMenuWait = seconds - dinoMenuFrom;
+        }
+        // Done once the guide has said goodbye and the gym is the player's.
+        if (tutorial.IsTutorialComplete() && game.scene().gameplayManager->GetGymStatus() && !game.IsPressed() &&
+            (tutorial.tutorialCanvas == nullptr || !tutorial.tutorialCanvas->enabled)) {
+            break;
+        }
+        player.Act();
+        game.RunFrame(kStep);
+    }
+    result.framesRun += frame;
+    result.tutorialSeconds = static_cast<double>(frame) / 60.0;
+    player.PlayTutorial(false);
+    player.purchases_.clear();
+    player.fights_.clear();
+    player.StartRun();
+    if (!tutorial.IsTutorialComplete()) {
+        result.error = "the tutorial did not end within " + std::to_string(kMaxTutorialMinutes) +
+                       " simulated minutes (stuck at step " + std::to_string(step) + ")";
+        return false;
+    }
+    return true;
+}
+
+void TakeSample(const Scene& scene, int minute, SimPlayer& player, SimResult& result) {
+    NoteUnlocks(scene, minute, result);
+    SimSample sample = Sample(scene, minute);
+    const SimMinute done = player.TakeMinute();
+    sample.goldSpent = done.goldSpent;
+    sample.fossilsSpent = done.fossilsSpent;
+    sample.fights = done.fights;
+    sample.fightSeconds = done.fightSeconds;
+    sample.abilitiesUsed = done.abilitiesUsed;
+    sample.fightsWon = done.fightsWon;
+    sample.secondsSincePurchase = static_cast<double>(minute) * 60.0 - player.LastPurchase();
+    result.samples.push_back(sample);
+}
+
 }  // namespace
 
 SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
     GameContent content = shipped;
-    // A designer's run starts in the gym with the starter owned: the tutorial and its egg are no balance.
-    content.dinosaurs.startup.skipTutorial = true;
-    content.dinosaurs.startup.isSkippingEgg = true;
+    if (options.fromNewGame) {
+        // A designer's run from a new game starts in the gym with the starter owned.
+        content.dinosaurs.startup.skipTutorial = true;
+        content.dinosaurs.startup.isSkippingEgg = true;
+    } else {
+        content.dinosaurs.startup.skipTutorial = false;
+        content.dinosaurs.startup.isSkippingEgg = false;
+    }
     const engine::UtcTime start = *engine::ParseIso8601("2026-01-01T00:00:00.000Z");
     // No interstitials: they stand for no balance either, and would wait for a close button.
     HeadlessGame game(content, options.seed, start, false);
@@ -252,6 +579,8 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
         result.names[i] = roster[i]->dinoInfo.dinoName;
         result.rarities[i] = roster[i]->dinoInfo.dinoRarity;
     }
+    SimPlayer player(game, options.strategy, options.tapsPerSecond);
+    if (!options.fromNewGame && !PlayTutorial(game, player, result)) return result;
     if (options.owned > 1) {
         // Owned as a hatched egg leaves them: the save says so, and the game loads them at its next start.
         std::vector<std::string> keys;
@@ -262,31 +591,67 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
         for (const std::string& key : keys) game.store().SetBool(key, true);
         game.StartAfter(0.0);
     }
-    NoteUnlocks(game.scene(), 0, result);
-    result.samples.push_back(Sample(game.scene(), 0));
+    TakeSample(game.scene(), 0, player, result);
 
     const int minutes = static_cast<int>(std::lround(options.hours * 60.0));
     const bool catchUp = options.strategy == SimStrategy::Idle && !options.everyFrame;
-    SimPlayer player(game, options.strategy);
+    const auto playMinute = [&] {
+        for (int frame = 0; frame < kFramesPerMinute; ++frame) {
+            player.Act();
+            game.RunFrame(kStep);
+        }
+        result.framesRun += kFramesPerMinute;
+    };
+    bool open = true;
+    int sessionMinutes = 0;
     for (int minute = 1; minute <= minutes; ++minute) {
         if (catchUp) {
             // The minute passes as time away; the play time it would have counted with the game open
             // is added as the game would have saved it, so unlocks by minutes played still come.
-            game.Quit();
-            const float played = game.store().GetFloat("totalPlayTime", 0.0f);
-            game.store().SetFloat("totalPlayTime", played + 60.0f);
-            game.StartAfter(60.0);
+            GameplayManager& gameplay = *game.scene().gameplayManager;
+            gameplay.totalPlayTime += 60.0;
+            gameplay.numMinutesPlayed = static_cast<int>(std::floor(gameplay.totalPlayTime / 60.0));
+            game.ComeBackAfter(60.0);
+            game.scene().dinoManager->TimePlayed(gameplay.numMinutesPlayed);
             ++result.catchUps;
-        } else {
-            for (int frame = 0; frame < kFramesPerMinute; ++frame) {
-                player.Act();
-                game.RunFrame(kStep);
+        } else if (options.strategy == SimStrategy::Idler) {
+            // Open for a short session at the start of every period, closed (nothing changes) between.
+            if ((minute - 1) % kIdlerPeriodMinutes == 0) {
+                if (!open) {
+                    const double away = static_cast<double>(kIdlerPeriodMinutes - sessionMinutes) * 60.0;
+                    game.StartAfter(away);
+                    player.SkipSeconds(away);
+                    ++result.catchUps;
+                    open = true;
+                }
+                sessionMinutes = 0;
+                player.BeginSession();
             }
-            result.framesRun += kFramesPerMinute;
+            if (!open) {
+                // A closed game is what it saved: its last sample stands, a minute later.
+                SimSample closed = result.samples.back();
+                closed.minute = minute;
+                closed.goldSpent = closed.fossilsSpent = closed.fightSeconds = 0.0;
+                closed.fights = closed.abilitiesUsed = closed.fightsWon = 0;
+                closed.secondsSincePurchase = static_cast<double>(minute) * 60.0 - player.LastPurchase();
+                result.samples.push_back(closed);
+                continue;
+            }
+            playMinute();
+            ++sessionMinutes;
+            TakeSample(game.scene(), minute, player, result);
+            if (player.SessionDone() || sessionMinutes >= kIdlerMaxSessionMinutes) {
+                game.Quit();
+                open = false;
+            }
+            continue;
+        } else {
+            playMinute();
         }
-        NoteUnlocks(game.scene(), minute, result);
-        result.samples.push_back(Sample(game.scene(), minute));
+        TakeSample(game.scene(), minute, player, result);
     }
+    result.purchases = player.purchases_;
+    result.fights = player.fights_;
     return result;
 }
 
@@ -302,7 +667,9 @@ std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::p
     for (const std::string& name : result.names) out << ',' << column(name) << "_level";
     out << ",battles_won";
     for (const std::string& name : result.names) out << ',' << column(name) << "_unlock_minute";
-    out << '\n';
+    out << ",cheapest_gold_price,cheapest_fossil_price,gold_spent,fossils_spent,seconds_since_purchase,income";
+    for (const std::string& name : result.names) out << ',' << column(name) << "_prestiges";
+    out << ",fights,fight_seconds,abilities_used,fights_won\n";
     char number[32];
     for (const SimSample& sample : result.samples) {
         out << sample.minute;
@@ -318,7 +685,14 @@ std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::p
             out << ',';
             if (unlocked >= 0 && unlocked <= sample.minute) out << unlocked;
         }
-        out << '\n';
+        for (const double amount : {sample.cheapestGold, sample.cheapestFossils, sample.goldSpent, sample.fossilsSpent,
+                                    sample.secondsSincePurchase, sample.income}) {
+            std::snprintf(number, sizeof number, "%.6g", amount);
+            out << ',' << number;
+        }
+        for (const int prestiges : sample.prestiges) out << ',' << prestiges;
+        std::snprintf(number, sizeof number, "%.6g", sample.fightSeconds);
+        out << ',' << sample.fights << ',' << number << ',' << sample.abilitiesUsed << ',' << sample.fightsWon << '\n';
     }
     std::string why;
     if (!engine::WriteWholeFile(file, out.str(), why)) return "cannot write " + file.string() + ": " + why;
@@ -331,8 +705,13 @@ int RunSimulateCommand(const SimulateOptions& options) {
         std::fprintf(stderr, "tarvokan: %s\n", error->message.c_str());
         return 2;
     }
+    if (options.report) return RunPacingReport(options, std::get<GameContent>(loaded));
     const auto began = std::chrono::steady_clock::now();
     const SimResult result = Simulate(options, std::get<GameContent>(loaded));
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "tarvokan: simulate: %s\n", result.error.c_str());
+        return 1;
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!options.csv.empty()) {
         if (const std::string error = WriteSimulationCsv(result, options.csv); !error.empty()) {
@@ -341,8 +720,7 @@ int RunSimulateCommand(const SimulateOptions& options) {
         }
     }
     if (!options.plot.empty()) {
-        static constexpr const char* kStrategyNames[] = {"idle", "greedy", "tapper"};
-        const std::string title = std::string(kStrategyNames[static_cast<int>(options.strategy)]) + ", seed " +
+        const std::string title = std::string(StrategyName(options.strategy)) + ", seed " +
                                   std::to_string(options.seed);
         if (const std::string error = DrawBalanceChart(result, title, options.plot); !error.empty()) {
             std::fprintf(stderr, "tarvokan: simulate --plot: %s\n", error.c_str());

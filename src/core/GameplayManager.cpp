@@ -48,19 +48,32 @@ void GameplayManager::ELoad() {
     numMinutesPlayed = static_cast<int>(std::min(minutes, static_cast<double>(kMaxCount)));
 }
 
-void GameplayManager::SetupGame(float passedOfflineSeconds) {
-    ELoad();
+float GameplayManager::BeginAway(float passedOfflineSeconds) {
     // Single precision on purpose: the tick count is a float that is widened for the roster.
     const float offlineTicks = std::floor(passedOfflineSeconds / scene_.gymManager->maxGymTime);
     AwaySummary& away = scene_.awaySummary;
     away.Clear();
     away.secondsAway = static_cast<double>(passedOfflineSeconds);
     away.ticks = std::max(static_cast<double>(offlineTicks), 0.0);
+    return offlineTicks;
+}
+
+void GameplayManager::SetupGame(float passedOfflineSeconds) {
+    ELoad();
+    const float offlineTicks = BeginAway(passedOfflineSeconds);
     scene_.gymManager->SetupGymManager();
     scene_.tutorialManager->SetupTutorialManager();
     scene_.dinoManager->SetupDinoManager(static_cast<double>(offlineTicks));
     scene_.resourceManager->SetupResourceManager();
-    if (scene_.awayCardUI != nullptr) scene_.awayCardUI->ShowIfEarned(away);
+    if (scene_.awayCardUI != nullptr) scene_.awayCardUI->ShowIfEarned(scene_.awaySummary);
+}
+
+void GameplayManager::ApplyTimeAway(float passedOfflineSeconds) {
+    const float offlineTicks = BeginAway(passedOfflineSeconds);
+    scene_.dinoManager->ApplyOfflineProduction(static_cast<double>(offlineTicks));
+    scene_.dinoManager->CalculateCurrentIncome();
+    scene_.resourceManager->SetupResourceManager();
+    if (scene_.awayCardUI != nullptr) scene_.awayCardUI->ShowIfEarned(scene_.awaySummary);
 }
 
 void GameplayManager::Update(float deltaTime) {

@@ -46,6 +46,9 @@ public:
     void Awake();
 
     void SetupGame(float passedOfflineSeconds);
+    // Time away applied to the running game as the start-up applies it (offline production, the
+    // stash announced, the away card), for a game brought back without building its scene again.
+    void ApplyTimeAway(float passedOfflineSeconds);
     void Update(float deltaTime);
 
     void ToggleCountingPlayTime(bool isEnabled) { isCountingPlayTime = isEnabled; }
@@ -76,6 +79,8 @@ protected:
 private:
     void ESave();
     void ELoad();
+    // The offline tick count of the start-up, with the away summary begun for it.
+    float BeginAway(float passedOfflineSeconds);
     bool HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const;
 
     Scene& scene_;

@@ -23,6 +23,7 @@
 #include "tutorial/AnimatedText.h"
 #include "tutorial/DialogueManager.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/TopPanelCloser.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -86,6 +87,7 @@ void Scene::RunFrame(float unscaledDelta) {
     // The ad SDK's events reach their handlers here, between frames and on this thread.
     ads.Update(delta);
     uiEvents->Process(input);
+    if (topPanelCloser != nullptr && topPanelCloser->IsEnabled()) topPanelCloser->Update();
     // The dialogue takes its tap when a touch begins; a highlighted button under it clicks on release.
     if (dialogueManager != nullptr && dialogueManager->IsEnabled()) dialogueManager->Update();
     if (animatedText != nullptr && animatedText->IsEnabled()) animatedText->Update(delta);

@@ -40,22 +40,11 @@ void DinoManager::SetupDinoManager(double passedOfflineTicks) {
     UIManager& ui = *scene_.uiManager;
     if (ui.dinoUI != nullptr) ui.dinoUI->SetupDinoUI(availableDinosaurs);
 
-    const GymManager& gyms = *scene_.gymManager;
-    const double xpPerTick = gyms.GetCurrentExperienceReward();
-    const double healPerTick = gyms.GetHealAmount();
-    const StatGroup gymStats = gyms.GetGymStats();
-    const bool tutorialComplete = scene_.tutorialManager->IsTutorialComplete();
     for (Dinosaur* dinosaur : availableDinosaurs) {
         dinosaur->SetInitialValues();
         dinosaur->ELoad();
-        if (!dinosaur->isUnlocked) continue;
-        if (tutorialComplete) {
-            scene_.awaySummary.dinosaurs.push_back(
-                dinosaur->CalculateOfflineProduction(passedOfflineTicks, xpPerTick, healPerTick, gymStats));
-        } else {
-            dinosaur->LoadTutorialValues();
-        }
     }
+    ApplyOfflineProduction(passedOfflineTicks);
 
     GameplayManager& gameplay = *scene_.gameplayManager;
     if (AreDinosSpawned()) {
@@ -74,7 +63,24 @@ void DinoManager::SetupDinoManager(double passedOfflineTicks) {
     CalculateCurrentIncome();
     CheckDinosaurHatchStatuses(UnlockType::BattlesWon, scene_.battleManager->battlesWon);
     CheckDinosaurHatchStatuses(UnlockType::PlayTime, gameplay.numMinutesPlayed);
-    CheckDinosaurHatchStatuses(UnlockType::GymLevel, gyms.totalGymLevel);
+    CheckDinosaurHatchStatuses(UnlockType::GymLevel, scene_.gymManager->totalGymLevel);
+}
+
+void DinoManager::ApplyOfflineProduction(double passedOfflineTicks) {
+    const GymManager& gyms = *scene_.gymManager;
+    const double xpPerTick = gyms.GetCurrentExperienceReward();
+    const double healPerTick = gyms.GetHealAmount();
+    const StatGroup gymStats = gyms.GetGymStats();
+    const bool tutorialComplete = scene_.tutorialManager->IsTutorialComplete();
+    for (Dinosaur* dinosaur : availableDinosaurs) {
+        if (!dinosaur->isUnlocked) continue;
+        if (tutorialComplete) {
+            scene_.awaySummary.dinosaurs.push_back(
+                dinosaur->CalculateOfflineProduction(passedOfflineTicks, xpPerTick, healPerTick, gymStats));
+        } else {
+            dinosaur->LoadTutorialValues();
+        }
+    }
 }
 
 void DinoManager::ReturnToGym() {

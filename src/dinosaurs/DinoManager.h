@@ -44,6 +44,10 @@ public:
     int numEggsHatched = 0;
 
     void SetupDinoManager(double passedOfflineTicks);
+    // Each owned dinosaur's production over the ticks away (or its tutorial values while the tutorial
+    // runs), from the saved missing health and today's gyms; the start-up's step, also used on a
+    // running game brought back after time away.
+    void ApplyOfflineProduction(double passedOfflineTicks);
     void TimePlayed(int passedValue) { CheckDinosaurHatchStatuses(UnlockType::PlayTime, passedValue); }
     void BattleWon(int passedValue) { CheckDinosaurHatchStatuses(UnlockType::BattlesWon, passedValue); }
     void GymLeveled(int passedValue) { CheckDinosaurHatchStatuses(UnlockType::GymLevel, passedValue); }

@@ -123,6 +123,8 @@ public:
     Button(ObjectRegistry& registry, std::string name);
 
     bool interactable = true;
+    // A controller's focus can rest here; false for a backdrop that only closes the panel it frames.
+    bool takesFocus = true;
     // Every press of the button, interactable or not: a button the player cannot use can still explain itself.
     Event<> onPointerDown;
     Event<> onPress;

@@ -101,6 +101,8 @@ public:
     static constexpr int kFirstFormatWithTutorial = 2;
 
     void SetupTutorialManager();
+    // The control the highlight hole is over now, or null.
+    const engine::Widget* CutoutTarget() const { return cutoutTarget_; }
     bool IsTutorialComplete() const { return activeTutorialStep == TutorialStep::Finished || skipTutorial; }
     static std::string_view GetTutorialStepString(TutorialStep step);
 

@@ -63,23 +63,40 @@ TEST(Simulator, EachStrategyPlaysTheGameMinuteByMinute) {
         }
         EXPECT_EQ(result->unlockMinute[0], 0);
     }
-    // Idle never taps: no upgrade, no battle, every gold coin still in the stash, and it only grows.
-    EXPECT_EQ(idle.samples.back().totalGymLevel, 0);
+    // After the tutorial idle never taps: no upgrade, no battle, every gold coin still in the stash, and
+    // it only grows.
+    EXPECT_EQ(idle.samples.back().totalGymLevel, idle.samples.front().totalGymLevel);
+    EXPECT_EQ(idle.samples.back().battlesWon, idle.samples.front().battlesWon);
     for (std::size_t i = 1; i < idle.samples.size(); ++i) EXPECT_GE(idle.samples[i].gold, idle.samples[i - 1].gold);
     EXPECT_GT(idle.samples.back().gold, 0.0);
-    // Greedy buys; the tapper also fights and wins fossils.
-    EXPECT_GT(greedy.samples.back().totalGymLevel, 0);
-    EXPECT_EQ(greedy.samples.back().battlesWon, 0);
-    EXPECT_GT(tapper.samples.back().battlesWon, 0);
+    // Every run begins where the tutorial leaves a player: the lesson's two battles won, the starter
+    // prestiged once.
+    for (const SimResult* result : {&idle, &greedy, &tapper}) {
+        EXPECT_EQ(result->samples.front().battlesWon, 2);
+        EXPECT_EQ(result->samples.front().prestiges[0], 1);
+        EXPECT_GT(result->tutorialSeconds, 0.0);
+    }
+    // Greedy buys; the tapper also fights, presses charged abilities and wins fossils.
+    // Greedy buys until an upgrade wants fossils it never fights for.
+    EXPECT_TRUE(greedy.samples.back().totalGymLevel > greedy.samples.front().totalGymLevel ||
+                greedy.samples.back().fossilBound);
+    EXPECT_EQ(greedy.samples.back().battlesWon, 2);
+    EXPECT_TRUE(greedy.fights.empty());
+    EXPECT_GT(tapper.samples.back().battlesWon, 2);
+    ASSERT_FALSE(tapper.fights.empty());
+    int abilities = 0;
+    for (const SimFight& fight : tapper.fights) abilities += fight.abilities;
+    EXPECT_GT(abilities, 0);
+    EXPECT_FALSE(tapper.purchases.empty());
     EXPECT_GT(tapper.samples.back().fossils + tapper.samples.back().totalGymLevel, 0.0);
 }
 
 TEST(Simulator, TheIdleCatchUpStaysWithinAPercentOfSteppingEveryFrame) {
     const SimResult caughtUp = Play(SimStrategy::Idle, 2.0);
     const SimResult stepped = Play(SimStrategy::Idle, 2.0, true);
-    EXPECT_EQ(caughtUp.framesRun, 0);
+    // Both play the same tutorial first, then only the stepped run runs frames.
     EXPECT_EQ(caughtUp.catchUps, 120);
-    EXPECT_EQ(stepped.framesRun, 2 * 216000);
+    EXPECT_EQ(stepped.framesRun - caughtUp.framesRun, 2 * 216000);
     const SimSample& a = caughtUp.samples.back();
     const SimSample& b = stepped.samples.back();
     EXPECT_NEAR(a.gold, b.gold, 0.01 * b.gold);
@@ -95,19 +112,23 @@ TEST(Simulator, TheIdleCatchUpStaysWithinAPercentOfSteppingEveryFrame) {
 TEST(Simulator, TheCsvHasOneRowAMinuteAndTheChartIsAPortraitPng) {
     const test::ScratchDirectory scratch;
     const SimResult result = Play(SimStrategy::Greedy, 0.2, false, 3);
+    ASSERT_EQ(result.error, "");
     EXPECT_GE(result.samples.front().levels[2], 1);  // --owned 3: the first three from the start
     ASSERT_EQ(WriteSimulationCsv(result, scratch.Path() / "run.csv"), "");
     std::istringstream lines(test::ReadFile(scratch.Path() / "run.csv"));
     std::string line;
     ASSERT_TRUE(std::getline(lines, line));
     const std::vector<std::string> header = Split(line);
-    ASSERT_EQ(header.size(), 4 + kSimDinos + 1 + kSimDinos);
+    ASSERT_EQ(header.size(), 4 + kSimDinos + 1 + kSimDinos + 6 + kSimDinos + 4);
     EXPECT_EQ(header[0], "minute");
     EXPECT_EQ(header[1], "gold");
     EXPECT_EQ(header[3], "total_gym_level");
     EXPECT_EQ(header[4], "iguanodon_level");
     EXPECT_EQ(header[4 + kSimDinos], "battles_won");
-    EXPECT_EQ(header.back(), "ember_rex_unlock_minute");
+    EXPECT_EQ(header[4 + 2 * kSimDinos], "ember_rex_unlock_minute");
+    EXPECT_EQ(header[5 + 2 * kSimDinos], "cheapest_gold_price");
+    EXPECT_EQ(header[11 + 2 * kSimDinos], "iguanodon_prestiges");
+    EXPECT_EQ(header.back(), "fights_won");
     int rows = 0;
     while (std::getline(lines, line)) {
         const std::vector<std::string> fields = Split(line);
@@ -139,7 +160,12 @@ TEST(Simulator, EveryOptionIsRangeCheckedInOneLine) {
         {{"--strategy", "greedy", "--hours", "1001"}, "--hours"},
         {{"--strategy", "greedy", "--hours", "nan"}, "--hours"},
         {{"--strategy", "greedy", "--hours", "2h"}, "--hours"},
-        {{"--strategy", "lazy"}, "--strategy must be idle, greedy or tapper"},
+        {{"--strategy", "lazy"}, "--strategy must be idle, greedy, tapper, prestiger or idler"},
+        {{"--strategy", "tapper", "--taps-per-second", "-1"}, "--taps-per-second must be a number from 0 to 10"},
+        {{"--strategy", "tapper", "--taps-per-second", "10.5"}, "--taps-per-second"},
+        {{"--strategy", "prestiger", "--taps-per-second", "inf"}, "--taps-per-second"},
+        {{"--strategy", "greedy", "--taps-per-second", "4"}, "--taps-per-second is for --strategy tapper or prestiger"},
+        {{"--report", "--csv", folder + "/r.csv"}, "--report writes no --csv"},
         {{"--hours", "1"}, "--strategy"},
         {{"--strategy", "idle", "--seed", "-1"}, "--seed"},
         {{"--strategy", "idle", "--seed", "18446744073709551616"}, "--seed"},
@@ -163,13 +189,16 @@ TEST(Simulator, EveryOptionIsRangeCheckedInOneLine) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(bad.says), std::string::npos) << err;
     }
-    const char* good[] = {"tarvokan", "simulate", "--hours", "0.5", "--strategy", "tapper", "--seed", "9", "--owned", "10"};
-    const CommandLine parsed = ParseCommandLine(10, good);
+    const char* good[] = {"tarvokan", "simulate", "--hours", "0.5", "--strategy", "tapper", "--seed", "9", "--owned", "10",
+                          "--taps-per-second", "0"};
+    const CommandLine parsed = ParseCommandLine(12, good);
     ASSERT_TRUE(parsed.options && parsed.options->simulate);
     EXPECT_EQ(parsed.options->simulate->strategy, SimStrategy::Tapper);
     EXPECT_EQ(parsed.options->simulate->seed, 9u);
     EXPECT_EQ(parsed.options->simulate->owned, 10);
     EXPECT_DOUBLE_EQ(parsed.options->simulate->hours, 0.5);
+    EXPECT_DOUBLE_EQ(parsed.options->simulate->tapsPerSecond, 0.0);
+    EXPECT_FALSE(parsed.options->simulate->fromNewGame);
 }
 
 }  // namespace
