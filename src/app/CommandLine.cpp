@@ -176,6 +176,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--now", now, "Fix the UTC clock at start, like 2026-12-23T10:00:00.000Z");
     app.add_flag("--notifications", options.notifications, "Print the pending notifications of the save and exit");
     app.add_flag("--draw-every-frame", options.drawEveryFrame, "Headless: draw every frame, not just the last");
+    app.add_flag("--check-layout", options.checkLayout,
+                 "Judge the layout of each frame drawn (the last, each F12, every one with --draw-every-frame); "
+                 "findings exit 1");
     app.add_flag("--skip-tutorial", options.skipTutorial, "Start past the tutorial (for developers and tests)");
     app.add_option("--write-icon", writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
     app.add_option("--ads", ads, "House interstitials: on (the default) or off");

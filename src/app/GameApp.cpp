@@ -16,6 +16,7 @@
 #include "app/FigureDrawer.h"
 #include "app/FramePacer.h"
 #include "app/IconWriter.h"
+#include "app/LayoutCheck.h"
 #include "app/MixerAudio.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
@@ -236,6 +237,13 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     }
     frontEnd.draw.widgets->Draw(*scene.ui);
     frontEnd.draw.painter->Flush();
+}
+
+// A frame drawn with its layout judged when the check is on (the same drawing, watched).
+void DrawChecked(FrontEnd& frontEnd, const Scene& scene, LayoutCheck* check, long frame) {
+    if (check != nullptr) check->Begin(frame);
+    DrawFrame(frontEnd, scene);
+    if (check != nullptr) check->End();
 }
 
 std::filesystem::path ScreenshotName(const Scene& scene) {
@@ -507,6 +515,12 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
         return finish(2);
     }
 
+    std::unique_ptr<LayoutCheck> layoutCheck;
+    if (options.checkLayout) {
+        layoutCheck = std::make_unique<LayoutCheck>(frontEnd.draw, frontEnd.target->Renderer(), scene->widgetPaths, stdout);
+    }
+    long lastChecked = -1;
+
     bool minimised = false;
     bool pendingRelease = false;
     long frame = 0;
@@ -549,11 +563,17 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
         audio.Update(scene->musicPlaylist);
 
         // Headless runs draw only what they must: a software frame costs about 10 ms.
+        // The layout is judged on the frames that are looked at: each F12, or all of them when asked.
+        LayoutCheck* check = nullptr;
+        if (layoutCheck && (options.drawEveryFrame || scene->input.GetKeyDown(engine::Key::F12))) {
+            check = layoutCheck.get();
+            lastChecked = frame;
+        }
         if (windowed && !minimised) {
-            DrawFrame(frontEnd, *scene);
+            DrawChecked(frontEnd, *scene, check, frame);
             frontEnd.target->Present();
-        } else if (options.drawEveryFrame) {
-            DrawFrame(frontEnd, *scene);
+        } else if (options.drawEveryFrame || check != nullptr) {
+            DrawChecked(frontEnd, *scene, check, frame);
         }
         if (frame == 0) {
             const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
@@ -579,6 +599,13 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
     exitCode = tape.End(store, exitCode);
     if (options.verbose) LogFrontEndFigures(log, frontEnd, frame);
 
+    if (layoutCheck) {
+        // The last frame, unless it was judged already.
+        if (lastChecked != frame - 1) DrawChecked(frontEnd, *scene, layoutCheck.get(), frame - 1);
+        std::printf("%s\n", layoutCheck->Summary().c_str());
+        if (layoutCheck->Findings() > 0 && exitCode == 0) exitCode = 1;
+        layoutCheck.reset();
+    }
     if (!options.screenshot.empty()) {
         DrawFrame(frontEnd, *scene);
         std::string error;

@@ -638,3 +638,25 @@ TEST_F(EndToEnd, ASwitchFlippedInAGameThatIsThenKilledKeepsItsStoredValue) {
 
 }  // namespace
 }  // namespace tarvokan
+
+namespace tarvokan {
+namespace {
+
+class LayoutCheckRun : public ::testing::Test {
+protected:
+    test::RunResult Run(const std::string& args) const { return test::RunIn(scratch.Path(), TARVOKAN_BINARY, args); }
+    test::ScratchDirectory scratch;
+};
+
+TEST_F(LayoutCheckRun, TheLastFrameOrEveryFrameIsJudgedAndCounted) {
+    test::RunResult run = Run("--headless --save s.db --frames 30 --check-layout");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("layout: 1 frames, 2 texts, 0 findings"), std::string::npos) << run.out;
+
+    run = Run("--headless --save t.db --frames 30 --check-layout --draw-every-frame");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("layout: 30 frames, 60 texts, 0 findings"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace tarvokan
