@@ -17,6 +17,7 @@
 #include "app/Gamepads.h"
 #include "app/FramePacer.h"
 #include "app/IconWriter.h"
+#include "app/LayoutCheck.h"
 #include "app/MixerAudio.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
@@ -240,6 +241,13 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     frontEnd.draw.painter->Flush();
 }
 
+// A frame drawn with its layout judged when the check is on (the same drawing, watched).
+void DrawChecked(FrontEnd& frontEnd, const Scene& scene, LayoutCheck* check, long frame) {
+    if (check != nullptr) check->Begin(frame);
+    DrawFrame(frontEnd, scene);
+    if (check != nullptr) check->End();
+}
+
 std::filesystem::path ScreenshotName(const Scene& scene) {
     return "tarvokan-" + engine::FormatFileStamp(scene.clock.UtcNow()) + ".png";
 }
@@ -405,7 +413,7 @@ int PrintPendingNotifications(const Options& options) {
     return 0;
 }
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
     const auto launched = std::chrono::steady_clock::now();
     // First of all: a stop asked for while the game starts is then answered by the frame loop's first
     // check, which quits the normal way and saves, rather than by the signal's default, which kills.
@@ -439,7 +447,7 @@ int RunGame(const Options& options) {
 
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
-    SessionTape tape(options);
+    SessionTape tape(options, std::move(replayer));
     tape.FixClock(clock);
 
     // The store keeps its one line in the log and hands it back: it is said here, once, echo or not.
@@ -453,7 +461,8 @@ int RunGame(const Options& options) {
     case engine::SaveOpenResult::Status::Mended: break;
     case engine::SaveOpenResult::Status::Unwritable:
     case engine::SaveOpenResult::Status::Busy:
-    case engine::SaveOpenResult::Status::Newer: return 2;
+    case engine::SaveOpenResult::Status::Newer:
+    case engine::SaveOpenResult::Status::NotASave: return 2;
     }
     engine::SqliteSaveStore& store = *opened.store;
     engine::SqliteNotifications notifications(store);
@@ -517,6 +526,12 @@ int RunGame(const Options& options) {
         return finish(2);
     }
 
+    std::unique_ptr<LayoutCheck> layoutCheck;
+    if (options.checkLayout) {
+        layoutCheck = std::make_unique<LayoutCheck>(frontEnd.draw, frontEnd.target->Renderer(), scene->widgetPaths, stdout);
+    }
+    long lastChecked = -1;
+
     bool minimised = false;
     bool pendingRelease = false;
     long frame = 0;
@@ -566,11 +581,17 @@ int RunGame(const Options& options) {
         audio.Update(scene->musicPlaylist);
 
         // Headless runs draw only what they must: a software frame costs about 10 ms.
+        // The layout is judged on the frames that are looked at: each F12, or all of them when asked.
+        LayoutCheck* check = nullptr;
+        if (layoutCheck && (options.drawEveryFrame || scene->input.GetKeyDown(engine::Key::F12))) {
+            check = layoutCheck.get();
+            lastChecked = frame;
+        }
         if (windowed && !minimised) {
-            DrawFrame(frontEnd, *scene);
+            DrawChecked(frontEnd, *scene, check, frame);
             frontEnd.target->Present();
-        } else if (options.drawEveryFrame) {
-            DrawFrame(frontEnd, *scene);
+        } else if (options.drawEveryFrame || check != nullptr) {
+            DrawChecked(frontEnd, *scene, check, frame);
         }
         if (frame == 0) {
             const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
@@ -596,6 +617,13 @@ int RunGame(const Options& options) {
     exitCode = tape.End(store, exitCode);
     if (options.verbose) LogFrontEndFigures(log, frontEnd, frame);
 
+    if (layoutCheck) {
+        // The last frame, unless it was judged already.
+        if (lastChecked != frame - 1) DrawChecked(frontEnd, *scene, layoutCheck.get(), frame - 1);
+        std::printf("%s\n", layoutCheck->Summary().c_str());
+        if (layoutCheck->Findings() > 0 && exitCode == 0) exitCode = 1;
+        layoutCheck.reset();
+    }
     if (!options.screenshot.empty()) {
         DrawFrame(frontEnd, *scene);
         std::string error;
