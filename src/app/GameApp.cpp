@@ -454,7 +454,8 @@ int RunGame(const Options& options) {
     case engine::SaveOpenResult::Status::Mended: break;
     case engine::SaveOpenResult::Status::Unwritable:
     case engine::SaveOpenResult::Status::Busy:
-    case engine::SaveOpenResult::Status::Newer: return 2;
+    case engine::SaveOpenResult::Status::Newer:
+    case engine::SaveOpenResult::Status::NotASave: return 2;
     }
     engine::SqliteSaveStore& store = *opened.store;
     engine::SqliteNotifications notifications(store);

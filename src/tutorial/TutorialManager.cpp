@@ -149,7 +149,10 @@ void TutorialManager::RosterLoaded() {
     if (activeTutorialStep == TutorialStep::DinoMenu) ApplyResumeRow();
 }
 
-void TutorialManager::ESave() { scene_.store.SetEnum("activeTutorialStep", static_cast<int>(activeTutorialStep)); }
+void TutorialManager::ESave() {
+    if (skipTutorial) return;  // a skipped tutorial never read the step, so it keeps it as it was
+    scene_.store.SetEnum("activeTutorialStep", static_cast<int>(activeTutorialStep));
+}
 
 // Advancing
 

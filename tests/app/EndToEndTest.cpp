@@ -78,6 +78,7 @@ TEST_F(EndToEnd, ThreeGoldKeysShowOnTheHudAndStayInTheSave) {
 
 TEST_F(EndToEnd, ADamagedSaveIsSetAsideAndANewGameStarts) {
     const std::string garbage = "this is no database, just a scribbled file\n";
+    ASSERT_EQ(Run("--headless --save s.db --frames 1").exitCode, 0);  // a save of ours, then scribbled on
     std::ofstream(SavePath()) << garbage;
     const RunResult run = Run("--headless --save s.db --frames 5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -103,6 +104,7 @@ int LinesWith(const std::string& text, const std::string& fragment) {
 }
 
 TEST_F(EndToEnd, ASaveMessageIsSaidOnceWithOrWithoutTheDebugLog) {
+    ASSERT_EQ(Run("--headless --save s.db --frames 1").exitCode, 0);  // a save of ours, then scribbled on
     for (const char* extra : {"", " --verbose"}) {
         SCOPED_TRACE(extra);
         std::ofstream(SavePath()) << "this is no database\n";
@@ -340,8 +342,8 @@ TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(StoredValue("IncomegymLevel"), (std::pair<std::string, std::string>{"int", "1"}));
-    // No global save ran: the time of the last save was never written.
-    EXPECT_EQ(StoredValue("savedDateTime").first, "");
+    // No global save ran since the start's: the play time it writes is still none.
+    EXPECT_EQ(StoredValue("totalPlayTime").second, "0.0");
 }
 
 TEST_F(EndToEnd, AScriptedPlayerHatchesTheStarterWinsItsFirstBattleAndKeepsTheReward) {
