@@ -114,11 +114,6 @@ std::optional<std::string> ReadExportFile(const fs::path& file, std::string& why
     return std::move(text.text);
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error);
-}
-
 }  // namespace
 
 int ExportSaveFile(const Options& options) {
@@ -130,10 +125,6 @@ int ExportSaveFile(const Options& options) {
     }
     if (!Exists(save)) {
         Say("cannot export: there is no save at " + save.string());
-        return kExitBadInput;
-    }
-    if (SameFile(save, file)) {
-        Say("cannot export: " + file.string() + " is the save itself");
         return kExitBadInput;
     }
     if (RefuseOlderSave(save, "export")) return kExitBadInput;
