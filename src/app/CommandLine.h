@@ -32,6 +32,9 @@ struct Options {
     std::optional<engine::UtcTime> now;
     bool notifications = false;
     bool drawEveryFrame = false;
+    // Judge the layout of every frame drawn (the last, each F12, all with drawEveryFrame): texts cut off,
+    // crossing, unreadable or covered, one line each, then a count; findings make the exit status 1.
+    bool checkLayout = false;
     // Start past the tutorial, as the content's developer switch does.
     bool skipTutorial = false;
     // Write the desktop icon to this file and exit without starting the game.

@@ -16,6 +16,7 @@
 #include "app/FigureDrawer.h"
 #include "app/FramePacer.h"
 #include "app/IconWriter.h"
+#include "app/LayoutCheck.h"
 #include "app/MixerAudio.h"
 #include "app/RenderTarget.h"
 #include "app/Script.h"
@@ -24,6 +25,7 @@
 #include "app/SessionTape.h"
 #include "app/SdlKeys.h"
 #include "app/WidgetDrawer.h"
+#include "app/WindowPlace.h"
 #include "app/WorldDrawer.h"
 #include "app/WorldLayerCache.h"
 #include "battles/BattleManager.h"
@@ -98,6 +100,8 @@ struct FrontEnd {
     // Built on the painter and the world drawer, and so let go of first.
     std::unique_ptr<WorldLayerCache> worldCache;
     bool headless = true;
+    // The window's size and place while it is neither full screen nor maximised, kept for the next run.
+    WindowPlace place;
 
     ~FrontEnd() {
         worldCache.reset();
@@ -108,7 +112,55 @@ struct FrontEnd {
     }
 };
 
-bool OpenWindow(FrontEnd& frontEnd, std::string& error) {
+// Whether enough of the rectangle lies on some display to be grabbed and moved: a place saved on a
+// monitor since unplugged is not used.
+bool LiesOnADisplay(const SDL_Rect& rect) {
+    constexpr int kGrabbable = 100;  // window coordinates of it that must show, each way
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        SDL_Rect bounds{};
+        SDL_Rect shared{};
+        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 && SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&rect, &bounds, &shared) == SDL_TRUE && shared.w >= kGrabbable && shared.h >= kGrabbable) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Follows the window as the player moves and sizes it; full screen and maximised are left out, so
+// the next run opens as the window was.
+void NoteWindowPlace(FrontEnd& frontEnd) {
+    if (frontEnd.window == nullptr) return;
+    if ((SDL_GetWindowFlags(frontEnd.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    WindowPlace now;
+    SDL_GetWindowPosition(frontEnd.window, &now.x, &now.y);
+    SDL_GetWindowSize(frontEnd.window, &now.width, &now.height);
+    // Leaving full screen, a late resize can still report the whole display: that size is full
+    // screen's, not the window's.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(frontEnd.window);
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && now.width == mode.w && now.height == mode.h) {
+        return;
+    }
+    if (now.width < WindowPlace::kMinSide || now.height < WindowPlace::kMinSide) return;
+    frontEnd.place = now;
+}
+
+// F11: full screen on the desktop's own mode (the canvas letterboxed in it as in any window), or back.
+void ToggleFullscreen(FrontEnd& frontEnd) {
+    if (frontEnd.window == nullptr) return;
+    const bool entering = !IsFullscreen(frontEnd.window);
+    if (entering) NoteWindowPlace(frontEnd);
+    const Uint32 next = entering ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (SDL_SetWindowFullscreen(frontEnd.window, next) != 0) Say(std::string("full screen failed: ") + SDL_GetError());
+}
+
+bool OpenWindow(FrontEnd& frontEnd, const std::optional<WindowPlace>& saved, std::string& error) {
     // Without a display SDL would quietly pick an invisible driver; ask for real ones only, and not at
     // all when no display is named (the probe itself would complain on stderr).
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -125,9 +177,19 @@ bool OpenWindow(FrontEnd& frontEnd, std::string& error) {
     SDL_DisplayMode mode{};
     int height = 960;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0) height = std::max(640, mode.h * 85 / 100);
-    const int width = height * 9 / 16;
-    frontEnd.window = SDL_CreateWindow("Tarvokan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = height * 9 / 16;
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (saved) {
+        width = saved->width;
+        height = saved->height;
+        const SDL_Rect rect{saved->x, saved->y, width, height};
+        if (LiesOnADisplay(rect)) {
+            x = saved->x;
+            y = saved->y;
+        }
+    }
+    frontEnd.window = SDL_CreateWindow("Tarvokan", x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (frontEnd.window == nullptr) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -141,13 +203,15 @@ bool OpenWindow(FrontEnd& frontEnd, std::string& error) {
         return false;
     }
     frontEnd.headless = false;
+    NoteWindowPlace(frontEnd);
+    if (saved && saved->fullscreen) ToggleFullscreen(frontEnd);
     return true;
 }
 
-bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, std::string& error) {
+bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, const std::optional<WindowPlace>& saved, std::string& error) {
     if (!wantHeadless) {
         std::string windowError;
-        if (!OpenWindow(frontEnd, windowError)) Say("no display (" + windowError + "): running headless");
+        if (!OpenWindow(frontEnd, saved, windowError)) Say("no display (" + windowError + "): running headless");
     }
     if (!frontEnd.target) {
         frontEnd.target = RenderTarget::CreateHeadless(error);
@@ -173,6 +237,13 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
     }
     frontEnd.draw.widgets->Draw(*scene.ui);
     frontEnd.draw.painter->Flush();
+}
+
+// A frame drawn with its layout judged when the check is on (the same drawing, watched).
+void DrawChecked(FrontEnd& frontEnd, const Scene& scene, LayoutCheck* check, long frame) {
+    if (check != nullptr) check->Begin(frame);
+    DrawFrame(frontEnd, scene);
+    if (check != nullptr) check->End();
 }
 
 std::filesystem::path ScreenshotName(const Scene& scene) {
@@ -214,6 +285,8 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
                 if (minimised) scene.OnApplicationPause(false);
                 minimised = false;
                 break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: NoteWindowPlace(frontEnd); break;
             default: break;
             }
             break;
@@ -225,6 +298,12 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            // The back button goes back: Escape's close of the top panel, not a press of the canvas.
+            if (event.button.button == SDL_BUTTON_X1) {
+                if (event.type == SDL_MOUSEBUTTONDOWN) input.PressKey(engine::Key::Escape);
+                break;
+            }
+            if (event.button.button == SDL_BUTTON_X2) break;
             const glm::vec2 point(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             const bool inCanvas = point.x >= 0 && point.x < 1080 && point.y >= 0 && point.y < 1920;
             const int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
@@ -249,6 +328,7 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
             break;
         }
         case SDL_KEYDOWN:
+            // A held key counts once: Escape held closes one panel, not every panel in turn.
             if (event.key.repeat != 0) break;
             if (event.key.keysym.sym == SDLK_F12) {
                 std::string error;
@@ -326,7 +406,7 @@ int PrintPendingNotifications(const Options& options) {
     return 0;
 }
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
     const auto launched = std::chrono::steady_clock::now();
     // First of all: a stop asked for while the game starts is then answered by the frame loop's first
     // check, which quits the normal way and saves, rather than by the signal's default, which kills.
@@ -360,7 +440,7 @@ int RunGame(const Options& options) {
 
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
-    SessionTape tape(options);
+    SessionTape tape(options, std::move(replayer));
     tape.FixClock(clock);
 
     // The store keeps its one line in the log and hands it back: it is said here, once, echo or not.
@@ -374,7 +454,8 @@ int RunGame(const Options& options) {
     case engine::SaveOpenResult::Status::Mended: break;
     case engine::SaveOpenResult::Status::Unwritable:
     case engine::SaveOpenResult::Status::Busy:
-    case engine::SaveOpenResult::Status::Newer: return 2;
+    case engine::SaveOpenResult::Status::Newer:
+    case engine::SaveOpenResult::Status::NotASave: return 2;
     }
     engine::SqliteSaveStore& store = *opened.store;
     engine::SqliteNotifications notifications(store);
@@ -415,7 +496,14 @@ int RunGame(const Options& options) {
 
     FrontEnd frontEnd;
     std::string frontEndError;
-    if (!OpenFrontEnd(frontEnd, options.headless, frontEndError)) {
+    const std::filesystem::path placeFile = WindowPlaceFile(savePath);
+    std::optional<WindowPlace> savedPlace;
+    if (!options.headless) {
+        WindowPlaceRead read = ReadWindowPlace(placeFile);
+        if (!read.problem.empty()) log.Write(read.problem);
+        savedPlace = read.place;
+    }
+    if (!OpenFrontEnd(frontEnd, options.headless, savedPlace, frontEndError)) {
         Say(frontEndError);
         return finish(2);
     }
@@ -427,6 +515,12 @@ int RunGame(const Options& options) {
         Say(badPath);
         return finish(2);
     }
+
+    std::unique_ptr<LayoutCheck> layoutCheck;
+    if (options.checkLayout) {
+        layoutCheck = std::make_unique<LayoutCheck>(frontEnd.draw, frontEnd.target->Renderer(), scene->widgetPaths, stdout);
+    }
+    long lastChecked = -1;
 
     bool minimised = false;
     bool pendingRelease = false;
@@ -452,6 +546,8 @@ int RunGame(const Options& options) {
             if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease, touched)) break;
             if (!player.ApplyFrame(frame)) break;
         }
+        // Pressed, scripted or replayed alike; a battle or a lesson goes on behind it, letterboxed anew.
+        if (windowed && scene->input.GetKeyDown(engine::Key::F11)) ToggleFullscreen(frontEnd);
         scene->input.MirrorMouseAsTouch();
 
         float step = static_cast<float>(dt);
@@ -468,11 +564,17 @@ int RunGame(const Options& options) {
         audio.Update(scene->musicPlaylist);
 
         // Headless runs draw only what they must: a software frame costs about 10 ms.
+        // The layout is judged on the frames that are looked at: each F12, or all of them when asked.
+        LayoutCheck* check = nullptr;
+        if (layoutCheck && (options.drawEveryFrame || scene->input.GetKeyDown(engine::Key::F12))) {
+            check = layoutCheck.get();
+            lastChecked = frame;
+        }
         if (windowed && !minimised) {
-            DrawFrame(frontEnd, *scene);
+            DrawChecked(frontEnd, *scene, check, frame);
             frontEnd.target->Present();
-        } else if (options.drawEveryFrame) {
-            DrawFrame(frontEnd, *scene);
+        } else if (options.drawEveryFrame || check != nullptr) {
+            DrawChecked(frontEnd, *scene, check, frame);
         }
         if (frame == 0) {
             const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
@@ -487,11 +589,24 @@ int RunGame(const Options& options) {
         }
     }
 
+    if (windowed && frontEnd.place.width >= WindowPlace::kMinSide) {
+        frontEnd.place.fullscreen = IsFullscreen(frontEnd.window);
+        if (std::string why; !WriteWindowPlace(placeFile, frontEnd.place, why)) {
+            log.Write("window: cannot write " + placeFile.string() + ": " + why);
+        }
+    }
     if (const std::string warning = player.UnrunWarning(); !warning.empty()) Say(warning);
     scene->OnApplicationQuit();
     exitCode = tape.End(store, exitCode);
     if (options.verbose) LogFrontEndFigures(log, frontEnd, frame);
 
+    if (layoutCheck) {
+        // The last frame, unless it was judged already.
+        if (lastChecked != frame - 1) DrawChecked(frontEnd, *scene, layoutCheck.get(), frame - 1);
+        std::printf("%s\n", layoutCheck->Summary().c_str());
+        if (layoutCheck->Findings() > 0 && exitCode == 0) exitCode = 1;
+        layoutCheck.reset();
+    }
     if (!options.screenshot.empty()) {
         DrawFrame(frontEnd, *scene);
         std::string error;

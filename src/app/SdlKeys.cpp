@@ -16,7 +16,7 @@ struct Pair {
 constexpr Pair kOthers[] = {
     {Key::Space, SDLK_SPACE}, {Key::Return, SDLK_RETURN}, {Key::Escape, SDLK_ESCAPE}, {Key::Backspace, SDLK_BACKSPACE},
     {Key::Tab, SDLK_TAB},     {Key::Left, SDLK_LEFT},     {Key::Right, SDLK_RIGHT},   {Key::Up, SDLK_UP},
-    {Key::Down, SDLK_DOWN},   {Key::F12, SDLK_F12},
+    {Key::Down, SDLK_DOWN},   {Key::F12, SDLK_F12},     {Key::F11, SDLK_F11},
 };
 
 Key Offset(Key first, int offset) { return static_cast<Key>(static_cast<int>(first) + offset); }

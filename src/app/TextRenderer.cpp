@@ -405,6 +405,7 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
         // The space or line break between two lines counts as a character too.
         if (line.next > line.end) --visibleLeft;
     }
+    if (probe_ != nullptr) probe_->TextLaidOut(fillVertices_, outlineVertices_);
     // Outlines first, so every letter lies on top of every outline: with one atlas that is one call.
     const auto submit = [this](const std::vector<SDL_Vertex>& vertices, const GlyphAtlas& from) {
         if (vertices.empty()) return;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,18 @@
 #include "engine/Widget.h"
 
 namespace tarvokan::app {
+
+// Told of each text's glyph quads (six vertices each, in canvas units, the letter's colour) just before
+// they are drawn, so the layout check can read what lies behind them. Slot 0 is the text's own face,
+// slot 1 its bold runs when they come from another atlas.
+class TextProbe {
+public:
+    virtual void TextLaidOut(std::span<const std::vector<SDL_Vertex>> fills,
+                             std::span<const std::vector<SDL_Vertex>> outlines) = 0;
+
+protected:
+    ~TextProbe() = default;
+};
 
 // Draws strings from glyph atlases as textured quads out of one reused vertex buffer: counting numbers
 // and letter-by-letter reveals change their strings every frame, so no string ever gets a texture of
@@ -46,6 +59,8 @@ public:
     float MeasureWidth(std::string_view text, float fontSize, engine::FontFace face);
 
     int AtlasCount() const { return static_cast<int>(atlases_.size()); }
+    // Null (the normal frame) tells no one.
+    void SetProbe(TextProbe* probe) { probe_ = probe; }
 
 private:
     struct Line {
@@ -80,6 +95,7 @@ private:
     std::vector<KeptAtlas> atlases_;
     std::uint64_t uses_ = 0;
     float outputScale_ = 1.0f;
+    TextProbe* probe_ = nullptr;
 
     // Scratch reused by every call.
     std::vector<Line> lines_;

@@ -142,6 +142,7 @@ WidgetDrawer::WidgetDrawer(Painter& painter, TextRenderer& text) : painter_(pain
 
 void WidgetDrawer::Draw(const engine::Widget& root) {
     if (!IsShown(root)) return;
+    if (listener_ != nullptr) listener_->WidgetDrawing(root, nullptr);
     DrawSelf(root);
     Clip clip;
     if (root.Kind() == engine::WidgetKind::ScrollView) {
@@ -166,6 +167,7 @@ void WidgetDrawer::Draw(const engine::Widget& root) {
 
 void WidgetDrawer::DrawTree(const engine::Widget& widget, const Clip& clip) {
     if (!IsShown(widget)) return;
+    if (listener_ != nullptr) listener_->WidgetDrawing(widget, clip.active ? &clip.rect : nullptr);
     DrawSelf(widget);
     DrawChildren(widget, clip);
 }

@@ -26,7 +26,19 @@ class WidgetDrawer {
 public:
     WidgetDrawer(Painter& painter, TextRenderer& text);
 
+    // Told of each shown widget just before it draws itself, in drawing order (the layout check).
+    class Listener {
+    public:
+        // `clip` is the scroll view's rectangle the widget is cut to, or null.
+        virtual void WidgetDrawing(const engine::Widget& widget, const engine::Rect* clip) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
     void Draw(const engine::Widget& root);
+    // Null (the normal frame) tells no one.
+    void SetListener(Listener* listener) { listener_ = listener; }
 
 private:
     struct Clip {
@@ -49,6 +61,7 @@ private:
 
     Painter& painter_;
     TextRenderer& text_;
+    Listener* listener_ = nullptr;
     // The root's children in drawing order, reused every frame.
     std::vector<const engine::Widget*> ordered_;
 };

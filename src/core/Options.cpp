@@ -26,6 +26,10 @@ Options::Options(engine::SceneObject& owner, Scene& scene) : Component(owner), s
 void Options::OnEnable() {
     if (optionsButton != nullptr) openSubscription_ = optionsButton->onClick.Subscribe([this] { EnableOptions(); });
     if (closeButton != nullptr) closeSubscription_ = closeButton->onClick.Subscribe([this] { CloseOptions(); });
+    if (background != nullptr && closeButton != nullptr) {
+        backgroundSubscription_ =
+            background->onClick.Subscribe([this] { scene_.uiEvents->PressAsTap(*closeButton); });
+    }
     // A click has already flipped the switch's own state; the handler flips the setting to match, and
     // the parameter it sets then holds the switch there.
     if (music != nullptr) musicSubscription_ = music->onValueChanged.Subscribe([this](bool) { MuteMusic(); });
@@ -40,6 +44,7 @@ void Options::OnEnable() {
 void Options::OnDisable() {
     openSubscription_.Reset();
     closeSubscription_.Reset();
+    backgroundSubscription_.Reset();
     musicSubscription_.Reset();
     soundSubscription_.Reset();
     option3Subscription_.Reset();

@@ -41,6 +41,8 @@ public:
     // The gear in the header; hidden until the tutorial is done, whose masks know nothing of it.
     engine::Button* optionsButton = nullptr;
     engine::Button* closeButton = nullptr;
+    // The dimmed screen around the panel: a tap there presses the close button.
+    engine::Button* background = nullptr;
     // The panel and all on it, for the pop as the screen opens; null: no pop.
     engine::Widget* panel = nullptr;
     // The line under "Reminders", which says whether any will come.
@@ -94,6 +96,7 @@ private:
     engine::AnimatorParameters* anima_ = nullptr;  // taken from optionsCanvas when the screen opens
     engine::Subscription openSubscription_;
     engine::Subscription closeSubscription_;
+    engine::Subscription backgroundSubscription_;
     engine::Subscription musicSubscription_;
     engine::Subscription soundSubscription_;
     engine::Subscription option3Subscription_;

@@ -23,6 +23,7 @@
 #include "tutorial/AnimatedText.h"
 #include "tutorial/DialogueManager.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/TopPanelCloser.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -67,6 +68,9 @@ void Scene::Start() {
     // The settings first: the load that follows plays its popups and haptics as they say.
     if (options != nullptr) options->StartScene();
     saveLoadManager->StartScene();
+    // The start-up has brought an older save's values up to date (the tutorial's step): the format
+    // version commits with them.
+    store.StampCurrentFormat();
     store.Flush();
     started_ = true;
 }
@@ -86,6 +90,7 @@ void Scene::RunFrame(float unscaledDelta) {
     // The ad SDK's events reach their handlers here, between frames and on this thread.
     ads.Update(delta);
     uiEvents->Process(input);
+    if (topPanelCloser != nullptr && topPanelCloser->IsEnabled()) topPanelCloser->Update();
     // The dialogue takes its tap when a touch begins; a highlighted button under it clicks on release.
     if (dialogueManager != nullptr && dialogueManager->IsEnabled()) dialogueManager->Update();
     if (animatedText != nullptr && animatedText->IsEnabled()) animatedText->Update(delta);
@@ -130,6 +135,8 @@ void Scene::RunFrame(float unscaledDelta) {
     }
     worldParticles.Update(delta, random);
 
+    // The stamp with the state it covers, in this frame's commit.
+    if (saveLoadManager->IsEnabled()) saveLoadManager->Update();
     // Everything the frame wrote becomes durable as one unit.
     store.Flush();
     // After the commit, so the notice tells how this frame's own save went.

@@ -63,6 +63,7 @@ class AdManager;
 class SaveNoticeUI;
 class Options;
 class AwayCardUI;
+class TopPanelCloser;
 class Dinosaur;
 
 // What the scene is given from outside: the platform's services.
@@ -180,6 +181,8 @@ public:
     // What this start's offline production gave, and the card that shows it once the tutorial is done.
     AwaySummary awaySummary;
     AwayCardUI* awayCardUI = nullptr;
+    // Escape's answer: the top panel's own close control pressed.
+    TopPanelCloser* topPanelCloser = nullptr;
     // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
     NullBattleScreens nullBattleScreens;
     BattleScreens* battleScreens = &nullBattleScreens;

@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<std::string_view, kKeyCount> kNames = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
     "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space",
-    "Return", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down", "F12",
+    "Return", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down", "F12", "F11",
 };
 
 constexpr std::array<Key, kKeyCount> MakeAllKeys() {

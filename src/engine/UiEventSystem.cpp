@@ -137,6 +137,24 @@ void UiEventSystem::Release(Press& press, glm::vec2 position) {
     }
 }
 
+bool UiEventSystem::PressAsTap(Widget& control) {
+    if (!IsInteractable(control) || HitTest(control.CanvasRect().Center()) != &control) return false;
+    ForgetHit();
+    if (control.Kind() == WidgetKind::Button) {
+        auto& button = static_cast<Button&>(control);
+        button.onPointerDown.Raise();
+        button.onPress.Raise();
+        button.onRelease.Raise();
+        // A press handler may have locked it.
+        if (button.interactable) button.onClick.Raise();
+        return true;
+    }
+    auto& toggle = static_cast<Toggle&>(control);
+    toggle.isOn = !toggle.isOn;
+    toggle.onValueChanged.Raise(toggle.isOn);
+    return true;
+}
+
 ScrollView* UiEventSystem::ScrollViewHolding(Widget* widget) {
     for (SceneObject* object = widget; object != nullptr; object = object->Parent()) {
         auto* holder = object->AsWidget();

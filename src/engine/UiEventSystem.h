@@ -38,6 +38,11 @@ public:
     bool IsMouseOverUI() const;
     // The widget the given touch pressed, while the touch lasts.
     Widget* PressedBy(int fingerId) const;
+    // Clicks a button (or flips a switch) as a tap on its middle would, but only if such a tap would
+    // reach it: shown, on an enabled canvas, not under anything that catches the pointer (a panel, the
+    // tutorial's darkening) and interactable. Keys and a controller press controls through here, so
+    // whatever locks a control against the finger locks it against them too. Returns whether it clicked.
+    bool PressAsTap(Widget& control);
 
 private:
     struct Press {

@@ -29,6 +29,21 @@ struct Rect {
     glm::vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
+class Widget;
+
+// What the layout check (--check-layout) is to take as meant rather than as a fault; set by the builders.
+struct LayoutIntent {
+    // Covers what lies beneath it on purpose (a full-screen card, a menu, a panel, the tutorial's
+    // darkening outside its hole); what it covers is not judged. Counts for the whole subtree.
+    bool modal = false;
+    // This text or icon lies over that widget's texts and icons on purpose (a counter over its bar).
+    const Widget* drawnOver = nullptr;
+    // Popups of one kind (nonzero) drift at random and may cross one another; counts for the subtree.
+    int popupKind = 0;
+    // Texts of the subtree must stay inside this widget's rectangle (a panel, a card, the world view).
+    bool confines = false;
+};
+
 // A node of the retained UI tree. localPosition is where this widget's pivot sits, measured from the
 // parent's pivot (the root's pivot is the canvas's top left corner). Views set properties; the front
 // end only draws them.
@@ -49,6 +64,7 @@ public:
     // A caught pointer counts as over the UI, so the world ignores it. False for a tutorial's darkening
     // mask: it keeps taps from the widgets beneath, but the gym floor and the arena still hear them.
     bool blocksWorld = true;
+    LayoutIntent layout;
 
     // Whether the pointer at this canvas point stops at this widget (its children are asked first).
     bool CatchesPointerAt(glm::vec2 canvasPoint) const { return CatchesPointerAt(canvasPoint, CanvasRect()); }
@@ -123,6 +139,8 @@ public:
     Button(ObjectRegistry& registry, std::string name);
 
     bool interactable = true;
+    // A controller's focus can rest here; false for a backdrop that only closes the panel it frames.
+    bool takesFocus = true;
     // Every press of the button, interactable or not: a button the player cannot use can still explain itself.
     Event<> onPointerDown;
     Event<> onPress;

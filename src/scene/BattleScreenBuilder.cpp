@@ -9,6 +9,7 @@
 #include "battles/BattleSelectUI.h"
 #include "battles/BattleUI.h"
 #include "battles/DamagePopup.h"
+#include "scene/LayoutKinds.h"
 #include "battles/PotionUI.h"
 #include "battles/PreviewHealthBar.h"
 #include "scene/Palette.h"
@@ -265,6 +266,7 @@ void BuildDamagePopupPool(Scene& scene, UiBuilder& ui, engine::Widget& content) 
             auto& parent = static_cast<engine::Widget&>(storage);
             const std::string path = "battleUI.damagePopup" + std::to_string((*counter)++);
             engine::Image& item = ui.AddGroup(parent, path, vec2(0.0f), vec2(360.0f, 120.0f));
+            item.layout.popupKind = layout_kind::kDamagePopup;
             DamagePopup& popup = item.AddComponent<DamagePopup>(scene);
             engine::SceneObject& start = item.AddChild<engine::SceneObject>("startPoint");
             start.localPosition = glm::vec3(0.0f, -30.0f, 0.0f);

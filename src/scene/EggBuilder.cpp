@@ -8,6 +8,7 @@
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/EggHatching.h"
 #include "scene/Palette.h"
+#include "scene/LayoutKinds.h"
 #include "ui/Clicker.h"
 #include "ui/UIManager.h"
 
@@ -131,6 +132,7 @@ void BuildEgg(UiBuilder& ui, engine::Canvas& canvas, const EggContent& content, 
     // The burst: big shell pieces and small chips, all in the shell's colour, flying out from where the egg was.
     engine::Image& shatter = ui.AddGroup(holder, "eggHatching.hatchShatter", vec2(0.0f), kEggSize);
     hatching.hatchShatter = &shatter;
+    shatter.layout.popupKind = layout_kind::kShellPieces;
     for (std::size_t i = 0; i < std::size(kShards); ++i) {
         engine::Image& shard = ui.AddDecoration(shatter, "eggHatching.hatchShatter.shard" + std::to_string(i),
                                                 OnEgg(kShards[i].at), kShards[i].size, Shape::Egg, kClear);

@@ -115,8 +115,13 @@ void BuildOptions(Scene& scene, UiBuilder& ui, UIManager& manager) {
     options.optionsCanvas = &canvas;
     BuildGear(ui, manager, options);
 
-    // An image, so it keeps every press the panel leaves from the gym beneath.
-    ui.AddFullScreenImage(canvas, "options.background", kDim);
+    // A button, so it keeps every press the panel leaves from the gym beneath, and a tap outside the
+    // panel closes it as the close button does.
+    engine::Button& background = ui.AddButton(canvas, "options.background", vec2(kCanvasWidth, kCanvasHeight) / 2.0f,
+                                              vec2(kCanvasWidth, kCanvasHeight), kDim, 0.0f);
+    background.shape = Shape::Rectangle;
+    background.takesFocus = false;
+    options.background = &background;
     engine::Image& panel =
         ui.AddImage(canvas, "options.panel", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
                     vec2(kPanelWidth, kPanelHeight), Shape::RoundedRectangle, palette::kPanel.WithAlpha(1.0f));

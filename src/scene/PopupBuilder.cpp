@@ -6,6 +6,7 @@
 #include "battles/UIHealthBars.h"
 #include "dinosaurs/LevelUpPopup.h"
 #include "dinosaurs/XPPopup.h"
+#include "scene/LayoutKinds.h"
 #include "scene/Palette.h"
 #include "ui/UIManager.h"
 
@@ -56,6 +57,7 @@ void BuildLevelPopupPool(Scene& scene, UiBuilder& ui, engine::Canvas& layer) {
             auto& parent = static_cast<engine::Widget&>(storage);
             const std::string path = "InWorldHealthCanvas.LevelPopup" + std::to_string((*counter)++);
             engine::Image& panel = ui.AddGroup(parent, path, vec2(0.0f), vec2(240.0f, 60.0f));
+            panel.layout.popupKind = layout_kind::kStatPopup;
             LevelUpPopup& popup = panel.AddComponent<LevelUpPopup>(scene);
             scene.levelPopups.push_back(&popup);
             for (int row = 0; row < LevelUpPopup::kRowCount; ++row) {
@@ -103,6 +105,7 @@ void BuildXPPopupPool(Scene& scene, UiBuilder& ui, engine::Canvas& layer) {
             const std::string path = "InWorldHealthCanvas.XPPopup" + std::to_string(index);
             engine::Text& text = ui.AddText(*text_layer, path, vec2(0.0f), vec2(320.0f, 64.0f), 40.0f);
             text.outlineWidth = 4.0f;
+            text.layout.popupKind = layout_kind::kXpPopup;
             text.text.reserve(32);
             text.color = palette::kText.WithAlpha(0.0f);
             text.SetActive(false);

@@ -35,6 +35,7 @@
 #include "services/SocialScript.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/Clicker.h"
+#include "ui/TopPanelCloser.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -244,6 +245,27 @@ void BuildUi(Scene& scene) {
     BuildClickerPool(scene, ui, misc);
 }
 
+// The panels Escape closes, from the top down, each with its own close control.
+void BuildTopPanelCloser(Scene& scene) {
+    static constexpr const char* kPanels[][2] = {
+        {"adCard", "adCard.closeButton"},
+        {"reviewPrompt.overlay", "reviewPrompt.notNowButton"},
+        {"awayCard", "awayCard.closeButton"},
+        {"optionsCanvas", "options.closeButton"},
+        {"dinoUI.prestigeUI.prestigeContentGO", "dinoUI.prestigeUI.cancelButton"},
+        {"dinoUI.infoScreen.infoContent", "dinoUI.infoScreen.cancelButton"},
+        {"dinoUI", "dinoUI.backButton"},
+    };
+    TopPanelCloser& closer = scene.uiManager->Owner().AddChild<engine::SceneObject>("TopPanelCloser")
+                                 .AddComponent<TopPanelCloser>(scene);
+    scene.topPanelCloser = &closer;
+    for (const auto& [panelPath, closePath] : kPanels) {
+        const engine::Widget* panel = scene.widgetPaths.Find(panelPath);
+        auto* close = dynamic_cast<engine::Button*>(scene.widgetPaths.Find(closePath));
+        if (panel != nullptr && close != nullptr) closer.AddPanel(*panel, *close);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
@@ -259,6 +281,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     BuildGymRings(*scene, ui);
     BuildPopups(*scene, ui);
     BuildEggTemplate(*scene, ui);
+    BuildTopPanelCloser(*scene);
     return scene;
 }
 

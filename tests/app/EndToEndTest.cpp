@@ -78,6 +78,7 @@ TEST_F(EndToEnd, ThreeGoldKeysShowOnTheHudAndStayInTheSave) {
 
 TEST_F(EndToEnd, ADamagedSaveIsSetAsideAndANewGameStarts) {
     const std::string garbage = "this is no database, just a scribbled file\n";
+    ASSERT_EQ(Run("--headless --save s.db --frames 1").exitCode, 0);  // a save of ours, then scribbled on
     std::ofstream(SavePath()) << garbage;
     const RunResult run = Run("--headless --save s.db --frames 5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -103,6 +104,7 @@ int LinesWith(const std::string& text, const std::string& fragment) {
 }
 
 TEST_F(EndToEnd, ASaveMessageIsSaidOnceWithOrWithoutTheDebugLog) {
+    ASSERT_EQ(Run("--headless --save s.db --frames 1").exitCode, 0);  // a save of ours, then scribbled on
     for (const char* extra : {"", " --verbose"}) {
         SCOPED_TRACE(extra);
         std::ofstream(SavePath()) << "this is no database\n";
@@ -340,8 +342,8 @@ TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(StoredValue("IncomegymLevel"), (std::pair<std::string, std::string>{"int", "1"}));
-    // No global save ran: the time of the last save was never written.
-    EXPECT_EQ(StoredValue("savedDateTime").first, "");
+    // No global save ran since the start's: the play time it writes is still none.
+    EXPECT_EQ(StoredValue("totalPlayTime").second, "0.0");
 }
 
 TEST_F(EndToEnd, AScriptedPlayerHatchesTheStarterWinsItsFirstBattleAndKeepsTheReward) {
@@ -634,6 +636,28 @@ TEST_F(EndToEnd, ASwitchFlippedInAGameThatIsThenKilledKeepsItsStoredValue) {
     ASSERT_NE(StoredValue("savedDateTime").second, savedBefore) << "the game never lost focus";
     ASSERT_EQ(LinesWith(ReadFile(err), "settings: music on"), 1) << ReadFile(err);
     EXPECT_EQ(StoredValue("isMusicMuted"), (std::pair<std::string, std::string>{"bool", "1"}));
+}
+
+}  // namespace
+}  // namespace tarvokan
+
+namespace tarvokan {
+namespace {
+
+class LayoutCheckRun : public ::testing::Test {
+protected:
+    test::RunResult Run(const std::string& args) const { return test::RunIn(scratch.Path(), TARVOKAN_BINARY, args); }
+    test::ScratchDirectory scratch;
+};
+
+TEST_F(LayoutCheckRun, TheLastFrameOrEveryFrameIsJudgedAndCounted) {
+    test::RunResult run = Run("--headless --save s.db --frames 30 --check-layout");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("layout: 1 frames, 2 texts, 0 findings"), std::string::npos) << run.out;
+
+    run = Run("--headless --save t.db --frames 30 --check-layout --draw-every-frame");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("layout: 30 frames, 60 texts, 0 findings"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -39,6 +39,18 @@ inline bool Near(const Rgb& a, const Rgb& b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+// A new child widget placed at a canvas rectangle, whatever its parent.
+template <class T>
+T& AddAt(engine::Widget& parent, const std::string& name, engine::Rect rect, engine::Color color = engine::Color{}) {
+    T& widget = parent.AddChild<T>(name);
+    widget.size = {rect.w, rect.h};
+    widget.pivot = {0.0f, 0.0f};
+    const glm::vec2 origin = parent.CanvasPivotPoint();
+    widget.localPosition = {rect.x - origin.x, rect.y - origin.y, 0.0f};
+    widget.color = color;
+    return widget;
+}
+
 // The whole headless front end: target, text, painter and drawer, and the pixels read back.
 class HeadlessCanvas {
 public:

@@ -221,7 +221,7 @@ TEST_F(SaveTransferCommand, ExportRefusesWhatItCannotDoInOneLine) {
     MakeSave(Dir() / "a.db", PlayedRows());
     fs::create_directory(Dir() / "folder");
     for (const Case& c : {Case{"no save", "--save none.db --export-save x.txt", "no save at"},
-                          Case{"onto the save", "--save a.db --export-save a.db", "the save itself"},
+                          Case{"onto the save", "--save a.db --export-save a.db", "is the same file as the save"},
                           Case{"into a folder", "--save a.db --export-save folder", "is a directory"},
                           Case{"both at once", "--save a.db --export-save x.txt --import-save x.txt", "together"}}) {
         SCOPED_TRACE(c.name);

@@ -33,13 +33,7 @@ constexpr float kPi = 3.14159265358979f;
 // Places a widget at a canvas rectangle, whatever its parent.
 template <class T>
 T& Add(engine::Widget& parent, Rect rect, Color color = Color{}) {
-    T& widget = parent.AddChild<T>("widget");
-    widget.size = {rect.w, rect.h};
-    widget.pivot = {0.0f, 0.0f};
-    const glm::vec2 origin = parent.CanvasPivotPoint();
-    widget.localPosition = {rect.x - origin.x, rect.y - origin.y, 0.0f};
-    widget.color = color;
-    return widget;
+    return testing::AddAt<T>(parent, "widget", rect, color);
 }
 
 engine::Image& AddImage(engine::Widget& parent, Rect rect, Shape shape, Color color) {

@@ -20,6 +20,7 @@
 
 #include "app/ShellText.h"
 #include "core/SaveKeys.h"
+#include "engine/AllocationCounter.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan::engine {
@@ -212,6 +213,23 @@ TEST_F(SqliteSaveStoreTest, FlushRunsSqlOnlyForChangedKeysAndCommitsThemOnce) {
     EXPECT_EQ(raw.Rows("SELECT value FROM save WHERE key = 'goldStash'"), std::vector<std::string>{"99.5"});
 }
 
+TEST_F(SqliteSaveStoreTest, WritingAndCommittingKeysItHoldsAllocatesNothing) {
+    const std::unique_ptr<SqliteSaveStore> store = OpenOk();
+    const auto save = [&store](int round) {
+        store->SetDateTime("savedDateTime", UtcTime{kNow.millis + round * 6000});
+        store->SetDouble("goldStash", 10.0 * round);
+        store->SetFloat("totalPlayTime", 6.0f * static_cast<float>(round));
+        store->SetInt("battlesWon", round);
+        store->SetEnum("activeTutorialStep", round % 12);
+        store->Flush();
+    };
+    save(1);
+    tarvokan::testing::AllocationScope scope;
+    for (int round = 2; round < 12; ++round) save(round);
+    EXPECT_EQ(scope.Allocations(), 0);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+}
+
 TEST_F(SqliteSaveStoreTest, RefusesWritesThatWouldDamageTheFile) {
     {
         const std::unique_ptr<SqliteSaveStore> store = OpenOk();
@@ -281,37 +299,75 @@ TEST_F(SqliteSaveStoreTest, NewSaveReportsTheCurrentFormatVersion) {
     EXPECT_EQ(OpenOk()->FormatVersionFound(), 2);  // and again once the file exists
 }
 
-TEST_F(SqliteSaveStoreTest, VersionOneSaveOpensAsItWasAndIsStampedCurrent) {
-    fs::create_directories(SavePath().parent_path());
-    {
-        // As the first release of the game left it.
-        RawDatabase raw(SavePath());
-        raw.Execute(
-            "PRAGMA application_id = 1413567051; PRAGMA user_version = 1;"
-            "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
-            "INSERT INTO save VALUES('battlesWon', 'int', 7), ('goldStash', 'double', 12.5),"
-            " ('activeTutorialStep', 'enum', 12), ('savedDateTime', 'datetime', '2026-12-23T09:00:00.000Z')");
-    }
+void MakeVersionOneSave(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    // As the first release of the game left it.
+    RawDatabase raw(path);
+    raw.Execute(
+        "PRAGMA application_id = 1413567051; PRAGMA user_version = 1;"
+        "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+        "INSERT INTO save VALUES('battlesWon', 'int', 7), ('goldStash', 'double', 12.5),"
+        " ('activeTutorialStep', 'enum', 0), ('savedDateTime', 'datetime', '2026-12-23T09:00:00.000Z')");
+}
+
+std::string StoredVersion(const fs::path& path) {
+    RawDatabase raw(path, SQLITE_OPEN_READONLY);
+    return raw.Rows("PRAGMA user_version").at(0);
+}
+
+TEST_F(SqliteSaveStoreTest, VersionOneSaveKeepsItsVersionUntilTheMigratedValuesCommit) {
+    MakeVersionOneSave(SavePath());
     {
         SaveOpenResult result = OpenAt(SavePath());
         ASSERT_EQ(result.status, Status::Ok) << result.message;
         EXPECT_EQ(result.message, "");
-        const SqliteSaveStore& store = *result.store;
+        SqliteSaveStore& store = *result.store;
         EXPECT_EQ(store.FormatVersionFound(), 1);
         EXPECT_EQ(store.GetInt("battlesWon", 0), 7);
         EXPECT_EQ(store.GetDouble("goldStash", 0.0), 12.5);
-        EXPECT_EQ(store.GetEnum("activeTutorialStep", 0), 12);
         EXPECT_EQ(store.GetDateTime("savedDateTime", UtcTime{}), UtcTime{kNow.millis - 3'600'123});
+        // Open, and flushed before the game asks for the stamp: a kill here leaves the old version.
+        store.Flush();
+        EXPECT_EQ(StoredVersion(SavePath()), "1");
+
+        // The commit that holds the migrated step cannot land: neither does the stamp.
+        store.SetEnum("activeTutorialStep", 12);
+        store.StampCurrentFormat();
+        {
+            RawDatabase other(SavePath());
+            other.Execute("BEGIN IMMEDIATE");
+            store.Flush();
+            other.Execute("ROLLBACK");
+        }
+        EXPECT_TRUE(store.FlushFailing());
+        EXPECT_EQ(StoredVersion(SavePath()), "1");
+        // It lands, and the stamp with it.
+        store.Flush();
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(StoredVersion(SavePath()), "2");
+        RawDatabase raw(SavePath(), SQLITE_OPEN_READONLY);
+        EXPECT_EQ(raw.Rows("SELECT value FROM save WHERE key = 'activeTutorialStep'"), std::vector<std::string>{"12"});
     }
     EXPECT_FALSE(HasSetAsideCopy(SavePath().parent_path()));
-    {
-        RawDatabase raw(SavePath(), SQLITE_OPEN_READONLY);
-        EXPECT_EQ(raw.Rows("PRAGMA user_version"), std::vector<std::string>{"2"});
-        EXPECT_EQ(raw.Rows("PRAGMA application_id"), std::vector<std::string>{"1413567051"});
-        EXPECT_EQ(raw.Rows("SELECT count(*) FROM save"), std::vector<std::string>{"4"});
-    }
     // Stamped, it is a current save from now on.
     EXPECT_EQ(OpenOk()->FormatVersionFound(), 2);
+}
+
+TEST_F(SqliteSaveStoreTest, AVersionOneSaveClosedWithoutTheGamesStampStaysVersionOne) {
+    MakeVersionOneSave(SavePath());
+    {
+        SaveOpenResult result = OpenAt(SavePath());
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        result.store->SetInt("battlesWon", 8);
+        EXPECT_TRUE(result.store->Close());
+    }
+    EXPECT_EQ(StoredVersion(SavePath()), "1");
+    // Nothing to bring up to date commits the stamp alone.
+    SaveOpenResult again = OpenAt(SavePath());
+    EXPECT_EQ(again.store->FormatVersionFound(), 1);
+    again.store->StampCurrentFormat();
+    again.store->Flush();
+    EXPECT_EQ(StoredVersion(SavePath()), "2");
 }
 
 // The game's key table: the tutorial step may hold any 32-bit value, which the tutorial itself deals with.
@@ -364,7 +420,13 @@ void MakeBigSave(const fs::path& path) {
 }
 
 const DamageCase kDamageCases[] = {
-    {"TextFile", [](const fs::path& path) { WriteFile(path, "gold=100\nfossils=3\n"); }, "file is not a database"},
+    // A save of ours (its lock file lies beside it) that became text.
+    {"TextFile",
+     [](const fs::path& path) {
+         MakeSaveThenRun(path, "SELECT 1");
+         WriteFile(path, "gold=100\nfossils=3\n");
+     },
+     "file is not a database"},
     {"Truncated",
      [](const fs::path& path) {
          MakeBigSave(path);
@@ -471,6 +533,7 @@ TEST_F(SqliteSaveStoreTest, DamageWithTheSameStampNeverReplacesAnEarlierCopy) {
     fs::create_directories(SavePath().parent_path());
     const std::string aside = SavePath().string() + ".damaged-" + kNowStamp;
     const std::vector<std::string> contents = {"first damaged save", "second damaged save", "third damaged save"};
+    OpenOk();  // a save of ours, each time damaged anew
     for (const std::string& content : contents) {
         WriteFile(SavePath(), content);
         SaveOpenResult result = OpenAt(SavePath());
