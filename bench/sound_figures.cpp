@@ -165,6 +165,8 @@ constexpr Played kPlayed[] = {
     {"level-up", "MiscUI", "LevelUp", 0.8f, "Game Music"},
     {"hatch", "Hatch", "", 1.0f, "Game Music"},
     {"guide's voice", "DialogueVoice", "", 1.0f, "Game Music"},
+    {"guide's voice (intro)", "DialogueVoice", "", 1.0f, "Intro Music"},
+    {"hatch (intro)", "Hatch", "", 1.0f, "Intro Music"},
     {"battle start", "MiscUI", "BattleStart", 1.0f, "Game Music"},
     {"potion", "MiscUI", "Potion", 1.0f, "Battle Music"},
     {"click", "MiscUI", "ClickPop", 1.0f, "Game Music"},
@@ -177,12 +179,16 @@ constexpr Played kPlayed[] = {
 int Levels() {
     GameContent content;
     if (!LoadContent(content)) return 2;
-    double gymSeconds = 0.0;
-    double battleSeconds = 0.0;
-    const double gymDb = MusicRmsDb(content, "Game Music", gymSeconds);
-    const double battleDb = MusicRmsDb(content, "Battle Music", battleSeconds);
-    std::printf("music: Game Music %.1f dBFS RMS over %.2f s, Battle Music %.1f dBFS RMS over %.2f s\n", gymDb,
-                gymSeconds, battleDb, battleSeconds);
+    struct Music {
+        const char* playlist;
+        double db = -200.0;
+        double seconds = 0.0;
+    };
+    Music musics[] = {{"Game Music"}, {"Battle Music"}, {"Intro Music"}};
+    for (Music& music : musics) {
+        music.db = MusicRmsDb(content, music.playlist, music.seconds);
+        std::printf("music: %s %.1f dBFS RMS over %.2f s of its first song\n", music.playlist, music.db, music.seconds);
+    }
     // Every dinosaur's attack, as the enemy plays it (0.3) and as the player's does (1).
     std::vector<Played> plays(std::begin(kPlayed), std::end(kPlayed));
     std::vector<std::string> labels;
@@ -214,7 +220,10 @@ int Levels() {
             ++count;
         }
         const double db = count > 0 ? sum / count : -200.0;
-        const double musicDb = std::string_view(played.music) == "Battle Music" ? battleDb : gymDb;
+        double musicDb = -200.0;
+        for (const Music& music : musics) {
+            if (std::string_view(played.music) == music.playlist) musicDb = music.db;
+        }
         std::printf("%-22s %6.1f dBFS RMS, %+5.1f dB over %s (clip peak %.2f dBFS)\n", played.label, db, db - musicDb,
                     played.music, ToDecibels(peak * played.volume));
     }
