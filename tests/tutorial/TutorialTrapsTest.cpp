@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameplayManager.h"
+#include "core/Options.h"
 #include "dinosaurs/InfoScreen.h"
 #include "economy/ResourceManager.h"
 #include "engine/Key.h"
@@ -158,6 +159,34 @@ TEST_F(TutorialTraps, ResumingTheMenuLessonAtTheSecondLevelShowsTheMenuButton) {
     ReadToTheEnd(kFloor);
     OpenMenu();
     ExpectStep(TutorialStep::UnlockEggs);
+}
+
+TEST_F(TutorialTraps, TheSettingsOpenOverALessonAndTheirTapsAreNotTheDialogues) {
+    StartNewGame();
+    // The first moment a line is being revealed while the gear can be pressed.
+    for (int action = 0; action < 2000 && !(dialogue().isReading && Pressable("headerCanvas.optionsButton")); ++action) {
+        PlayOn();
+    }
+    ASSERT_TRUE(dialogue().isReading && Pressable("headerCanvas.optionsButton"));
+    const int line = dialogue().dialogueIndex;
+    const TutorialStep lesson = step();
+    game.Tap("headerCanvas.optionsButton");
+    ASSERT_TRUE(scene().options->IsOpen());
+    // Drawn above the lesson, every switch takes its press; none of them reads the guide's line on.
+    EXPECT_TRUE(Pressable("options.musicToggle"));
+    game.Tap("options.musicToggle");
+    EXPECT_TRUE(scene().options->IsMusicMuted());
+    game.Tap("options.musicToggle");
+    game.TapAt(game.Widget("options.title").CanvasRect().Center());
+    ASSERT_TRUE(Pressable("options.closeButton"));
+    game.Tap("options.closeButton");
+    EXPECT_FALSE(scene().options->IsOpen());
+    EXPECT_EQ(step(), lesson);
+    EXPECT_EQ(dialogue().dialogueIndex, line);
+    EXPECT_TRUE(dialogue().isReading);
+    // Back on the lesson, a tap reads on as before.
+    game.TapAt(kFloor);
+    EXPECT_FALSE(dialogue().isReading);
 }
 
 }  // namespace
