@@ -383,7 +383,7 @@ bool TakeNameLock(const fs::path& lockPath, UniqueFd& lock, std::string& error, 
 }
 
 // Opens the save file for its lock (not through a link: the path is resolved already) and takes it.
-Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, off_t& size, std::string& why) {
+Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, struct stat& found, std::string& why) {
     UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
         why = "opening the file: " + ErrnoText();
@@ -399,7 +399,7 @@ Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, off_t& size, std::str
         why = busy ? "its file is locked by a copy that reached it by another name" : "locking it: " + ErrnoText();
         return busy ? Outcome::Busy : Outcome::Unwritable;
     }
-    size = info.st_size;
+    found = info;
     lock = std::move(fd);
     return Outcome::Ok;
 }
@@ -577,22 +577,38 @@ bool CreateNewSave(const fs::path& path, UniqueFd& lock, std::string& why) {
     });
 }
 
+// Every byte of one open file after the end of another; false (errno set) when a read or write fails.
+bool AppendAll(int fromFd, int toFd) {
+    std::vector<char> buffer(1 << 16);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fromFd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0;
+        if (!WriteAll(toFd, buffer.data(), static_cast<std::size_t>(got))) return false;
+        offset += got;
+    }
+}
+
 // A save made from the bytes of a copy kept aside (without its sidecars).
 bool RestoreCopy(const fs::path& path, const fs::path& copy, UniqueFd& lock, std::string& why) {
     return ReplaceAtomically(path, lock, why, [&copy](const fs::path& temp, int fd, std::string& error) {
         const UniqueFd in(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        std::vector<char> buffer(1 << 16);
-        off_t offset = 0;
-        ssize_t got = 0;
-        while (in.Valid() && (got = ::pread(in.Get(), buffer.data(), buffer.size(), offset)) > 0) {
-            if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) break;
-            offset += got;
-        }
-        if (!in.Valid() || got != 0) {
+        if (!in.Valid() || !AppendAll(in.Get(), fd)) {
             error = "restoring " + copy.string() + " as " + temp.string() + ": " + ErrnoText();
             return false;
         }
         return true;
+    });
+}
+
+// The save's file made its own: a whole copy of the bytes read through `saveFd`, renamed over the path.
+bool CopyOverItself(const fs::path& path, int saveFd, UniqueFd& lock, std::string& why) {
+    return ReplaceAtomically(path, lock, why, [saveFd](const fs::path& temp, int fd, std::string& error) {
+        if (AppendAll(saveFd, fd)) return true;
+        error = std::string(IsNoRoom(errno) ? "no room for a copy: " : "") + "writing " + temp.string() + ": " +
+                ErrnoText();
+        return false;
     });
 }
 
@@ -864,11 +880,13 @@ std::vector<std::string> CopiesAside(const fs::path& file, std::string_view kind
 void TidyCopiesAside(const fs::path& file, const std::string& keptNow, const std::string& movedNow, DebugLog& log) {
     std::vector<std::string> found = CopiesAside(file, "found");
     const auto madeNow = [&](const std::string& stem) { return stem == keptNow || stem == movedNow; };
-    std::size_t toKeep = kFoundCopiesKept;
+    const auto keptNowCount = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), madeNow));
+    std::size_t othersToKeep = kFoundCopiesKept - std::min(keptNowCount, kFoundCopiesKept);
     int removed = 0;
     for (auto stem = found.rbegin(); stem != found.rend(); ++stem) {
-        if (madeNow(*stem) || toKeep > 0) {
-            if (toKeep > 0) --toKeep;
+        if (madeNow(*stem)) continue;
+        if (othersToKeep > 0) {
+            --othersToKeep;
             continue;
         }
         RemoveWithSidecars(*stem);
@@ -919,6 +937,7 @@ public:
 private:
     Outcome Prepare(std::string& why);
     bool SetAsideSidecars(std::string& why);
+    bool MakeOwnFile(const struct stat& found, std::string& why);
     LoadAttempt Check();
     bool Finish(LoadAttempt& attempt);
     SaveOpenResult RefuseAttempt(const LoadAttempt& attempt);
@@ -934,6 +953,8 @@ private:
     std::string foundCopy_;
     // Where sidecars without a save to go with them were moved this open.
     std::string strayJournal_;
+    // What making the save a file of its own did, for the player's line; empty when it was one.
+    std::string ownFileNote_;
     // The file carried our application id before SQLite rolled in the journal found beside it.
     bool ourFileBeforeRecovery_ = false;
 };
@@ -953,9 +974,11 @@ Outcome Opener::Prepare(std::string& why) {
         why = "it is not a regular file";
         return Outcome::Unwritable;
     }
-    off_t size = 0;
-    const Outcome locked = LockSaveFile(file_, fileLock_, size, why);
+    struct stat found {};
+    const Outcome locked = LockSaveFile(file_, fileLock_, found, why);
     if (locked != Outcome::Ok) return locked;
+    const off_t size = found.st_size;
+    if (found.st_nlink > 1 && !MakeOwnFile(found, why)) return Outcome::Unwritable;
     const bool sidecarData = HasSidecarWithData(file_);
     if (size == 0) {
         // The game never leaves an empty save (a new one appears whole); one beside a journal or log
@@ -988,6 +1011,67 @@ Outcome Opener::Prepare(std::string& why) {
         }
     }
     return Outcome::Ok;
+}
+
+// A save whose file has other names (hard links) shares its bytes but not its log: SQLite finds the
+// log by name, so a start under one name misses the log a kill left under the other, and a later start
+// there replays that stale log over newer pages. Unless every other name is a copy this game set aside
+// (a move aside killed between its link and its unlink), the save becomes a file of its own: a log of
+// either name beside it comes along (its own, else the other's), then a whole copy of the file is
+// renamed over its name. The other names keep the old file and their logs.
+bool Opener::MakeOwnFile(const struct stat& found, std::string& why) {
+    const fs::path directory = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    const std::string ownName = file_.filename().string();
+    std::vector<fs::path> others;
+    nlink_t ours = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        struct stat info {};
+        if (name == ownName || ::lstat(entry->path().c_str(), &info) != 0 || info.st_dev != found.st_dev ||
+            info.st_ino != found.st_ino) {
+            continue;
+        }
+        bool asideCopy = false;
+        for (const char* kind : {".damaged-", ".found-", ".reset-", ".before-import-"}) {
+            asideCopy = asideCopy || name.rfind(ownName + kind, 0) == 0;
+        }
+        if (asideCopy) {
+            ++ours;
+        } else {
+            others.push_back(entry->path());
+        }
+    }
+    if (ours + 1 >= found.st_nlink) return true;
+
+    std::string broughtLog;
+    if (!HasSidecarWithData(file_)) {
+        for (const fs::path& other : others) {
+            if (!HasSidecarWithData(other)) continue;
+            for (const char* sidecar : kSidecarSuffixes) ::unlink((file_.string() + sidecar).c_str());
+            for (const char* sidecar : {"-wal", "-journal"}) {
+                const std::string from = other.string() + sidecar;
+                const UniqueFd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+                std::string copyError;
+                if (in.Valid() && !CopyBytes(in.Get(), file_.string() + sidecar, copyError)) {
+                    why = "making it a file of its own (it has other names): " + copyError;
+                    return false;
+                }
+            }
+            broughtLog = other.string();
+            break;
+        }
+    }
+    UniqueFd ownLock;
+    if (!CopyOverItself(file_, fileLock_.Get(), ownLock, why)) {
+        why = "making it a file of its own (it has other names): " + why;
+        return false;
+    }
+    fileLock_ = std::move(ownLock);
+    ownFileNote_ = Name() + " shared its file with " + std::to_string(found.st_nlink - 1) +
+                   " other name" + (found.st_nlink > 2 ? "s" : "") + " (a hard link); made it a file of its own" +
+                   (broughtLog.empty() ? "" : ", with the log found beside " + broughtLog);
+    return true;
 }
 
 // Sidecars beside a save that is missing or empty belong to no file the game can open, and SQLite
@@ -1084,6 +1168,7 @@ SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
 
     // What the open did, clause by clause, for the one line the player reads.
     std::vector<std::string> notes;
+    if (!ownFileNote_.empty()) notes.push_back(ownFileNote_);
     if (!strayJournal_.empty()) {
         notes.push_back("a journal without its save lay beside " + Name() + "; moved it aside to " + strayJournal_);
     }
