@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include <glm/geometric.hpp>
 
@@ -29,9 +30,15 @@ const Color kAxis = Color::FromHex(0xffffff).WithAlpha(0.55f);
 const Color kGold = Color::FromHex(0xffd166);
 const Color kGym = Color::FromHex(0xf4a261);
 const Color kOutline = Color::FromHex(0x10201a);
-// Marker colours: each rarity's glow, one step lighter than its card background so it reads on a panel.
-const Color kRarity[] = {Color::FromHex(0x9cc5a1), Color::FromHex(0x7fb0ff), Color::FromHex(0xb18cf5),
-                         Color::FromHex(0xffd45c)};
+// One colour per roster dinosaur, far apart in hue and clear of the gold and gym lines, each light
+// enough for the dark number on its badge.
+const Color kDinoColours[kSimDinos] = {
+    Color::FromHex(0xff595e), Color::FromHex(0x4cc9f0), Color::FromHex(0xb5e48c), Color::FromHex(0xc77dff),
+    Color::FromHex(0x00f5d4), Color::FromHex(0xf15bb5), Color::FromHex(0x8c9eff), Color::FromHex(0x80ed99),
+    Color::FromHex(0xd4a373), Color::FromHex(0xf1faee)};
+const Color kBadgeText = Color::FromHex(0x10201a);
+constexpr float kBadgeRadius = 20.0f;
+static_assert(kBadgeSpacing > 2.0f * kBadgeRadius, "badges may not touch");
 
 struct Plot {
     Rect area;     // canvas units
@@ -108,34 +115,55 @@ void DrawTimeAxis(Painter& painter, TextRenderer& text, const Plot& plot) {
     painter.FillRect({plot.area.x - 1.5f, plot.area.y, 3.0f, plot.area.h}, kAxis);
 }
 
+}  // namespace
+
+void SpreadBadges(std::span<float> centres, float left, float right) {
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        centres[i] = std::max(centres[i], left);
+        if (i > 0) centres[i] = std::max(centres[i], centres[i - 1] + kBadgeSpacing);
+    }
+    for (std::size_t i = centres.size(); i-- > 0;) {
+        centres[i] = std::min(centres[i], right);
+        if (i + 1 < centres.size()) centres[i] = std::min(centres[i], centres[i + 1] - kBadgeSpacing);
+    }
+}
+
+namespace {
+
+// A dashed line up the plot at each unlock's time, in its dinosaur's colour; with `numbered`, a badge
+// with the dinosaur's number on a strip over the plot, tied to its line by a thin leader where it had
+// to move aside, so neither the line nor the data runs through the number.
 void DrawUnlockMarkers(Painter& painter, TextRenderer& text, const SimResult& result, const Plot& plot, bool numbered) {
-    // Badges stack downwards from the plot's top where they would overlap: early unlocks come close together.
-    constexpr float kBadgeRadius = 22.0f;
-    constexpr int kBadgeRows = 10;
-    float rowRight[kBadgeRows];
-    for (float& right : rowRight) right = -1e9f;
     std::array<std::size_t, kSimDinos> order{};
-    for (std::size_t i = 0; i < kSimDinos; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return result.unlockMinute[a] < result.unlockMinute[b];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < kSimDinos; ++i) {
+        if (result.unlockMinute[i] > 0 && !result.names[i].empty()) order[count++] = i;  // at start: no event
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), [&](std::size_t a, std::size_t b) {
+        return result.unlockMinute[a] != result.unlockMinute[b] ? result.unlockMinute[a] < result.unlockMinute[b] : a < b;
     });
-    for (const std::size_t i : order) {
-        const int minute = result.unlockMinute[i];
-        if (minute <= 0 || result.names[i].empty()) continue;  // owned from the start: no event
-        const Color color = kRarity[std::clamp(result.rarities[i], 0, 3)];
-        const glm::vec2 bottom = plot.At(minute, plot.yMin);
+    std::array<float, kSimDinos> centres{};
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = order[k];
+        const glm::vec2 bottom = plot.At(result.unlockMinute[i], plot.yMin);
+        centres[k] = bottom.x;
         // Dashed, so the lines of the data stay the eye's first stop.
         for (float y = plot.area.y; y < plot.area.y + plot.area.h; y += 24.0f) {
-            painter.FillRect({bottom.x - 1.5f, y, 3.0f, std::min(14.0f, plot.area.y + plot.area.h - y)}, color);
+            painter.FillRect({bottom.x - 1.5f, y, 3.0f, std::min(14.0f, plot.area.y + plot.area.h - y)},
+                             kDinoColours[i]);
         }
-        if (!numbered) continue;
-        int row = 0;
-        while (row < kBadgeRows - 1 && rowRight[row] > bottom.x - kBadgeRadius) ++row;
-        rowRight[row] = bottom.x + kBadgeRadius + 4.0f;
-        const glm::vec2 badge(bottom.x, plot.area.y + kBadgeRadius + 6.0f + static_cast<float>(row) * 2.2f * kBadgeRadius);
-        painter.FillCircle(badge, kBadgeRadius, color);
+    }
+    if (!numbered || count == 0) return;
+    SpreadBadges(std::span<float>(centres.data(), count), plot.area.x, plot.area.x + plot.area.w + 10.0f);
+    const float stripY = plot.area.y - kBadgeRadius - 18.0f;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = order[k];
+        const float lineX = plot.At(result.unlockMinute[i], plot.yMin).x;
+        const glm::vec2 badge(centres[k], stripY);
+        Segment(painter, badge + glm::vec2(0.0f, kBadgeRadius), {lineX, plot.area.y}, 2.0f, kDinoColours[i]);
+        painter.FillCircle(badge, kBadgeRadius, kDinoColours[i]);
         Text(text, std::to_string(i + 1), {badge.x - kBadgeRadius, badge.y - kBadgeRadius, 2 * kBadgeRadius, 2 * kBadgeRadius},
-             28.0f, FontFace::Bold, TextAlign::Center, Color::FromHex(0x10201a));
+             i + 1 < 10 ? 26.0f : 21.0f, FontFace::Bold, TextAlign::Center, kBadgeText);
     }
 }
 
@@ -160,7 +188,7 @@ std::string DrawBalanceChart(const SimResult& result, const std::string& title, 
     double highest = 1.0;
     for (const SimSample& sample : result.samples) highest = std::max(highest, sample.gold);
     const double top = std::max(1.0, std::ceil(std::log10(highest)));
-    const Plot gold{{200.0f, 260.0f, 820.0f, 640.0f}, minutes, 0.0, top};
+    const Plot gold{{200.0f, 300.0f, 790.0f, 600.0f}, minutes, 0.0, top};
     painter.FillRoundedRect({30.0f, 150.0f, 1020.0f, 840.0f}, 24.0f, kPanel);
     Text(text, "Gold (log scale)", {60.0f, 164.0f, 600.0f, 48.0f}, 40.0f, FontFace::Bold, TextAlign::Left, kGold);
     const int decadeStep = std::max(1, static_cast<int>(std::ceil(top / 8.0)));
@@ -186,7 +214,7 @@ std::string DrawBalanceChart(const SimResult& result, const std::string& title, 
     for (const SimSample& sample : result.samples) highestLevel = std::max(highestLevel, sample.totalGymLevel);
     const double levelStep = NiceStep(highestLevel, 5);
     const double levelTop = std::ceil(highestLevel / levelStep) * levelStep;
-    const Plot level{{200.0f, 1160.0f, 820.0f, 400.0f}, minutes, 0.0, levelTop};
+    const Plot level{{200.0f, 1160.0f, 790.0f, 400.0f}, minutes, 0.0, levelTop};
     painter.FillRoundedRect({30.0f, 1060.0f, 1020.0f, 600.0f}, 24.0f, kPanel);
     Text(text, "Total gym level", {60.0f, 1070.0f, 600.0f, 48.0f}, 40.0f, FontFace::Bold, TextAlign::Left, kGym);
     for (double value = 0.0; value <= levelTop + 1e-9; value += levelStep) {
@@ -210,11 +238,10 @@ std::string DrawBalanceChart(const SimResult& result, const std::string& title, 
         const float x = 60.0f + static_cast<float>(i % 2) * 500.0f;
         const float y = 1706.0f + static_cast<float>(i / 2) * 38.0f;
         const int minute = result.unlockMinute[i];
-        const Color color = minute < 0 ? kText.WithAlpha(0.45f) : kRarity[std::clamp(result.rarities[i], 0, 3)];
+        const Color color = minute < 0 ? kText.WithAlpha(0.45f) : kDinoColours[i];
         painter.FillCircle({x + 16.0f, y + 17.0f}, 15.0f, color);
         Text(text, std::to_string(i + 1), {x, y + 1.0f, 32.0f, 32.0f}, i + 1 < 10 ? 22.0f : 17.0f, FontFace::Bold,
-             TextAlign::Center,
-             Color::FromHex(0x10201a));
+             TextAlign::Center, kBadgeText);
         const std::string when = minute < 0 ? "locked" : minute == 0 ? "from the start" : "at " + MinuteLabel(minute);
         const std::string entry = result.names[i] + "  " + when;
         // The longest names take a smaller size rather than running into the next column.

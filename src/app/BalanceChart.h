@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "app/Simulator.h"
@@ -11,5 +12,12 @@ namespace tarvokan::app {
 // above, the total gym level below, each dinosaur's unlock as a numbered marker through both and a
 // legend naming them. Returns an error line, or empty once the PNG is written.
 std::string DrawBalanceChart(const SimResult& result, const std::string& title, const std::filesystem::path& file);
+
+// Badge centres in canvas units along the chart's strip, in rising order: each stays at its own place
+// where there is room, else moves along just far enough to clear its neighbour, and all stay between
+// `left` and `right` (when they fit there at all).
+void SpreadBadges(std::span<float> centres, float left, float right);
+// Least distance between two badge centres.
+inline constexpr float kBadgeSpacing = 46.0f;
 
 }  // namespace tarvokan::app

@@ -2,15 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/OptionChecks.h"
+#include "app/RunFiles.h"
 #include "app/SimulateCommand.h"
+#include "content/GameContent.h"
+#include "engine/SqliteSaveStore.h"
 
 #include "core/GameVersion.h"
 #include "core/ShownText.h"
@@ -23,6 +28,115 @@ namespace {
 constexpr std::size_t kShownBytes = 60;
 
 std::string Quoted(std::string_view text) { return QuotedShort(text, kShownBytes); }
+
+// The program's own options (simulate has its own), as CLI11 counts them.
+constexpr const char* kOptionNames[] = {
+    "--headless", "--frames",      "--dt",          "--screenshot", "--seed",     "--list-widgets",
+    "--script",   "--save",        "--now",         "--notifications", "--draw-every-frame", "--skip-tutorial",
+    "--write-icon", "--ads",       "--verbose",     "--export-save", "--import-save", "--fps-idle",
+    "--showcase", "--demo-cursor", "--record",      "--replay"};
+
+// A command that does one thing instead of the game, and the options it reads: any other option given
+// with it would be dropped without a word, so the pair is refused.
+struct Command {
+    const char* option;
+    const char* does;  // says why the other option cannot be given with it
+    std::vector<std::string_view> takes;
+};
+
+// Options that, given together, leave the first without effect.
+struct IgnoredPair {
+    const char* option;
+    const char* with;
+    const char* why;
+};
+constexpr IgnoredPair kIgnoredPairs[] = {
+    {"--fps-idle", "--headless", "a headless run keeps the full rate"},
+    {"--fps-idle", "--dt", "a fixed step keeps the full rate"},
+};
+
+// One line naming both options when two cannot go together, else empty.
+std::string CheckCombination(const CLI::App& app, bool simulate) {
+    if (simulate) {
+        for (const char* option : kOptionNames) {
+            if (app.count(option) > 0) {
+                return std::string(option) + " cannot be given with simulate: it plays a game of its own, on no save";
+            }
+        }
+        return {};
+    }
+    const std::vector<Command> commands = {
+        {"--notifications", "it only prints the save's pending notifications", {"--save"}},
+        {"--export-save", "it writes the save's table to a file and exits", {"--save", "--now", "--verbose"}},
+        {"--import-save", "it replaces the save's table from a file and exits", {"--save", "--now", "--verbose"}},
+        {"--write-icon", "it draws the icon and exits", {}},
+        {"--showcase",
+         "the showcase runs its own scene on no save",
+         {"--headless", "--frames", "--dt", "--screenshot", "--seed", "--script", "--now", "--demo-cursor", "--verbose"}},
+        {"--replay",
+         "the recording sets it",
+         {"--headless", "--screenshot", "--save", "--list-widgets", "--draw-every-frame", "--verbose", "--fps-idle",
+          "--demo-cursor"}},
+    };
+    const Command* chosen = nullptr;
+    for (const Command& command : commands) {
+        if (app.count(command.option) == 0) continue;
+        if (chosen != nullptr) return std::string(chosen->option) + " and " + command.option + " cannot be used together";
+        chosen = &command;
+    }
+    if (chosen != nullptr) {
+        for (const char* option : kOptionNames) {
+            if (option == std::string_view(chosen->option) || app.count(option) == 0) continue;
+            if (std::find(chosen->takes.begin(), chosen->takes.end(), option) != chosen->takes.end()) continue;
+            return std::string(option) + " cannot be given with " + chosen->option + ": " + chosen->does;
+        }
+    }
+    for (const IgnoredPair& pair : kIgnoredPairs) {
+        if (app.count(pair.option) > 0 && app.count(pair.with) > 0) {
+            return std::string(pair.option) + " cannot be given with " + pair.with + ": " + pair.why;
+        }
+    }
+    return {};
+}
+
+// One line when a file the run writes is the save, one of the files kept beside it, an input or
+// another output of the run; else empty.
+std::string CheckRunFiles(const Options& options) {
+    std::vector<RunFile> outputs;
+    std::vector<RunFile> inputs;
+    const auto add = [](std::vector<RunFile>& files, const char* role, const std::filesystem::path& path) {
+        if (!path.empty()) files.push_back({role, path});
+    };
+    add(outputs, "--screenshot", options.screenshot);
+    add(outputs, "--record", options.record);
+    add(outputs, "--write-icon", options.writeIcon);
+    add(outputs, "--export-save", options.exportSave);
+    if (options.simulate) {
+        add(outputs, "simulate --csv", options.simulate->csv);
+        add(outputs, "simulate --plot", options.simulate->plot);
+    }
+    add(inputs, "--script", options.script);
+    add(inputs, "--replay", options.replay);
+    add(inputs, "--import-save", options.importSave);
+    for (const std::filesystem::path& file : ContentFiles(DefaultAssetDirectory())) {
+        inputs.push_back({"the game's content file", file});
+    }
+    // The player's own save is kept whatever save this run names.
+    const std::filesystem::path defaultSave = engine::DefaultSavePath();
+    const std::filesystem::path save = options.save.empty() ? defaultSave : options.save;
+    std::vector<RunFile> kept = inputs;
+    for (const std::filesystem::path& each : {save, defaultSave == save ? std::filesystem::path() : defaultSave}) {
+        if (each.empty()) continue;
+        const std::vector<RunFile> files = SaveFiles(each);
+        kept.insert(kept.end(), files.begin(), files.end());
+    }
+    if (std::string problem = CheckOutputsApart(outputs, kept, Quoted); !problem.empty()) return problem;
+    // A game and an import write the save itself: it must not be one of the inputs either.
+    const bool writesSave = options.replay.empty() && options.showcase.empty() && options.writeIcon.empty() &&
+                            options.exportSave.empty() && !options.notifications && !options.simulate;
+    if (!writesSave || save.empty()) return {};
+    return CheckOutputsApart({RunFile{"the save", save}}, inputs, Quoted);
+}
 
 }  // namespace
 
@@ -97,10 +211,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return fail(error.what());
     }
 
+    if (const std::string problem = CheckCombination(app, simulate->parsed()); !problem.empty()) return fail(problem);
     if (simulate->parsed()) {
         std::string problem;
         options.simulate = CheckSimulateOptions(*simulate, simulateArguments, problem);
         if (!options.simulate) return fail(problem);
+        if (problem = CheckRunFiles(options); !problem.empty()) return fail(problem);
         return CommandLine{options, 0};
     }
     if (app.count("--record") > 0) {
@@ -109,10 +225,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (app.count("--replay") > 0) {
         if (replay.empty()) return fail("--replay must name a file, found an empty path");
-        // The recording holds what these would set: given too, the replay would not be the recording's run.
-        for (const char* taken : {"--record", "--script", "--frames", "--dt", "--seed", "--now", "--skip-tutorial", "--ads"}) {
-            if (app.count(taken) > 0) return fail(std::string(taken) + " cannot be given with --replay: the recording sets it");
-        }
         options.replay = replay;
     }
     if (app.count("--frames") > 0) {
@@ -167,9 +279,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return fail(problem);
         }
     }
-    if (app.count("--export-save") > 0 && app.count("--import-save") > 0) {
-        return fail("--export-save and --import-save cannot be used together");
-    }
     if (app.count("--export-save") > 0) {
         if (const std::string problem = CheckOutputFile("--export-save", exportSave, Quoted); !problem.empty()) {
             return fail(problem);
@@ -188,6 +297,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.script = script;
     options.save = save;
     options.writeIcon = writeIcon;
+    if (const std::string problem = CheckRunFiles(options); !problem.empty()) return fail(problem);
     return CommandLine{options, 0};
 }
 

@@ -25,6 +25,12 @@ using engine::Color;
 constexpr float kPi = 3.14159265358979f;
 const Color kShadow = Color{0.06f, 0.1f, 0.08f, 0.28f};
 const Color kSleepZ = Color::FromHex(0xffffff);
+const Color kGlint = Color::FromHex(0xffffff, 0.9f);
+// A shaded part's underside: this much of its colour; the colour over it shrinks the shape to this share.
+constexpr float kShadeDepth = 0.84f;
+constexpr float kShadeStep = 0.9f;
+// A wing's bones, in body lengths.
+constexpr float kWingBone = 0.018f;
 
 constexpr float kZPeriod = 2.4f;
 
@@ -182,25 +188,101 @@ void FigureDrawer::DrawAttachments(const engine::SceneObject& holder, const Dino
 }
 
 void FigureDrawer::DrawPart(const FigurePart& part, const Pose& pose, float grow, Color color) {
+    const bool fill = grow <= 0.0f;
+    if (part.kind == FigurePartKind::Leg) {
+        if (pose.lying) return;
+        for (const FigurePart& piece : FigureProjection::LegPieces(part, pose)) DrawShape(piece, pose, grow, color, false);
+        return;
+    }
+    if (FigureProjection::IsBand(part)) {
+        DrawTail(part, pose, grow, color);
+        return;
+    }
+    if (FigureProjection::IsMembrane(part)) {
+        DrawWing(part, pose, grow, color);
+        return;
+    }
+    const bool shaded = fill && (part.kind == FigurePartKind::Body || part.kind == FigurePartKind::Head ||
+                                 part.kind == FigurePartKind::Neck || part.kind == FigurePartKind::Dome);
+    DrawShape(part, pose, grow, color, shaded);
+    if (fill && part.kind == FigurePartKind::Eye && !pose.lying && !pose.closedEyes) {
+        // A glint up and forward in the eye.
+        const FigureProjection::PlacedPart eye = FigureProjection::Place(part, pose);
+        const float radius = 0.36f * std::min(eye.half.x, eye.half.y);
+        const glm::vec2 glint = eye.centre + glm::vec2{0.3f * eye.half.x * pose.facing, -0.32f * eye.half.y};
+        painter_.FillCircle(glint, radius, Tinted(kGlint, pose));
+    }
+}
+
+// One ellipse, box or triangle. A shaded one is drawn whole in its shade, then a little smaller
+// towards its own top in its colour, so a soft crescent of shade (the painter's feathered edge) stays
+// along its lower edge.
+void FigureDrawer::DrawShape(const FigurePart& part, const Pose& pose, float grow, Color color, bool shaded) {
     FigureProjection::PlacedPart placed = FigureProjection::Place(part, pose);
     if (!placed.drawn) return;
-    switch (part.shape) {
-    case FigurePartShape::Ellipse:
-        painter_.FillEllipse(placed.centre, placed.half + glm::vec2{grow}, placed.screenRotation, color);
-        break;
-    case FigurePartShape::Box: {
-        const glm::vec2 grown = placed.half + glm::vec2{grow};
-        const glm::vec2 centre = placed.centre;
-        const engine::Rect rect{centre.x - grown.x, centre.y - grown.y, 2.0f * grown.x, 2.0f * grown.y};
-        const float radius = std::min(grown.x, grown.y) * 0.7f;
-        painter_.FillRotatedRoundedRect(rect, radius, centre, placed.screenRotation, color);
-        break;
-    }
-    case FigurePartShape::Triangle:
+    if (part.shape == FigurePartShape::Triangle) {
         FigureProjection::Inflate(placed.corners, grow);
         painter_.FillTriangle(placed.corners[0], placed.corners[1], placed.corners[2], color);
-        break;
+        return;
     }
+    const glm::vec2 half = placed.half + glm::vec2{grow};
+    const float radians = placed.screenRotation * kPi / 180.0f;
+    // The part's own up on the screen (the canvas runs down).
+    const glm::vec2 up{std::sin(radians), -std::cos(radians)};
+    const float steps[] = {1.0f, kShadeStep};
+    const Color tones[] = {Darker(color, kShadeDepth), color};
+    const int first = shaded ? 0 : 1;
+    for (int step = first; step < 2; ++step) {
+        const float scale = shaded ? steps[step] : 1.0f;
+        // Shrunk towards its top point, so it stays inside the whole shape.
+        const glm::vec2 centre = placed.centre + up * (half.y * (1.0f - scale));
+        const glm::vec2 size = half * scale;
+        if (part.shape == FigurePartShape::Ellipse) {
+            painter_.FillEllipse(centre, size, placed.screenRotation, tones[step]);
+        } else {
+            const engine::Rect rect{centre.x - size.x, centre.y - size.y, 2.0f * size.x, 2.0f * size.y};
+            painter_.FillRotatedRoundedRect(rect, std::min(size.x, size.y) * 0.7f, centre, placed.screenRotation,
+                                            tones[step]);
+        }
+    }
+}
+
+// A tail tapering from its root to its tip, one contour (the outline's grown on every side).
+void FigureDrawer::DrawTail(const FigurePart& part, const Pose& pose, float grow, Color color) {
+    const FigureProjection::PlacedBand band = FigureProjection::PlaceTail(part, pose, grow);
+    constexpr int kSections = FigureProjection::kTailSections;
+    std::array<glm::vec2, 2 * kSections> contour;
+    for (int i = 0; i < kSections; ++i) {
+        contour[static_cast<std::size_t>(i)] = band.left[i];
+        contour[static_cast<std::size_t>(2 * kSections - 1 - i)] = band.right[i];
+    }
+    painter_.FillStarShaped(contour, 0.5f * (band.left[1] + band.right[1]), color);
+}
+
+// A wing's membrane from the shoulder round its scalloped edge, as one contour (grown for the
+// outline); over it the arm along the leading edge and two fingers out to the trailing
+// edge in a darker tone.
+void FigureDrawer::DrawWing(const FigurePart& part, const Pose& pose, float grow, Color color) {
+    const FigureProjection::PlacedWing wing = FigureProjection::PlaceWing(part, pose);
+    constexpr int kEdge = FigureProjection::kWingEdge;
+    const glm::vec2 middle = (wing.shoulder + wing.edge[0] + wing.edge[kEdge - 1]) / 3.0f;
+    const std::array<glm::vec2, kEdge + 1> contour = FigureProjection::WingContour(wing, grow);
+    painter_.FillStarShaped(contour, middle, color);
+    if (grow > 0.0f) return;
+    const Color bone = Darker(color, 0.72f);
+    const float width = std::max(1.5f, kWingBone * pose.unit);
+    DrawBone(wing.shoulder, wing.edge[0], width * 1.4f, bone);
+    for (const int finger : FigureProjection::kWingFingers) DrawBone(wing.shoulder, wing.edge[finger], width, bone);
+}
+
+void FigureDrawer::DrawBone(glm::vec2 from, glm::vec2 to, float width, Color color) {
+    const glm::vec2 along = to - from;
+    const float length = glm::length(along);
+    if (length < 0.5f) return;
+    const glm::vec2 side = glm::vec2{-along.y, along.x} / length * (0.5f * width);
+    // Thinning towards its end.
+    const glm::vec2 quad[] = {from + side, to + side * 0.4f, to - side * 0.4f, from - side};
+    painter_.FillPolygon(quad, color);
 }
 
 // Two letters drifting up from the head in turn, each fading in and out.

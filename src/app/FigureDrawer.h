@@ -54,6 +54,10 @@ private:
     void DrawGym(const Scene& scene, const engine::Camera& camera);
     void DrawBattle(const Scene& scene, const engine::Camera& camera);
     void DrawPart(const FigurePart& part, const Pose& pose, float grow, engine::Color color);
+    void DrawShape(const FigurePart& part, const Pose& pose, float grow, engine::Color color, bool shaded);
+    void DrawTail(const FigurePart& part, const Pose& pose, float grow, engine::Color color);
+    void DrawWing(const FigurePart& part, const Pose& pose, float grow, engine::Color color);
+    void DrawBone(glm::vec2 from, glm::vec2 to, float width, engine::Color color);
     void DrawSleepZ(const DinoFigure& figure, const Pose& pose, double time);
     // The shown attachments among the holder's children, over the figure.
     void DrawAttachments(const engine::SceneObject& holder, const DinoFigure& figure, const Pose& pose,

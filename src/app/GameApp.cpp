@@ -406,7 +406,7 @@ int PrintPendingNotifications(const Options& options) {
     return 0;
 }
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
     const auto launched = std::chrono::steady_clock::now();
     // First of all: a stop asked for while the game starts is then answered by the frame loop's first
     // check, which quits the normal way and saves, rather than by the signal's default, which kills.
@@ -440,7 +440,7 @@ int RunGame(const Options& options) {
 
     engine::Clock clock;
     if (options.now) clock.FixUtcStart(*options.now);
-    SessionTape tape(options);
+    SessionTape tape(options, std::move(replayer));
     tape.FixClock(clock);
 
     // The store keeps its one line in the log and hands it back: it is said here, once, echo or not.
@@ -454,7 +454,8 @@ int RunGame(const Options& options) {
     case engine::SaveOpenResult::Status::Mended: break;
     case engine::SaveOpenResult::Status::Unwritable:
     case engine::SaveOpenResult::Status::Busy:
-    case engine::SaveOpenResult::Status::Newer: return 2;
+    case engine::SaveOpenResult::Status::Newer:
+    case engine::SaveOpenResult::Status::NotASave: return 2;
     }
     engine::SqliteSaveStore& store = *opened.store;
     engine::SqliteNotifications notifications(store);

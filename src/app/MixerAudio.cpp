@@ -43,12 +43,14 @@ MixerAudio::~MixerAudio() {
     wake_.notify_all();
     if (loader_.joinable()) loader_.join();
     if (deviceState_.load(std::memory_order_acquire) != kDeviceOpen) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (Clip& clip : clips_) {
         if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
     }
     FreeMusic(loaded_);
+    FreeMusic(next_);
     FreeMusic(result_);
     for (std::unique_ptr<LoadedMusic>& retired : retired_) FreeMusic(retired);
     Mix_CloseAudio();
@@ -86,7 +88,8 @@ void MixerAudio::OpenAndSynthesise() {
         deviceState_.store(kDeviceFailed, std::memory_order_release);
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float, so the sum of loud effects and music is not clipped before the limiter sees it.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
         openError_ = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceState_.store(kDeviceFailed, std::memory_order_release);
@@ -96,6 +99,10 @@ void MixerAudio::OpenAndSynthesise() {
     Mix_QuerySpec(&frequency_, &format_, &channels);
     deviceChannels_ = channels;
     Mix_AllocateChannels(kChannels);
+    if (format_ == AUDIO_F32SYS) {
+        limiter_.SetRate(frequency_);
+        Mix_SetPostMix(&MixerAudio::PostMix, this);
+    }
     if (std::getenv("SDL_SOUNDFONTS") == nullptr) {
         std::error_code ignored;
         if (std::filesystem::exists(kSoundFont, ignored)) Mix_SetSoundFonts(kSoundFont);
@@ -196,52 +203,98 @@ void MixerAudio::Update(const engine::PlaylistController& music) {
         // Muted through the volume: halting would end the song early and lose its place in the flow.
         Mix_VolumeMusic(mutedApplied_ ? 0 : kMusicVolume);
     }
-    if (music.SongStarts() != seenStarts_) {
+    if (music.SongStarts() != seenStarts_ || music.ChangeCount() != seenChanges_) {
+        const bool switched = music.ChangeCount() != seenChanges_;
         seenStarts_ = music.SongStarts();
+        seenChanges_ = music.ChangeCount();
         const engine::Song* song = music.CurrentSong();
-        // A playlist that has played out lets its last song ring out.
-        if (song != nullptr) {
+        if (song == nullptr) {
+            // A playlist that has played out lets its last song ring out (below, one the mixer loops).
+        } else if (!switched && mixerLoops_ && loaded_ && loaded_->id == song->id && Mix_PlayingMusic() != 0) {
+            // The game's clock has come round the loop the mixer is already playing.
+        } else {
             wanted_ = song->id;
+            if (next_ && next_->id != wanted_) Retire(std::move(next_));  // a switch overtook it
             if (loaded_ && loaded_->id == wanted_) {
-                StartLoaded();
+                StartLoaded(music);
+            } else if (next_) {
+                std::unique_ptr<LoadedMusic> previous = std::move(loaded_);
+                loaded_ = std::move(next_);
+                StartLoaded(music);
+                if (previous) Retire(std::move(previous));
             } else {
                 RequestSong(wanted_);
             }
         }
     }
-    if (resultReady_.load(std::memory_order_acquire)) {
-        std::unique_ptr<LoadedMusic> done;
-        {
-            std::lock_guard lock(slotMutex_);
-            done = std::move(result_);
-            resultReady_.store(false, std::memory_order_relaxed);
-        }
-        wake_.notify_one();  // a request made meanwhile may start loading now
-        if (done && done->music == nullptr) {
-            log_.Write("audio: the song " + music_.songs[static_cast<std::size_t>(done->id)].name +
-                       " cannot be played (" + done->error + "): the music is silent until the next");
-            Retire(std::move(done));
-        } else if (done && done->id == wanted_) {
-            log_.Write("audio: song " + music_.songs[static_cast<std::size_t>(done->id)].name + " loaded in " +
-                       FormatMilliseconds(done->loadMilliseconds) + ", heap " +
-                       std::to_string(done->heapBytes / 1024) + " KiB");
-            std::unique_ptr<LoadedMusic> previous = std::move(loaded_);
-            loaded_ = std::move(done);
-            StartLoaded();
-            // Freed by the loader once the new song has taken over: freeing a song costs time.
-            if (previous) Retire(std::move(previous));
-        } else if (done) {
-            Retire(std::move(done));  // overtaken by a later switch
-        }
+    if (mixerLoops_ && music.CurrentSong() == nullptr) {
+        // Looping was turned off and the clock has played the song out: the mixer would loop it forever.
+        Mix_HaltMusic();
+        mixerLoops_ = false;
+    }
+    if (resultReady_.load(std::memory_order_acquire)) TakeResult(music);
+    RequestNext(music);
+}
+
+void MixerAudio::TakeResult(const engine::PlaylistController& music) {
+    std::unique_ptr<LoadedMusic> done;
+    {
+        std::lock_guard lock(slotMutex_);
+        done = std::move(result_);
+        resultReady_.store(false, std::memory_order_relaxed);
+    }
+    wake_.notify_one();  // a request made meanwhile may start loading now
+    if (!done) return;
+    if (done->music == nullptr) {
+        log_.Write("audio: the song " + music_.songs[static_cast<std::size_t>(done->id)].name + " cannot be played (" +
+                   done->error + "): the music is silent until the next");
+        Retire(std::move(done));
+        return;
+    }
+    const bool playNow = done->id == wanted_ && !(loaded_ && loaded_->id == wanted_);
+    const engine::Song* next = music.NextSong();
+    const bool ahead = !playNow && next != nullptr && done->id == next->id && done->id != LoadedSong();
+    if (playNow || ahead) {
+        log_.Write("audio: song " + music_.songs[static_cast<std::size_t>(done->id)].name + " loaded" +
+                   (ahead ? " ahead" : "") + " in " + FormatMilliseconds(done->loadMilliseconds) + ", heap " +
+                   std::to_string(done->heapBytes / 1024) + " KiB");
+    }
+    if (playNow) {
+        std::unique_ptr<LoadedMusic> previous = std::move(loaded_);
+        loaded_ = std::move(done);
+        StartLoaded(music);
+        // Freed by the loader once the new song has taken over: freeing a song costs time.
+        if (previous) Retire(std::move(previous));
+    } else if (ahead) {
+        if (next_) Retire(std::move(next_));
+        next_ = std::move(done);
+    } else {
+        Retire(std::move(done));  // overtaken by a later switch
     }
 }
 
-void MixerAudio::StartLoaded() {
-    // Over the playing song, never a halt first: the mixer reports a halt as the song's end.
-    if (Mix_PlayMusic(loaded_->music, 1) != 0) {
+void MixerAudio::RequestNext(const engine::PlaylistController& music) {
+    // Only once the song wanted now plays, and one ahead at most: the loader does one load at a time.
+    if (!loaded_ || loaded_->id != wanted_) return;
+    const engine::Song* next = music.NextSong();
+    if (next == nullptr || next->id == loaded_->id || (next_ && next_->id == next->id) || preloadAsked_ == next->id) return;
+    preloadAsked_ = next->id;
+    RequestSong(next->id);
+}
+
+void MixerAudio::StartLoaded(const engine::PlaylistController& music) {
+    // A playlist of one looping song loops in the mixer, seamlessly; any other song plays once and the
+    // game's clock starts the next. Over the playing song, never a halt first: the mixer reports a halt
+    // as the song's end.
+    const bool loops = music.IsLooping() && music.SongCount() == 1;
+    mixerLoops_ = false;
+    if (Mix_PlayMusic(loaded_->music, loops ? -1 : 1) != 0) {
         log_.Write(std::string("audio: the song cannot start (") + Mix_GetError() + ")");
         return;
     }
+    mixerLoops_ = loops;
+    ++musicStarts_;
+    preloadAsked_ = -1;  // the song after this one is asked for afresh
     if (mutedApplied_) Mix_VolumeMusic(0);
     // Through a buffer on the stack: a loop's restart is a steady frame and allocates nothing.
     const std::string& name = music_.songs[static_cast<std::size_t>(loaded_->id)].name;
@@ -249,6 +302,14 @@ void MixerAudio::StartLoaded() {
     const int length = std::snprintf(line, sizeof line, "audio: playing song %.*s",
                                      static_cast<int>(std::min<std::size_t>(name.size(), 64)), name.c_str());
     log_.Write(std::string_view(line, static_cast<std::size_t>(std::max(0, length))));
+}
+
+void MixerAudio::PostMix(void* self, std::uint8_t* stream, int length) {
+    // Only installed on a float device; the stream is whole frames of the device's channels.
+    auto& audio = *static_cast<MixerAudio*>(self);
+    const int channels = std::max(1, audio.deviceChannels_);
+    const std::size_t frames = static_cast<std::size_t>(std::max(0, length)) / (sizeof(float) * static_cast<std::size_t>(channels));
+    audio.limiter_.Process(reinterpret_cast<float*>(stream), frames, channels);
 }
 
 void MixerAudio::RequestSong(int id) {

@@ -13,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/DebugLog.h"
 #include "engine/PlaylistController.h"
+#include "app/PeakLimiter.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -27,7 +28,12 @@ namespace tarvokan::app {
 // Threads: synthesis and song loading run on two threads of their own and hand their results over
 // through an atomic flag and a mutex-guarded slot, picked up by Update on the main thread between
 // frames. Nothing calls into the game from them or from the mixer's audio thread. One song is loaded
-// at a time (a MIDI song with its soundfont costs about 14 MB of heap).
+// at a time (a MIDI song with its soundfont costs about 16 MB of heap), and while it plays, the one that
+// follows it by the game's clock (the intro's next song) so the switch need not wait for a load.
+//
+// The device mixes in 32-bit float, so a sum louder than full scale survives until the limiter after
+// the mix brings it under -1 dBFS. A playlist of one looping song is looped by the mixer itself: the
+// game's clock and the device's drift apart, and a restart by the frame clock left a hole each loop.
 class MixerAudio final : public engine::AudioManager {
 public:
     // Music volume while not muted, of the mixer's 0 to 128.
@@ -51,6 +57,16 @@ public:
     bool EffectsReady() const { return effectsReady_.load(std::memory_order_acquire); }
     // The song whose MIDI is loaded (its id in the music content), or -1.
     int LoadedSong() const { return loaded_ ? loaded_->id : -1; }
+    // The song loaded ahead to follow it, or -1.
+    int PreloadedSong() const { return next_ ? next_->id : -1; }
+    // Whether the mixer loops the playing song itself (a playlist of one looping song).
+    bool MixerLoops() const { return mixerLoops_; }
+    // How many times a song was started on the mixer.
+    int MusicStarts() const { return musicStarts_; }
+    // The device as opened (valid once IsOpen): samples a second, SDL's format, interleaved channels.
+    int DeviceRate() const { return frequency_; }
+    std::uint16_t DeviceFormat() const { return format_; }
+    int DeviceChannels() const { return deviceChannels_; }
     // The mixer channel of the latest effect played, or -1.
     int LastChannel() const { return lastChannel_; }
 
@@ -84,7 +100,10 @@ private:
     void LoadSongs(std::stop_token stop);
     void RequestSong(int id);
     void Retire(std::unique_ptr<LoadedMusic> music);
-    void StartLoaded();
+    void StartLoaded(const engine::PlaylistController& music);
+    void TakeResult(const engine::PlaylistController& music);
+    void RequestNext(const engine::PlaylistController& music);
+    static void PostMix(void* self, std::uint8_t* stream, int length);
     static void FreeMusic(std::unique_ptr<LoadedMusic>& music);
 
     const MusicContent& music_;
@@ -116,15 +135,22 @@ private:
 
     // Music: the song the controller wants, the one loaded and playing, the loader's slot.
     int seenStarts_ = -1;
+    int seenChanges_ = -1;
     int wanted_ = -1;  // song id to play when it is loaded; -1: none
+    int preloadAsked_ = -1;  // song id last asked of the loader ahead of its switch; -1: none
+    bool mixerLoops_ = false;
+    int musicStarts_ = 0;
     bool mutedApplied_ = false;
     std::unique_ptr<LoadedMusic> loaded_;
+    std::unique_ptr<LoadedMusic> next_;  // loaded ahead: the song the clock starts next
     std::mutex slotMutex_;
     std::condition_variable_any wake_;
     int request_ = -1;                       // guarded: song id the loader is to load next
     std::unique_ptr<LoadedMusic> result_;    // guarded: a finished load
     std::vector<std::unique_ptr<LoadedMusic>> retired_;  // guarded: songs for the loader to free
     std::atomic<bool> resultReady_{false};
+
+    PeakLimiter limiter_;  // the audio thread's alone once the device is open
 
     std::jthread synthesis_;
     std::jthread loader_;

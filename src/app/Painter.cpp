@@ -222,6 +222,11 @@ void Painter::FillStar(glm::vec2 center, float outerRadius, float innerRadius, f
     FillContour(points, color, &center);
 }
 
+void Painter::FillStarShaped(std::span<const glm::vec2> points, glm::vec2 center, engine::Color color) {
+    if (color.a <= 0.0f || clippedAway_ || points.size() < 3) return;
+    FillContour(points, color, &center);
+}
+
 int Painter::BuildHoleRings(engine::Rect hole, bool ellipse, float cornerRadius, float softness) {
     const glm::vec2 half{hole.w * 0.5f, hole.h * 0.5f};
     const glm::vec2 center = hole.Center();

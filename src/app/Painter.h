@@ -48,6 +48,9 @@ public:
                   engine::Color color);
     void FillPolygon(std::span<const glm::vec2> convexPoints, engine::Color color);
     void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color color);
+    // A contour that need not be convex but whose every edge is seen from `center` (a tapering tail, a
+    // wing's scalloped membrane): one shape, so no seam shows inside it.
+    void FillStarShaped(std::span<const glm::vec2> points, glm::vec2 center, engine::Color color);
     // A five-pointed star with its first point `rotationDegrees` clockwise from straight up.
     void FillStar(glm::vec2 center, float outerRadius, float innerRadius, float rotationDegrees, engine::Color color);
     // `rect` filled except a hole: the ellipse inscribed in `hole`, or a rounded rectangle of

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <set>
 
+#include <unistd.h>
+
 #include "app/CommandLine.h"
+#include "engine/InputFile.h"
 
 namespace tarvokan::app {
 
@@ -76,17 +79,50 @@ bool ParseKeys(std::string_view text, std::bitset<engine::kKeyCount>& keys) {
 }  // namespace
 
 RecordingReader::RecordingReader(const std::filesystem::path& file) : path_(file) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
-        Fail("is a directory, not a recording");
+    // A FIFO or a device is refused at once: the recording is read twice (checked whole, then played),
+    // through this one descriptor, which only a regular file allows.
+    std::string why;
+    const int fd = engine::OpenInputFile(file, engine::InputRule{}, why);
+    if (fd < 0) {
+        error_ = "recording " + file.string() + " " + why;
         return;
     }
-    file_ = std::fopen(file.c_str(), "rb");
+    file_ = ::fdopen(fd, "rb");
     if (file_ == nullptr) {
         error_ = "recording " + file.string() + ": " + std::strerror(errno);
+        ::close(fd);
         return;
     }
     ReadHeader();
+}
+
+bool RecordingReader::Rewind() {
+    if (file_ == nullptr) return false;
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return Fail(std::string("cannot be read again: ") + std::strerror(errno));
+    std::clearerr(file_);
+    error_.clear();
+    lineLength_ = 0;
+    lineNumber_ = 0;
+    header_ = RecordingHeader{};
+    finalRows_.clear();
+    ended_ = false;
+    lastFrame_ = 0;
+    lastStepFrame_ = -1;
+    lastInputFrame_ = -1;
+    lifecycleInFrame_ = 0;
+    anyStep_ = false;
+    return ReadHeader();
+}
+
+std::string RecordingReader::CheckWhole() {
+    RecordedEvent event;
+    while (Next(event)) {
+        if (event.kind == RecordedEvent::Kind::End) break;
+    }
+    if (!Ok()) return error_;
+    if (!ended_) return "recording " + path_.string() + ": the file ends before its end line";
+    if (!Rewind()) return error_;
+    return {};
 }
 
 RecordingReader::~RecordingReader() {
@@ -294,15 +330,6 @@ bool RecordingReader::Next(RecordedEvent& event) {
     return true;
 }
 
-std::string RecordingReader::Check(const std::filesystem::path& file) {
-    RecordingReader reader(file);
-    RecordedEvent event;
-    while (reader.Next(event)) {
-        if (event.kind == RecordedEvent::Kind::End) break;
-    }
-    if (!reader.Ok()) return reader.Error();
-    if (!reader.ReachedEnd()) return "recording " + file.string() + ": the file ends before its end line";
-    return {};
-}
+std::string RecordingReader::Check(const std::filesystem::path& file) { return RecordingReader(file).CheckWhole(); }
 
 }  // namespace tarvokan::app

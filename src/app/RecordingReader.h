@@ -44,10 +44,15 @@ public:
     const std::vector<RecordedRow>& FinalRows() const { return finalRows_; }
     bool ReachedEnd() const { return ended_; }
 
-    // Reads the whole file once: empty when it is sound, else the one line naming what is wrong.
+    // Reads the whole file: empty when it is sound, the reader then back at the start of the frames
+    // (the same descriptor, read again), else the one line naming what is wrong.
+    std::string CheckWhole();
+    // RecordingReader(file).CheckWhole().
     static std::string Check(const std::filesystem::path& file);
 
 private:
+    // Back to the start of the file, the header read again.
+    bool Rewind();
     bool ReadLine();
     bool Fail(const std::string& what);
     bool ReadHeader();

@@ -4,7 +4,7 @@ namespace tarvokan::app {
 
 bool Replayer::Fetch() {
     if (hasPending_) return true;
-    hasPending_ = reader_.Next(pending_);
+    hasPending_ = reader_->Next(pending_);
     return hasPending_;
 }
 
@@ -30,7 +30,7 @@ bool Replayer::ApplyFrame(long frame, Scene& scene) {
 }
 
 std::string Replayer::CompareFinal(const std::vector<RecordedRow>& rows) const {
-    const std::vector<RecordedRow>& recorded = reader_.FinalRows();
+    const std::vector<RecordedRow>& recorded = reader_->FinalRows();
     for (std::size_t i = 0; i < recorded.size() || i < rows.size(); ++i) {
         if (i < recorded.size() && i < rows.size() && recorded[i] == rows[i]) continue;
         const std::string was = i < recorded.size() ? FormatRow(recorded[i]) : "nothing";

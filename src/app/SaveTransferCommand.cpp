@@ -52,9 +52,9 @@ bool Exists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The format version a save file was written with, read from its header before the store opens it (the
-// store stamps the file current as it opens, and an older save must first meet the game, which brings
-// it up to date). Nullopt when the file is not an SQLite file: the store's open judges that.
+// The format version a save file was written with, read from its header before the store opens it (an
+// older save must first meet the game, which brings its values up to date). Nullopt when the file is not
+// an SQLite file: the store's open judges that.
 std::optional<std::int32_t> StoredFormatVersion(const fs::path& save) {
     const int fd = ::open(save.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<std::int32_t> StoredFormatVersion(const fs::path& save) {
     return static_cast<std::int32_t>(version);
 }
 
-// An older save: refused, with the way on, before the store's open could stamp it.
+// An older save cannot be exported as the current format: refused, with the way on.
 bool RefuseOlderSave(const fs::path& save, const char* what) {
     const std::optional<std::int32_t> version = StoredFormatVersion(save);
     if (!version || *version >= engine::kSaveFormatVersion) return false;
@@ -97,6 +97,7 @@ std::unique_ptr<engine::SqliteSaveStore> OpenSave(const fs::path& save, engine::
             return nullptr;
         case engine::SaveOpenResult::Status::Unwritable:
         case engine::SaveOpenResult::Status::Newer:
+        case engine::SaveOpenResult::Status::NotASave:
             break;
     }
     Say("cannot " + std::string(what) + ": " + opened.message);
@@ -113,11 +114,6 @@ std::optional<std::string> ReadExportFile(const fs::path& file, std::string& why
     return std::move(text.text);
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error);
-}
-
 }  // namespace
 
 int ExportSaveFile(const Options& options) {
@@ -129,10 +125,6 @@ int ExportSaveFile(const Options& options) {
     }
     if (!Exists(save)) {
         Say("cannot export: there is no save at " + save.string());
-        return kExitBadInput;
-    }
-    if (SameFile(save, file)) {
-        Say("cannot export: " + file.string() + " is the save itself");
         return kExitBadInput;
     }
     if (RefuseOlderSave(save, "export")) return kExitBadInput;
@@ -178,8 +170,8 @@ int ImportSaveFile(const Options& options) {
         return kExitBadInput;
     }
 
+    // An older save is replaced whole like any other: kept aside as it is, never brought up to date first.
     const bool hadSave = Exists(save);
-    if (hadSave && RefuseOlderSave(save, "import")) return kExitBadInput;
     engine::DebugLog log(options.verbose);
     log.SetEcho(false);
     std::unique_ptr<engine::SqliteSaveStore> store = OpenSave(save, log, now, "import");

@@ -29,9 +29,8 @@ std::string WriteRecordedSave(const std::filesystem::path& path, const Recording
 
 }  // namespace
 
-SessionTape::SessionTape(const Options& options) : recordFile_(options.record) {
-    if (!options.replay.empty()) replayer_ = std::make_unique<Replayer>(options.replay);
-}
+SessionTape::SessionTape(const Options& options, std::unique_ptr<Replayer> replayer)
+    : recordFile_(options.record), replayer_(std::move(replayer)) {}
 
 void SessionTape::FixClock(engine::Clock& clock) const {
     if (!recordFile_.empty() && !clock.IsUtcFixed()) clock.FixUtcStart(engine::Clock::SystemUtcNow());
@@ -108,12 +107,13 @@ bool DrainWindowEvents() {
 }
 
 int RunReplay(const Options& options) {
-    if (const std::string problem = RecordingReader::Check(options.replay); !problem.empty()) {
+    // Opened once: checked whole, then played from the same descriptor.
+    auto reader = std::make_unique<RecordingReader>(options.replay);
+    if (const std::string problem = reader->CheckWhole(); !problem.empty()) {
         Say(problem);
         return 2;
     }
-    const RecordingReader reader(options.replay);
-    const RecordingHeader& header = reader.Header();
+    const RecordingHeader header = reader->Header();
 
     Options replay = options;
     replay.seed = header.seed;
@@ -148,7 +148,7 @@ int RunReplay(const Options& options) {
     if (const std::string problem = WriteRecordedSave(replay.save, header); !problem.empty()) {
         Say(problem);
     } else {
-        exitCode = RunGame(replay);
+        exitCode = RunGame(replay, std::make_unique<Replayer>(std::move(reader)));
     }
     if (!folder.empty()) {
         std::error_code ignored;

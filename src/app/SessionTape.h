@@ -15,7 +15,8 @@ namespace tarvokan::app {
 // option every call does nothing.
 class SessionTape {
 public:
-    explicit SessionTape(const Options& options);
+    // `replayer` plays a recording back (RunReplay made it); null for a game that records or plays.
+    SessionTape(const Options& options, std::unique_ptr<Replayer> replayer);
 
     bool IsReplay() const { return replayer_ != nullptr; }
     // A recording's UTC clock follows the frames from the moment the run starts (a replay's start was

@@ -131,11 +131,6 @@ std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, con
             return std::nullopt;
         }
     }
-    if (command.count("--csv") > 0 && command.count("--plot") > 0 &&
-        std::filesystem::absolute(arguments.csv) == std::filesystem::absolute(arguments.plot)) {
-        error = "simulate --csv and --plot name the same file";
-        return std::nullopt;
-    }
     options.csv = arguments.csv;
     options.plot = arguments.plot;
     return options;

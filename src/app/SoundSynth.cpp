@@ -20,13 +20,37 @@ struct NoiseSource {
     }
 };
 
-float Oscillator(engine::Wave wave, double phase) {
+// A square or a saw summed from its harmonics up to Nyquist, so none folds back as a harsh alias:
+// t is the phase 0 to 1 through a period, dt the phase a sample moves (the tone's Hz over the rate).
+// The harmonics fade out over the top tenth of the band, so a gliding tone gains and loses them smoothly.
+double BandLimited(engine::Wave wave, double t, double dt) {
+    const double theta = 2.0 * std::numbers::pi * t;
+    const double twiceCos = 2.0 * std::cos(theta);
+    const bool oddOnly = wave == engine::Wave::Square;
+    double previous = 0.0;           // sin((k - 1) theta)
+    double current = std::sin(theta);  // sin(k theta)
+    double sum = 0.0;
+    for (int k = 1;; ++k) {
+        const double along = static_cast<double>(k) * dt;  // the harmonic's frequency over the rate
+        if (along >= 0.5) break;
+        const double fade = std::min(1.0, (0.5 - along) / 0.05);
+        if (!oddOnly || k % 2 == 1) sum += fade * current / static_cast<double>(k);
+        const double next = twiceCos * current - previous;
+        previous = current;
+        current = next;
+    }
+    // The series of a unit square (4/pi, odd harmonics) and of the saw 2t - 1 (-2/pi, all of them).
+    return oddOnly ? 4.0 / std::numbers::pi * sum : -2.0 / std::numbers::pi * sum;
+}
+
+// One sample of a wave at `phase` (periods since the start), moving `dt` periods a sample.
+float Oscillator(engine::Wave wave, double phase, double dt) {
     const double t = phase - std::floor(phase);  // 0 to 1 through one period
     switch (wave) {
     case engine::Wave::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * t));
-    case engine::Wave::Square: return t < 0.5 ? 1.0f : -1.0f;
+    case engine::Wave::Square:
+    case engine::Wave::Saw: return static_cast<float>(BandLimited(wave, t, dt));
     case engine::Wave::Triangle: return static_cast<float>(t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t);
-    case engine::Wave::Saw: return static_cast<float>(2.0 * t - 1.0);
     case engine::Wave::Noise: return 0.0f;
     }
     return 0.0f;
@@ -63,8 +87,9 @@ void AddLayer(const engine::ToneLayer& layer, int sampleRate, float pitch, std::
             lowPassed += k * (noise.Next() - lowPassed);
             sample = lowPassed;
         } else {
-            phase += hz / rate;
-            sample = Oscillator(layer.wave, phase);
+            const double dt = hz / rate;
+            phase += dt;
+            sample = Oscillator(layer.wave, phase, dt);
         }
         out[first + i] += sample * layer.gain * Envelope(time, attack, duration);
     }
@@ -78,7 +103,7 @@ std::vector<float> RenderMono(const engine::SoundVariation& variation, int sampl
         static_cast<std::size_t>(std::lround(static_cast<double>(variation.Length()) / pitch * sampleRate));
     std::vector<float> samples(length, 0.0f);
     for (const engine::ToneLayer& layer : variation.layers) AddLayer(layer, sampleRate, pitch, samples);
-    for (float& sample : samples) sample = std::clamp(sample, -1.0f, 1.0f);
+    for (float& sample : samples) sample = std::clamp(sample * variation.gain, -1.0f, 1.0f);
     return samples;
 }
 

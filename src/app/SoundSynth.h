@@ -14,7 +14,8 @@ namespace tarvokan::app {
 // noise burst, summed. Runs off the main thread; nothing here touches the game.
 
 // One channel of float samples at `sampleRate`, played at `pitch` (frequencies times pitch, times
-// divided by it). Length: variation.Length() / pitch seconds, rounded to whole samples.
+// divided by it), at the variation's gain. Length: variation.Length() / pitch seconds, rounded to
+// whole samples.
 std::vector<float> RenderMono(const engine::SoundVariation& variation, int sampleRate, float pitch);
 
 // The mono float samples in the device's own format and channel count; empty (and `error` said) when

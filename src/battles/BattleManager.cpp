@@ -29,6 +29,7 @@ constexpr float kEnergyPerAttackSecond = 5.0f;
 constexpr double kHealthPotionFraction = 0.4;
 constexpr int kDebugEnergy = 10;
 constexpr int kCampaignStride = 7;
+constexpr const char* kArenaHitSound = "ArenaHit";
 constexpr int kCampaignOffset = 3;
 
 }  // namespace
@@ -184,6 +185,8 @@ void BattleManager::Update(float deltaTime) {
 }
 
 void BattleManager::RegisterPlayerTap() {
+    // One hit sounds at a time: fast tapping does not stack them into a roar.
+    if (!scene_.audio.IsPlaying(kArenaHitSound)) scene_.audio.PlaySound(kArenaHitSound, "", 1.0f);
     GainEnergy(1);
     ++tapsCollected;
     scene_.battleScreens->AnimateDamage(tapsCollected);

@@ -25,7 +25,10 @@ void Fuser::OnEnable() {
 }
 
 void Fuser::Update(float) {
-    if (!scene_.input.GetKeyDown(engine::Key::Space)) return;
+    if (scene_.input.GetKeyDown(engine::Key::Space)) Press();
+}
+
+void Fuser::Press() {
     if (fusesComplete > 1) {
         DisableDinoSelectors();
     } else {

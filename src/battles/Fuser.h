@@ -53,6 +53,8 @@ public:
 
     // Reads the space key.
     void Update(float deltaTime) override;
+    // What a press of the space key does: the next fusion, or once both are done the battle button.
+    void Press();
     void Fuse();
     void DisableDinoSelectors();
     // The T-rex's landing, called by its animation: the impact and the crack show and the view shakes.

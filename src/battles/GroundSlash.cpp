@@ -50,6 +50,20 @@ void GroundSlash::SlowDownStep() {
     scene_.sequences.Begin(Owner()).Wait(kSlowDownWait).Call([this] { SlowDownStep(); }).Start();
 }
 
+float GroundSlash::DistanceAtUnitSpeed(float seconds) const {
+    // The steps multiply in at 0, kSlowDownWait, 2 kSlowDownWait, ...: the speed between two steps
+    // is the product of the factors so far.
+    float distance = 0.0f;
+    float speedNow = 1.0f;
+    float t = 1.0f;
+    for (float start = 0.0f; start < seconds && t > 0.0f; start += kSlowDownWait) {
+        speedNow *= std::clamp(t, 0.0f, 1.0f);
+        t -= slowDownRate;
+        distance += speedNow * std::min(kSlowDownWait, seconds - start);
+    }
+    return distance;
+}
+
 void GroundSlash::FixedUpdate(float) {
     engine::SceneObject& self = Owner();
     if (stopped || !self.ActiveInHierarchy()) return;

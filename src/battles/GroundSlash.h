@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ObjectPool.h"
 #include "engine/RigidBody.h"
 #include "engine/SceneObject.h"
@@ -14,6 +16,8 @@ class Scene;
 class GroundSlash final : public engine::Component, public engine::PoolListener, public engine::FixedStepListener {
 public:
     static constexpr float kSlowDownWait = 0.1f;  // seconds between two slow-down steps
+    // The pool item of the raptor's first special: launched from the striker, not burst on the target.
+    static constexpr std::string_view kPoolItem = "VelociraptorHit1";
 
     GroundSlash(engine::SceneObject& owner, Scene& scene);
     ~GroundSlash() override;
@@ -29,6 +33,9 @@ public:
     void OnSpawned() override;
     void OnDespawned() override;
     void FixedUpdate(float step) override;
+    // World units a slash launched at one unit a second covers in `seconds` as it slows down, so that
+    // whoever launches it can time its arrival.
+    float DistanceAtUnitSpeed(float seconds) const;
     // The factor the slow-down multiplied in last; 1 before the first step.
     float LastFactor() const { return lastFactor_; }
 

@@ -30,6 +30,14 @@ std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::p
     return content;
 }
 
+std::vector<std::filesystem::path> ContentFiles(const std::filesystem::path& assetDirectory) {
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {"gyms.json", "dinosaurs.json", "enemies.json", "dialogues.json", "ads.json", "music.json"}) {
+        files.push_back(assetDirectory / "content" / name);
+    }
+    return files;
+}
+
 std::filesystem::path FindAssetDirectory(const char* overridden, const std::filesystem::path& executable) {
     if (overridden != nullptr && *overridden != '\0') return overridden;
     const std::filesystem::path sourceTree = TARVOKAN_ASSET_DIR;

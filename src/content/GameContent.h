@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <variant>
+#include <vector>
 
 #include "content/AdContent.h"
 #include "content/DialogueContent.h"
@@ -27,6 +28,8 @@ struct GameContent {
 
 // Loads assetDirectory/content/*.json; the first problem found stops the load.
 std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::path& assetDirectory);
+// Every file LoadGameContent reads from `assetDirectory`.
+std::vector<std::filesystem::path> ContentFiles(const std::filesystem::path& assetDirectory);
 
 // Where the assets are: `overridden` (TARVOKAN_ASSETS) when set and not empty, else those installed
 // beside `executable` (<prefix>/share/tarvokan for <prefix>/bin/tarvokan), else the source tree's.

@@ -24,6 +24,8 @@ void MusicManager::ChangePlaylist(std::string_view songName) {
     if (songName == "IntroHum") {
         // Only the intro stops looping: the next playlist switched to brings its own setting.
         playlistController->SetLooping(false);
+        // The theme hands over to the gym music: its song can be loaded while the theme plays.
+        playlistController->SetFollowingPlaylist(kGamePlaylist);
     } else if (songName == "DinoTheme") {
         playlistController->ChangePlaylist(kGamePlaylist);
         playlistController->SetLooping(true);

@@ -31,6 +31,9 @@ SaveLoadManager::SaveLoadManager(engine::SceneObject& owner, Scene& scene) : Com
 
 void SaveLoadManager::StartScene() {
     ELoad();
+    // The time away is paid now: saved with its stamp at once, so that a kill in the next seconds
+    // cannot pay it again.
+    ESave();
     scene_.notifications.Initialize();
     if (scene_.notifications.IsInitialized()) scene_.notifications.CancelAll();
 }
@@ -41,6 +44,14 @@ void SaveLoadManager::ESave() {
     const engine::UtcTime now = scene_.clock.UtcNow();
     scene_.store.SetDateTime("savedDateTime", std::max(now, scene_.store.GetDateTime("savedDateTime", now)));
     if (OnGameSaved.HasSubscribers()) OnGameSaved.Raise();
+    lastSaveAt_ = now;
+}
+
+void SaveLoadManager::Update() {
+    const engine::UtcTime now = scene_.clock.UtcNow();
+    // A clock set back starts the wait again rather than stopping the saves until it catches up.
+    if (now < lastSaveAt_) lastSaveAt_ = now;
+    if (engine::SecondsBetween(lastSaveAt_, now) >= kSaveEverySeconds) ESave();
 }
 
 void SaveLoadManager::ELoad() { HandleLoading(scene_.store.GetDateTime("savedDateTime", scene_.clock.UtcNow())); }

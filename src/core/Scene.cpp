@@ -68,6 +68,9 @@ void Scene::Start() {
     // The settings first: the load that follows plays its popups and haptics as they say.
     if (options != nullptr) options->StartScene();
     saveLoadManager->StartScene();
+    // The start-up has brought an older save's values up to date (the tutorial's step): the format
+    // version commits with them.
+    store.StampCurrentFormat();
     store.Flush();
     started_ = true;
 }
@@ -132,6 +135,8 @@ void Scene::RunFrame(float unscaledDelta) {
     }
     worldParticles.Update(delta, random);
 
+    // The stamp with the state it covers, in this frame's commit.
+    if (saveLoadManager->IsEnabled()) saveLoadManager->Update();
     // Everything the frame wrote becomes durable as one unit.
     store.Flush();
     // After the commit, so the notice tells how this frame's own save went.

@@ -46,6 +46,8 @@ void DinoManager::SetupDinoManager(double passedOfflineTicks) {
     }
     ApplyOfflineProduction(passedOfflineTicks);
 
+    scene_.tutorialManager->RosterLoaded();
+
     GameplayManager& gameplay = *scene_.gameplayManager;
     if (AreDinosSpawned()) {
         ReturnToGym();

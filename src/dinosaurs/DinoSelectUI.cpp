@@ -220,6 +220,8 @@ void DinoSelectUI::SetEggAvailable() {
     eggAvailable = true;
     eggImage->color = associatedDinosaur->dinoInfo.eggSprite.shell;
     hatchButton->SetActive(true);
+    // An egg that comes ready while a lesson has locked the menu stays locked with it.
+    hatchButton->interactable = !isLocked_;
 }
 
 void DinoSelectUI::RefreshTutorialCompleteUI() {
@@ -229,12 +231,15 @@ void DinoSelectUI::RefreshTutorialCompleteUI() {
 }
 
 void DinoSelectUI::ToggleInteractionStatus(bool isEnabled) {
+    isLocked_ = !isEnabled;
+    hatchButton->interactable = isEnabled;
     battleButton->interactable = isEnabled;
     infoButton->interactable = isEnabled;
     if (associatedDinosaur != nullptr && associatedDinosaur->CanPrestige()) prestigeButton->interactable = isEnabled;
 }
 
 void DinoSelectUI::OnHatchButtonPressed() {
+    if (!dinoUI->CanLeave()) return;
     TriggerEgg(false);
     dinoUI->HideDinoMenu(false);
     scene_.gameplayManager->Vibrate(0);

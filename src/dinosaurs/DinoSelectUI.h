@@ -116,6 +116,8 @@ private:
     bool IsTutorialComplete() const;
 
     Scene& scene_;
+    // Set by ToggleInteractionStatus: the tutorial has locked the menu.
+    bool isLocked_ = false;
     std::string scratch_;
     engine::Subscription minuteSubscription_;
     engine::Subscription hatchSubscription_;

@@ -7,6 +7,7 @@
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/Dinosaur.h"
+#include "dinosaurs/InfoScreen.h"
 #include "dinosaurs/PrestigeUI.h"
 #include "services/AdManager.h"
 #include "tutorial/TutorialManager.h"
@@ -48,6 +49,13 @@ void DinoUI::SetupDinoUI(const std::vector<Dinosaur*>& availableDinosaurs) {
 
 bool DinoUI::IsShown() const { return dinoCanvas->enabled; }
 
+bool DinoUI::HasScreenOpen() const {
+    return (infoScreen != nullptr && infoScreen->infoContent->ActiveSelf()) ||
+           (prestigeUI != nullptr && prestigeUI->prestigeContentGO->ActiveSelf());
+}
+
+bool DinoUI::CanLeave() const { return !scene_.tutorialManager->HoldsDinoMenu(); }
+
 void DinoUI::ShowDinoMenu() {
     scene_.audio.PlaySound("MiscUI", "ClickPop2", 1.0f);
     scene_.audio.PlaySound("MiscUI", "Paper", 1.0f);
@@ -67,11 +75,15 @@ void DinoUI::ShowDinoMenu() {
 }
 
 void DinoUI::FinishOpening() {
+    isFullyOpen_ = true;
     if (!scene_.gameplayManager->filmingForAd) scene_.gameplayManager->ToggleMainCam(false);
     scene_.tutorialManager->DinoMenuOpened();
 }
 
 void DinoUI::HideDinoMenu(bool showMainCam) {
+    // Every way out comes here (Back, Hatch, a battle, keys): a lesson's darkening must not outlive the menu.
+    if (!CanLeave()) return;
+    isFullyOpen_ = false;
     scene_.audio.PlaySound("MiscUI", "PopupClose", 1.0f);
     if (showMainCam) {
         // The gym shows again at once, so the dinosaurs go back to their equipment now, not after the slide.
@@ -97,7 +109,8 @@ void DinoUI::FinishClosing(bool showMainCam) {
 }
 
 void DinoUI::AddPrestige() {
-    if (dinoCanvas->enabled) scene_.tutorialManager->PrestigeAvailable();
+    // Not during a slide: a lesson begun while the menu closes would darken the gym.
+    if (isFullyOpen_) scene_.tutorialManager->PrestigeAvailable();
     ++numPrestigesReady;
     prestigeReadyGO->SetActive(true);
     if (numPrestigesReady > 1 && !isTutorialActive) {

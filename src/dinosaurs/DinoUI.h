@@ -54,6 +54,12 @@ public:
     void ToggleDinoSelectInteractivity(bool isEnabled);
     void ToggleTutorialActive(bool isEnabled) { isTutorialActive = isEnabled; }
     bool IsShown() const;
+    // The opening slide has ended and no closing slide has begun.
+    bool IsFullyOpen() const { return isFullyOpen_; }
+    // The info or prestige screen is open over the menu.
+    bool HasScreenOpen() const;
+    // Nothing holds the player in the menu: a lesson pointing into it keeps it open.
+    bool CanLeave() const;
 
     // Places the list's content at the scroll position, kept inside the list; once per frame.
     void Update();
@@ -67,6 +73,7 @@ private:
     void FinishClosing(bool showMainCam);
 
     Scene& scene_;
+    bool isFullyOpen_ = false;
     engine::Subscription menuButtonSubscription_;
     engine::Subscription backButtonSubscription_;
     engine::Subscription prestigeAllSubscription_;

@@ -183,6 +183,7 @@ private:
     void SpecialAnim(int abilityNum, double extraDamage, glm::vec3 particleSpawn, glm::vec3 enemyHitParticleSpawn);
     void DelayAndHit(int abilityNum, double extraDamage);
     void LandSpecial(int abilityNum, double extraDamage);
+    void LaunchGroundSlash(const std::string& item);
 
     Scene& scene_;
     // The six save keys, built once: "<DinoType>isUnlocked" and so on.

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "battles/BattleManager.h"
+#include "battles/GroundSlash.h"
 #include "battles/HealthBar.h"
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
@@ -23,8 +24,8 @@ constexpr float kEnergyPerAttackSecond = 4.0f;
 constexpr float kSpecialHitDelay = 0.5f;
 constexpr float kEnemyAttackVolume = 0.3f;
 constexpr float kPlayerAttackVolume = 1.0f;
-// World units a second a ground slash leaves its target at.
-constexpr float kSlashLaunchSpeed = 6.0f;
+// A ground slash starts this far in front of the striker's feet and ends its run under the foe's.
+constexpr float kSlashLead = 0.8f;
 // The blow that fells a combatant knocks it back, rolling it about the view axis away from its foe
 // by up to this many degrees, before it drops flat where it stood.
 constexpr float kKnockBackRoll = 26.0f;
@@ -167,6 +168,7 @@ void Dinosaur::SpecialAnim(int abilityNum, double extraDamage, glm::vec3 particl
         const glm::vec3 target = opponent != nullptr ? opponent->DamageFollowPosition() : particleSpawn;
         scene_.pool.Spawn(ability.abilityUseParticle, particleSpawn, LookAngles(target - DamageFollowPosition()), nullptr);
     }
+    if (ability.abilityHitParticle == GroundSlash::kPoolItem) LaunchGroundSlash(ability.abilityHitParticle);
     DelayAndHit(abilityNum, extraDamage);
 }
 
@@ -189,15 +191,32 @@ void Dinosaur::LandSpecial(int abilityNum, double damage) {
     BattleManager& battle = *scene_.battleManager;
     battle.DinosaurSpecial(isEnemy, damage);
     const AbilityInfo& ability = dinoInfo.abilities[static_cast<std::size_t>(abilityNum)];
-    engine::SceneObject* effect = scene_.pool.Spawn(
-        ability.abilityHitParticle, isEnemy ? battle.playerParticlePos : battle.enemyParticlePos, glm::vec3(0.0f), nullptr);
-    // A slash wave runs on along the ground, away from the one who struck.
-    if (engine::RigidBody* body = effect != nullptr ? effect->GetComponent<engine::RigidBody>() : nullptr) {
-        glm::vec3 away = effect->WorldPosition() - Owner().WorldPosition();
-        away.y = 0.0f;
-        const float length = glm::length(away);
-        body->velocity = length > 0.0f ? away / length * kSlashLaunchSpeed : glm::vec3(0.0f);
-    }
+    // A ground slash is on its way already and arrives now.
+    if (ability.abilityHitParticle == GroundSlash::kPoolItem) return;
+    scene_.pool.Spawn(ability.abilityHitParticle, isEnemy ? battle.playerParticlePos : battle.enemyParticlePos,
+                      glm::vec3(0.0f), nullptr);
+}
+
+// The slash wave runs along the ground from the striker's feet to the foe's, timed to reach them
+// as the foe is hurt (the player's blows land a moment after the special), and runs on slowing past.
+void Dinosaur::LaunchGroundSlash(const std::string& item) {
+    const BattleManager& battle = *scene_.battleManager;
+    const Dinosaur* opponent = isEnemy ? battle.playerDinosaur : battle.enemyDinosaur;
+    if (opponent == nullptr) return;
+    const glm::vec3 from = Owner().WorldPosition();
+    glm::vec3 toward = opponent->Owner().WorldPosition() - from;
+    toward.y = 0.0f;
+    const float length = glm::length(toward);
+    if (length <= kSlashLead) return;
+    const glm::vec3 direction = toward / length;
+    engine::SceneObject* effect = scene_.pool.Spawn(item, from + direction * kSlashLead, LookAngles(direction), nullptr);
+    if (effect == nullptr) return;
+    engine::RigidBody* body = effect->GetComponent<engine::RigidBody>();
+    const GroundSlash* slash = effect->GetComponent<GroundSlash>();
+    if (body == nullptr || slash == nullptr) return;
+    const float arrival = kSpecialHitDelay + (isEnemy ? 0.0f : BattleManager::kPlayerHitDelay);
+    const float perUnit = slash->DistanceAtUnitSpeed(arrival);
+    body->velocity = perUnit > 0.0f ? direction * ((length - kSlashLead) / perUnit) : glm::vec3(0.0f);
 }
 
 void Dinosaur::TakeDamage(double damageTaken) {

@@ -68,6 +68,38 @@ public:
         float bottom = 0.0f;
     };
 
+    // How a part is painted. A leg is a thigh, a shin and a foot that bend at the knee with the stride;
+    // a tail (a triangle) a band that tapers to its tip and curls up; a wing (a triangle) a membrane
+    // from the shoulder over two fingers to a scalloped trailing edge. Every other part is one shape.
+    static constexpr int kLegPieces = 3;
+    static constexpr int kTailSections = 6;
+    static constexpr int kWingEdge = 7;  // the tip, the trailing edge's points, the back corner
+    // The thigh, shin and foot of a leg in body lengths, posed: shapes Place paints as any other part.
+    static std::array<FigurePart, kLegPieces> LegPieces(const FigurePart& leg, const Pose& pose);
+    // A tail's two edges in screen pixels, root to tip, widened by `grow` on every side.
+    struct PlacedBand {
+        std::array<glm::vec2, kTailSections> left{};
+        std::array<glm::vec2, kTailSections> right{};
+    };
+    static PlacedBand PlaceTail(const FigurePart& tail, const Pose& pose, float grow);
+    // A wing in screen pixels: the shoulder, and its edge from the tip round to the back corner, dipping
+    // between the fingers, which end at edge points kWingFingers.
+    struct PlacedWing {
+        glm::vec2 shoulder{0.0f};
+        std::array<glm::vec2, kWingEdge> edge{};
+    };
+    static constexpr std::array<int, 2> kWingFingers = {2, 4};
+    static PlacedWing PlaceWing(const FigurePart& wing, const Pose& pose);
+    // The wing's contour (shoulder, then its edge) grown by `grow` pixels on every side, mitred as a
+    // triangle's corners are: the outline's shape and the silhouette's.
+    static std::array<glm::vec2, kWingEdge + 1> WingContour(const PlacedWing& wing, float grow);
+    static bool IsBand(const FigurePart& part) {
+        return part.kind == FigurePartKind::Tail && part.shape == FigurePartShape::Triangle;
+    }
+    static bool IsMembrane(const FigurePart& part) {
+        return part.kind == FigurePartKind::Wing && part.shape == FigurePartShape::Triangle;
+    }
+
     // Pacing: how far from home (world units) a running figure goes.
     static constexpr float kRunReach = 0.9f;
 

@@ -5,6 +5,7 @@
 #include "dinosaurs/DinoInfo.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/Dinosaur.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
 #include "ui/TextWriters.h"
 
@@ -50,6 +51,7 @@ void InfoScreen::OnCancelButtonPressed() {
     activeDinosaur = nullptr;
     infoContent->SetActive(false);
     scene_.gameplayManager->Vibrate(0);
+    scene_.tutorialManager->MenuScreenClosed();
 }
 
 void InfoScreen::WriteScaling(engine::Text& text, float factor) {

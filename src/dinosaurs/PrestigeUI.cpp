@@ -87,6 +87,7 @@ void PrestigeUI::OnCancelButtonPressed() {
     activeDinosaur = nullptr;
     prestigeContentGO->SetActive(false);
     scene_.gameplayManager->Vibrate(0);
+    scene_.tutorialManager->MenuScreenClosed();
 }
 
 void PrestigeUI::SetPrestigeAllButtonText(int numToPrestige) {

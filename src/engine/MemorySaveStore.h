@@ -19,6 +19,7 @@ public:
     void Write(std::string_view key, const SaveValue& value) override;
     void Flush() override { ++flushCount_; }
     std::int32_t FormatVersionFound() const override { return formatVersionFound; }
+    void StampCurrentFormat() override { ++stampCount; }
     std::string_view SaveFailure() const override { return saveFailure; }
 
     int FlushCount() const { return flushCount_; }
@@ -28,6 +29,8 @@ public:
 
     // What FormatVersionFound reports; a test sets it to stand for a save an older game made.
     std::int32_t formatVersionFound = kSaveFormatVersion;
+    // How often the game asked for the format stamp.
+    int stampCount = 0;
     // What SaveFailure reports; a test sets it to stand for a store whose writes fail.
     std::string saveFailure;
 

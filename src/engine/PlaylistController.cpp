@@ -4,10 +4,8 @@ namespace tarvokan::engine {
 
 void PlaylistController::ChangePlaylist(std::string_view playlistName) {
     playlist_.assign(playlistName.data(), playlistName.size());
-    current_ = nullptr;
-    for (const Playlist& playlist : playlists_) {
-        if (playlist.name == playlistName) current_ = &playlist;
-    }
+    current_ = Find(playlistName);
+    following_ = nullptr;
     // The looping setting belongs to the playlist: one that was stopped looping (the intro) must not
     // leave the next one to play once and fall silent.
     looping_ = current_ != nullptr ? current_->looping : true;
@@ -15,6 +13,24 @@ void PlaylistController::ChangePlaylist(std::string_view playlistName) {
     songTime_ = 0.0f;
     ++changes_;
     ++starts_;
+}
+
+const Playlist* PlaylistController::Find(std::string_view playlistName) const {
+    for (const Playlist& playlist : playlists_) {
+        if (playlist.name == playlistName) return &playlist;
+    }
+    return nullptr;
+}
+
+void PlaylistController::SetFollowingPlaylist(std::string_view playlistName) { following_ = Find(playlistName); }
+
+const Song* PlaylistController::NextSong() const {
+    if (CurrentSong() == nullptr) return nullptr;
+    const std::size_t next = static_cast<std::size_t>(songIndex_) + 1;
+    if (next < current_->songs.size()) return &current_->songs[next];
+    if (looping_) return &current_->songs.front();
+    if (following_ != nullptr && !following_->songs.empty()) return &following_->songs.front();
+    return nullptr;
 }
 
 const Song* PlaylistController::CurrentSong() const {

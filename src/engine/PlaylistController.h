@@ -36,6 +36,9 @@ public:
     void ChangePlaylist(std::string_view playlistName);
     // Whether the playing playlist starts over after its last song (until it is switched again).
     void SetLooping(bool isLooping) { looping_ = isLooping; }
+    // The playlist the music flow switches to once this one has played out (an unknown name: none), so
+    // a backend can load its first song ahead. A switch forgets it.
+    void SetFollowingPlaylist(std::string_view playlistName);
     void ToggleMute() { muted_ = !muted_; }
     // Game time passes: the playing song ends once it has played its length.
     void Advance(float seconds);
@@ -46,6 +49,11 @@ public:
     int SongIndex() const { return songIndex_; }
     // The song playing now; null when the playlist is unknown or has played out.
     const Song* CurrentSong() const;
+    // The song that begins when the current one ends, as far as is known now: the next in the playlist,
+    // the first again if it loops, else the following playlist's first; null when none is known.
+    const Song* NextSong() const;
+    // Songs in the playing playlist (0 for an unknown one).
+    int SongCount() const { return current_ != nullptr ? static_cast<int>(current_->songs.size()) : 0; }
     // Seconds the current song has played.
     float SongTime() const { return songTime_; }
     bool IsLooping() const { return looping_; }
@@ -57,9 +65,12 @@ public:
     int SongStarts() const { return starts_; }
 
 private:
+    const Playlist* Find(std::string_view playlistName) const;
+
     std::vector<Playlist> playlists_;
     std::string playlist_;
     const Playlist* current_ = nullptr;  // in playlists_, or null for an unknown name
+    const Playlist* following_ = nullptr;  // in playlists_, or null
     int songIndex_ = 0;
     float songTime_ = 0.0f;  // seconds into the current song
     int changes_ = 0;

@@ -57,8 +57,11 @@ public:
     virtual void Write(std::string_view key, const SaveValue& value) = 0;
     virtual void Flush() = 0;
     // The format version the save had when it was opened: kSaveFormatVersion for a new save, an older
-    // number for a save an older game made (the store stamps it current, so only this call remembers).
+    // number for a save an older game made.
     virtual std::int32_t FormatVersionFound() const = 0;
+    // The values written since the open have this version's meaning: the next flush stamps the save's
+    // format current, in the same commit, so that a kill before it leaves a save that migrates again.
+    virtual void StampCurrentFormat() = 0;
     // Empty while saving works; else why the last write or flush failed, for the player's notice.
     virtual std::string_view SaveFailure() const { return {}; }
 

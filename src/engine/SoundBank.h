@@ -24,6 +24,7 @@ struct ToneLayer {
 struct SoundVariation {
     std::string name;
     std::vector<ToneLayer> layers;
+    float gain = 1.0f;  // > 0, over the summed layers: the level of its effect group in the mix
 
     // Seconds from the start to the end of the last layer, at pitch 1.
     float Length() const {

@@ -34,6 +34,13 @@ constexpr const char* kNewSaveSuffix = ".new";
 // would stall a frame.
 constexpr int kBusyTimeoutMs = 100;
 constexpr int kMaxAsideSuffix = 1000;
+// Copies kept as found after crashes: the newest few are enough to look back at; older ones are crash
+// residue that would fill the disk over months of kills.
+constexpr std::size_t kFoundCopiesKept = 3;
+// The write-ahead log folds into the file every this many pages and is cut back to this size after,
+// so that a kill leaves (and the copy kept as found holds) a small log rather than megabytes.
+constexpr int kAutoCheckpointPages = 32;
+constexpr int kJournalSizeLimitBytes = 128 * 1024;
 // Flushes between tries after a failed commit that is not a passing lock: about one second of frames
 // at first, doubling to about ten.
 constexpr int kFirstRetryInterval = 60;
@@ -376,7 +383,7 @@ bool TakeNameLock(const fs::path& lockPath, UniqueFd& lock, std::string& error, 
 }
 
 // Opens the save file for its lock (not through a link: the path is resolved already) and takes it.
-Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, off_t& size, std::string& why) {
+Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, struct stat& found, std::string& why) {
     UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
         why = "opening the file: " + ErrnoText();
@@ -392,7 +399,7 @@ Outcome LockSaveFile(const fs::path& file, UniqueFd& lock, off_t& size, std::str
         why = busy ? "its file is locked by a copy that reached it by another name" : "locking it: " + ErrnoText();
         return busy ? Outcome::Busy : Outcome::Unwritable;
     }
-    size = info.st_size;
+    found = info;
     lock = std::move(fd);
     return Outcome::Ok;
 }
@@ -417,33 +424,40 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Copies every byte of an open file into a new file `to` (never replacing one) and syncs it.
+void RemoveWithSidecars(const fs::path& path) {
+    ::unlink(path.c_str());
+    for (const char* sidecar : kSidecarSuffixes) ::unlink((path.string() + sidecar).c_str());
+}
+
+// A write that failed for want of space (a full disk, a quota, a file-size limit).
+bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// Copies every byte of an open file into a new file `to` (never replacing one) and syncs it. A copy
+// that fails is removed: half a copy keeps nothing and takes the room the next try needs.
 bool CopyBytes(int fromFd, const fs::path& to, std::string& error) {
-    const UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.Valid()) {
-        error = "creating " + to.string() + ": " + ErrnoText();
+    UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const auto fail = [&](const char* doing) {
+        const int cause = errno;
+        error = std::string(IsNoRoom(cause) ? "no room for a copy: " : "") + doing + " " + to.string() + ": " +
+                std::strerror(cause);
+        if (out.Valid()) {
+            out.Reset();
+            ::unlink(to.c_str());
+        }
         return false;
-    }
+    };
+    if (!out.Valid()) return fail("creating");
     std::vector<char> buffer(1 << 16);
     off_t offset = 0;
     for (;;) {
         const ssize_t got = ::pread(fromFd, buffer.data(), buffer.size(), offset);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = "reading for " + to.string() + ": " + ErrnoText();
-            return false;
-        }
+        if (got < 0) return fail("reading for");
         if (got == 0) break;
-        if (!WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(got))) {
-            error = "writing " + to.string() + ": " + ErrnoText();
-            return false;
-        }
+        if (!WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(got))) return fail("writing");
         offset += got;
     }
-    if (::fsync(out.Get()) != 0) {
-        error = "syncing " + to.string() + ": " + ErrnoText();
-        return false;
-    }
+    if (::fsync(out.Get()) != 0) return fail("syncing");
     return true;
 }
 
@@ -465,7 +479,8 @@ bool FreeAsideName(const fs::path& path, std::string_view kind, UtcTime now, std
 }
 
 // Copies the save, read through `saveFd`, and (with `withSidecars`, only while SQLite does not have
-// the file open) each sidecar beside it, under a free name of `kind`.
+// the file open) each sidecar beside it, under a free name of `kind`. On a failure nothing of the copy
+// is left behind.
 bool CopyAside(const fs::path& path, int saveFd, std::string_view kind, UtcTime now, bool withSidecars,
                std::string& copiedTo, std::string& error) {
     std::string stem;
@@ -475,11 +490,11 @@ bool CopyAside(const fs::path& path, int saveFd, std::string_view kind, UtcTime 
             const std::string from = path.string() + sidecar;
             const UniqueFd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             if (!in.Valid() && errno == ENOENT) continue;
-            if (!in.Valid()) {
-                error = "reading " + from + ": " + ErrnoText();
+            if (!in.Valid()) error = "reading " + from + ": " + ErrnoText();
+            if (!in.Valid() || !CopyBytes(in.Get(), stem + sidecar, error)) {
+                RemoveWithSidecars(stem);
                 return false;
             }
-            if (!CopyBytes(in.Get(), stem + sidecar, error)) return false;
         }
     }
     SyncDirectory(path.parent_path());
@@ -511,11 +526,6 @@ bool MoveAside(const fs::path& path, std::string_view kind, UtcTime now, bool wi
     SyncDirectory(path.parent_path());
     movedTo = stem;
     return true;
-}
-
-void RemoveWithSidecars(const fs::path& path) {
-    ::unlink(path.c_str());
-    for (const char* sidecar : kSidecarSuffixes) ::unlink((path.string() + sidecar).c_str());
 }
 
 // Builds a file under a temporary name beside `path` (`fill` writes its content), syncs it, locks it,
@@ -567,22 +577,38 @@ bool CreateNewSave(const fs::path& path, UniqueFd& lock, std::string& why) {
     });
 }
 
+// Every byte of one open file after the end of another; false (errno set) when a read or write fails.
+bool AppendAll(int fromFd, int toFd) {
+    std::vector<char> buffer(1 << 16);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fromFd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0;
+        if (!WriteAll(toFd, buffer.data(), static_cast<std::size_t>(got))) return false;
+        offset += got;
+    }
+}
+
 // A save made from the bytes of a copy kept aside (without its sidecars).
 bool RestoreCopy(const fs::path& path, const fs::path& copy, UniqueFd& lock, std::string& why) {
     return ReplaceAtomically(path, lock, why, [&copy](const fs::path& temp, int fd, std::string& error) {
         const UniqueFd in(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        std::vector<char> buffer(1 << 16);
-        off_t offset = 0;
-        ssize_t got = 0;
-        while (in.Valid() && (got = ::pread(in.Get(), buffer.data(), buffer.size(), offset)) > 0) {
-            if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) break;
-            offset += got;
-        }
-        if (!in.Valid() || got != 0) {
+        if (!in.Valid() || !AppendAll(in.Get(), fd)) {
             error = "restoring " + copy.string() + " as " + temp.string() + ": " + ErrnoText();
             return false;
         }
         return true;
+    });
+}
+
+// The save's file made its own: a whole copy of the bytes read through `saveFd`, renamed over the path.
+bool CopyOverItself(const fs::path& path, int saveFd, UniqueFd& lock, std::string& why) {
+    return ReplaceAtomically(path, lock, why, [saveFd](const fs::path& temp, int fd, std::string& error) {
+        if (AppendAll(saveFd, fd)) return true;
+        error = std::string(IsNoRoom(errno) ? "no room for a copy: " : "") + "writing " + temp.string() + ": " +
+                ErrnoText();
+        return false;
     });
 }
 
@@ -759,14 +785,16 @@ bool UseDurableJournal(sqlite3* db, DebugLog& log, LoadAttempt& attempt) {
         // Some file systems cannot share memory between processes; the rollback journal still saves.
         log.Write("save: the write-ahead log is not available here; using the rollback journal");
     }
-    return Execute(db, "PRAGMA synchronous = FULL", attempt, "setting synchronous writes");
+    const std::string limits = "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = " +
+                               std::to_string(kAutoCheckpointPages) +
+                               "; PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimitBytes);
+    return Execute(db, limits.c_str(), attempt, "setting synchronous writes");
 }
 
-bool StampIdentity(sqlite3* db, LoadAttempt& attempt) {
-    const std::string sql = "PRAGMA application_id = " + std::to_string(SqliteSaveStore::kApplicationId) +
-                            "; PRAGMA user_version = " + std::to_string(SqliteSaveStore::kUserVersion) + ";";
-    return Execute(db, sql.c_str(), attempt, "writing the application id");
-}
+// Our application id and this version's format number, for a file that lacks them.
+constexpr const char* kStampIdentity = "PRAGMA application_id = 1413567051; PRAGMA user_version = 2";
+static_assert(SqliteSaveStore::kApplicationId == 1413567051 && SqliteSaveStore::kUserVersion == 2,
+              "kStampIdentity names both numbers");
 
 // Every check of an open on a connected file, which they only read. `ourFileBefore`: the file carried
 // our application id before SQLite rolled a journal into it, so it must still carry it.
@@ -805,6 +833,78 @@ bool RemoveRows(sqlite3* db, const std::vector<BadValue>& badValues, LoadAttempt
     return Execute(db, "COMMIT", attempt, "removing the bad values");
 }
 
+// The copies of a kind beside the save, each as its stem (`save.db.<kind>-<time>[-n]`, whose sidecars
+// go with it), oldest first. The time sorts as text; a count after it sorts as a number.
+std::vector<std::string> CopiesAside(const fs::path& file, std::string_view kind) {
+    const std::string prefix = file.filename().string() + "." + std::string(kind) + "-";
+    struct Copy {
+        std::string stamp;
+        int count = 0;
+        std::string stem;
+    };
+    std::vector<Copy> copies;
+    std::error_code error;
+    for (fs::directory_iterator entry(file.parent_path().empty() ? fs::path(".") : file.parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        for (const char* sidecar : kSidecarSuffixes) {
+            const std::string_view suffix(sidecar);
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                name.resize(name.size() - suffix.size());
+                break;
+            }
+        }
+        Copy copy;
+        copy.stem = (file.parent_path() / name).string();
+        copy.stamp = name.substr(prefix.size());
+        const std::size_t dash = copy.stamp.find('-');
+        if (dash != std::string::npos) {
+            copy.count = std::atoi(copy.stamp.c_str() + dash + 1);
+            copy.stamp.resize(dash);
+        }
+        const bool seen = std::any_of(copies.begin(), copies.end(), [&](const Copy& c) { return c.stem == copy.stem; });
+        if (!seen) copies.push_back(std::move(copy));
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.count < b.count;
+    });
+    std::vector<std::string> stems;
+    for (Copy& copy : copies) stems.push_back(std::move(copy.stem));
+    return stems;
+}
+
+// Once an open has succeeded: the copies kept as found after crashes are cut to the newest few (never
+// the ones this open made, whatever the clock says); the copies of damaged, mended or replaced saves
+// are the player's, never removed by the game, and only counted in the log.
+void TidyCopiesAside(const fs::path& file, const std::string& keptNow, const std::string& movedNow, DebugLog& log) {
+    std::vector<std::string> found = CopiesAside(file, "found");
+    const auto madeNow = [&](const std::string& stem) { return stem == keptNow || stem == movedNow; };
+    const auto keptNowCount = static_cast<std::size_t>(std::count_if(found.begin(), found.end(), madeNow));
+    std::size_t othersToKeep = kFoundCopiesKept - std::min(keptNowCount, kFoundCopiesKept);
+    int removed = 0;
+    for (auto stem = found.rbegin(); stem != found.rend(); ++stem) {
+        if (madeNow(*stem)) continue;
+        if (othersToKeep > 0) {
+            --othersToKeep;
+            continue;
+        }
+        RemoveWithSidecars(*stem);
+        ++removed;
+    }
+    if (removed > 0) {
+        SyncDirectory(file.parent_path());
+        log.Write("save: removed " + std::to_string(removed) + " older copies kept as found after crashes beside " +
+                  file.string() + "; kept the newest " + std::to_string(kFoundCopiesKept));
+    }
+    std::size_t kept = 0;
+    for (const char* kind : {"damaged", "reset", "before-import"}) kept += CopiesAside(file, kind).size();
+    if (kept > 0) {
+        log.Write("save: " + std::to_string(kept) + " copies of damaged, mended or replaced saves lie beside " +
+                  file.string() + " (.damaged-, .reset-, .before-import-); the game never removes them");
+    }
+}
+
 // What a successful open hands to the store.
 struct OpenedSave {
     Connection db;
@@ -812,6 +912,7 @@ struct OpenedSave {
     UniqueFd fileLock;
     ValueMap values;
     std::int32_t formatVersion = SqliteSaveStore::kUserVersion;
+    bool needsStamp = false;
 };
 
 SaveOpenResult Refuse(SaveOpenResult::Status status, std::string message, DebugLog& log) {
@@ -836,6 +937,7 @@ public:
 private:
     Outcome Prepare(std::string& why);
     bool SetAsideSidecars(std::string& why);
+    bool MakeOwnFile(const struct stat& found, std::string& why);
     LoadAttempt Check();
     bool Finish(LoadAttempt& attempt);
     SaveOpenResult RefuseAttempt(const LoadAttempt& attempt);
@@ -851,6 +953,8 @@ private:
     std::string foundCopy_;
     // Where sidecars without a save to go with them were moved this open.
     std::string strayJournal_;
+    // What making the save a file of its own did, for the player's line; empty when it was one.
+    std::string ownFileNote_;
     // The file carried our application id before SQLite rolled in the journal found beside it.
     bool ourFileBeforeRecovery_ = false;
 };
@@ -870,9 +974,11 @@ Outcome Opener::Prepare(std::string& why) {
         why = "it is not a regular file";
         return Outcome::Unwritable;
     }
-    off_t size = 0;
-    const Outcome locked = LockSaveFile(file_, fileLock_, size, why);
+    struct stat found {};
+    const Outcome locked = LockSaveFile(file_, fileLock_, found, why);
     if (locked != Outcome::Ok) return locked;
+    const off_t size = found.st_size;
+    if (found.st_nlink > 1 && !MakeOwnFile(found, why)) return Outcome::Unwritable;
     const bool sidecarData = HasSidecarWithData(file_);
     if (size == 0) {
         // The game never leaves an empty save (a new one appears whole); one beside a journal or log
@@ -900,11 +1006,72 @@ Outcome Opener::Prepare(std::string& why) {
         // they were found are kept before that.
         std::string error;
         if (!CopyAside(file_, fileLock_.Get(), "found", now_, true, foundCopy_, error)) {
-            why = "keeping a copy of it and its journal: " + error;
+            why = "keeping a copy of it and its journal before recovering them: " + error + "; left them untouched";
             return Outcome::Unwritable;
         }
     }
     return Outcome::Ok;
+}
+
+// A save whose file has other names (hard links) shares its bytes but not its log: SQLite finds the
+// log by name, so a start under one name misses the log a kill left under the other, and a later start
+// there replays that stale log over newer pages. Unless every other name is a copy this game set aside
+// (a move aside killed between its link and its unlink), the save becomes a file of its own: a log of
+// either name beside it comes along (its own, else the other's), then a whole copy of the file is
+// renamed over its name. The other names keep the old file and their logs.
+bool Opener::MakeOwnFile(const struct stat& found, std::string& why) {
+    const fs::path directory = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    const std::string ownName = file_.filename().string();
+    std::vector<fs::path> others;
+    nlink_t ours = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        struct stat info {};
+        if (name == ownName || ::lstat(entry->path().c_str(), &info) != 0 || info.st_dev != found.st_dev ||
+            info.st_ino != found.st_ino) {
+            continue;
+        }
+        bool asideCopy = false;
+        for (const char* kind : {".damaged-", ".found-", ".reset-", ".before-import-"}) {
+            asideCopy = asideCopy || name.rfind(ownName + kind, 0) == 0;
+        }
+        if (asideCopy) {
+            ++ours;
+        } else {
+            others.push_back(entry->path());
+        }
+    }
+    if (ours + 1 >= found.st_nlink) return true;
+
+    std::string broughtLog;
+    if (!HasSidecarWithData(file_)) {
+        for (const fs::path& other : others) {
+            if (!HasSidecarWithData(other)) continue;
+            for (const char* sidecar : kSidecarSuffixes) ::unlink((file_.string() + sidecar).c_str());
+            for (const char* sidecar : {"-wal", "-journal"}) {
+                const std::string from = other.string() + sidecar;
+                const UniqueFd in(::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+                std::string copyError;
+                if (in.Valid() && !CopyBytes(in.Get(), file_.string() + sidecar, copyError)) {
+                    why = "making it a file of its own (it has other names): " + copyError;
+                    return false;
+                }
+            }
+            broughtLog = other.string();
+            break;
+        }
+    }
+    UniqueFd ownLock;
+    if (!CopyOverItself(file_, fileLock_.Get(), ownLock, why)) {
+        why = "making it a file of its own (it has other names): " + why;
+        return false;
+    }
+    fileLock_ = std::move(ownLock);
+    ownFileNote_ = Name() + " shared its file with " + std::to_string(found.st_nlink - 1) +
+                   " other name" + (found.st_nlink > 2 ? "s" : "") + " (a hard link); made it a file of its own" +
+                   (broughtLog.empty() ? "" : ", with the log found beside " + broughtLog);
+    return true;
 }
 
 // Sidecars beside a save that is missing or empty belong to no file the game can open, and SQLite
@@ -942,11 +1109,18 @@ LoadAttempt Opener::Check() {
 // The first writes of the open, once everything that must be kept is kept.
 bool Opener::Finish(LoadAttempt& attempt) {
     sqlite3* db = attempt.db.get();
-    if (!UseDurableJournal(db, log_, attempt) || (attempt.needsStamp && !StampIdentity(db, attempt)) ||
-        !RemoveRows(db, attempt.badValues, attempt)) {
+    // An older file keeps its version until the game has brought its values up to date: the store stamps
+    // it in the first commit after start-up, with them.
+    if (!UseDurableJournal(db, log_, attempt) || !RemoveRows(db, attempt.badValues, attempt)) {
         return false;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // A log left by a crash is kept as found; folded into the file now, it stops growing with every
+    // later kill.
+    if (!foundCopy_.empty() &&
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+        log_.Write("save: could not fold the recovered log into " + Name() + ": " + Printable(sqlite3_errmsg(db)));
+    }
     return true;
 }
 
@@ -994,6 +1168,7 @@ SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
 
     // What the open did, clause by clause, for the one line the player reads.
     std::vector<std::string> notes;
+    if (!ownFileNote_.empty()) notes.push_back(ownFileNote_);
     if (!strayJournal_.empty()) {
         notes.push_back("a journal without its save lay beside " + Name() + "; moved it aside to " + strayJournal_);
     }
@@ -1073,13 +1248,14 @@ SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
         if (status == Status::Ok) status = Status::Mended;
     }
     if (!Finish(attempt)) return RefuseAttempt(attempt);
+    TidyCopiesAside(file_, foundCopy_, strayJournal_, log_);
 
     SaveOpenResult result;
     result.status = status;
     for (const std::string& note : notes) result.message += (result.message.empty() ? "save: " : "; ") + note;
     if (!result.message.empty()) log_.Write(result.message);
     opened = OpenedSave{std::move(attempt.db), std::move(nameLock_), std::move(fileLock_), std::move(attempt.values),
-                        attempt.formatVersion};
+                        attempt.formatVersion, attempt.needsStamp};
     return result;
 }
 
@@ -1111,6 +1287,45 @@ fs::path DefaultSavePath() {
     return {};
 }
 
+namespace {
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Whether the file's first bytes are `prefix`; false when it cannot be read.
+bool StartsWith(const fs::path& file, std::string_view prefix) {
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    std::array<char, 32> bytes{};
+    if (!fd.Valid() || prefix.size() > bytes.size()) return false;
+    const ssize_t got = ::pread(fd.Get(), bytes.data(), prefix.size(), 0);
+    return got == static_cast<ssize_t>(prefix.size()) && std::string_view(bytes.data(), prefix.size()) == prefix;
+}
+
+bool IsRegularFile(const fs::path& path, off_t* size = nullptr) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (size != nullptr) *size = info.st_size;
+    return true;
+}
+
+// A file with bytes in it that is no SQLite file, where the game has never kept a save: the player's own
+// file named by mistake, which is not the game's to move aside. The game's marks: the default save path,
+// its lock file beside it, or its analytics beside it.
+bool IsSomeoneElsesFile(const fs::path& file) {
+    off_t size = 0;
+    if (!IsRegularFile(file, &size) || size == 0 || StartsWith(file, kSqliteMagic)) return false;
+    if (const fs::path standard = DefaultSavePath(); !standard.empty() && SameFile(file, standard)) return false;
+    if (IsRegularFile(file.string() + ".lock")) return false;
+    const fs::path analytics = file.parent_path() / "analytics.jsonl";
+    return !(IsRegularFile(analytics) && StartsWith(analytics, "{\"service\":\""));
+}
+
+}  // namespace
+
 SaveOpenResult SqliteSaveStore::Open(const fs::path& path, const SaveKeySchema& schema, DebugLog& log, UtcTime now) {
     if (path.empty()) {
         return Refuse(SaveOpenResult::Status::Unwritable,
@@ -1124,12 +1339,20 @@ SaveOpenResult SqliteSaveStore::Open(const fs::path& path, const SaveKeySchema& 
     if (!ResolveSaveLink(path, file, error)) {
         return Refuse(SaveOpenResult::Status::Unwritable, "save: cannot use " + error, log);
     }
+    // Before anything is made beside it, the lock file included.
+    if (IsSomeoneElsesFile(file)) {
+        return Refuse(SaveOpenResult::Status::NotASave,
+                      "save: " + file.string() +
+                          " is not a save of the game (no SQLite file, where the game has never kept one); left it "
+                          "as it is",
+                      log);
+    }
     std::optional<OpenedSave> opened;
     SaveOpenResult result = Opener(file, schema, log, now).Run(opened);
     if (!opened) return result;
     result.store.reset(new SqliteSaveStore(file, schema, log, opened->db.release(), opened->nameLock.Release(),
                                            opened->fileLock.Release(), std::move(opened->values),
-                                           opened->formatVersion));
+                                           opened->formatVersion, opened->needsStamp));
     if (!result.store->PrepareStatements()) {
         const std::string why = Printable(sqlite3_errmsg(result.store->db_));
         result.store->Close();
@@ -1139,7 +1362,8 @@ SaveOpenResult SqliteSaveStore::Open(const fs::path& path, const SaveKeySchema& 
 }
 
 SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int nameLockFd,
-                                 int fileLockFd, ValueMap values, std::int32_t formatVersionFound)
+                                 int fileLockFd, ValueMap values, std::int32_t formatVersionFound,
+                                 bool identityStale)
     : path_(std::move(path)),
       schema_(std::move(schema)),
       log_(&log),
@@ -1147,10 +1371,12 @@ SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& 
       nameLockFd_(nameLockFd),
       fileLockFd_(fileLockFd),
       values_(std::move(values)),
-      formatVersionFound_(formatVersionFound) {
+      formatVersionFound_(formatVersionFound),
+      identityStale_(identityStale) {
     // The game's whole key table fits, so a save never grows the list.
     dirty_.reserve(values_.size() + 256);
     failure_.reserve(128);
+    dateText_.reserve(32);
 }
 
 SqliteSaveStore::~SqliteSaveStore() { Close(); }
@@ -1225,8 +1451,12 @@ void SqliteSaveStore::MarkDirty(ValueMap::iterator entry) {
     dirty_.push_back(entry);
 }
 
+void SqliteSaveStore::StampCurrentFormat() {
+    if (identityStale_) stampPending_ = true;
+}
+
 void SqliteSaveStore::Flush() {
-    if (dirty_.empty() || db_ == nullptr) return;
+    if ((dirty_.empty() && !stampPending_) || db_ == nullptr) return;
     if (flushesToSkip_ > 0) {
         --flushesToSkip_;
         return;
@@ -1236,6 +1466,8 @@ void SqliteSaveStore::Flush() {
         return;
     }
     dirty_.clear();
+    if (stampPending_) identityStale_ = false;
+    stampPending_ = false;
     if (flushFailing_) log_->Write("save: writing " + path_.string() + " works again");
     flushFailing_ = false;
     failure_.clear();
@@ -1257,6 +1489,14 @@ bool SqliteSaveStore::CommitDirty() {
         sqlite3_reset(rollback_);
     };
     if (!run(begin_)) return false;
+    if (stampPending_) {
+        const int rc = sqlite3_exec(db_, kStampIdentity, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            NoteFailure(rc);
+            rollback();
+            return false;
+        }
+    }
     for (const ValueMap::iterator& entry : dirty_) {
         if (!WriteRow(entry)) {
             rollback();
@@ -1286,11 +1526,10 @@ bool SqliteSaveStore::WriteRow(ValueMap::const_iterator entry) {
         case SaveType::Double:
             sqlite3_bind_double(upsert_, 3, value.real);
             break;
-        case SaveType::DateTime: {
-            const std::string text = FormatIso8601(UtcTime{value.integer});
-            sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        case SaveType::DateTime:
+            FormatIso8601(UtcTime{value.integer}, dateText_);
+            sqlite3_bind_text(upsert_, 3, dateText_.data(), static_cast<int>(dateText_.size()), SQLITE_TRANSIENT);
             break;
-        }
     }
     const int rc = sqlite3_step(upsert_);
     if (rc != SQLITE_DONE) NoteFailure(rc);
@@ -1364,9 +1603,13 @@ bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveVa
     for (auto entry = replacement.cbegin(); entry != replacement.cend(); ++entry) {
         if (!WriteRow(entry)) return fail("writing the new rows");
     }
-    const std::string stamp = "PRAGMA user_version = " + std::to_string(formatVersion) + "; COMMIT";
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                              "; PRAGMA user_version = " + std::to_string(formatVersion) + "; COMMIT";
     if (sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("committing");
     values_ = std::move(replacement);
+    // The rows are the import's, and so is their format: the game brings them up to date at its start.
+    identityStale_ = formatVersion < kUserVersion;
+    stampPending_ = false;
     return true;
 }
 

@@ -39,6 +39,9 @@ struct SaveOpenResult {
         Busy,
         // Written by a newer version of the game: not ours to judge, left as it is.
         Newer,
+        // A file of the player's that was never a save (not SQLite, where the game has never saved):
+        // left as it is, with nothing made beside it.
+        NotASave,
     };
     Status status = Status::Unwritable;
     // One line for the player, already in the log; empty when the open was plain.
@@ -91,6 +94,9 @@ public:
     // full disk or an I/O error the tries back off to one every few seconds of frames.
     void Flush() override;
     std::int32_t FormatVersionFound() const override { return formatVersionFound_; }
+    // An older file keeps its version (and a file made by hand its missing application id) until the
+    // commit after this call: the game calls it once its start-up has brought the values up to date.
+    void StampCurrentFormat() override;
     // The cause SQLite gave for the last failed commit (or close); empty while saving works.
     std::string_view SaveFailure() const override { return failure_; }
 
@@ -124,7 +130,7 @@ protected:
 
 private:
     SqliteSaveStore(std::filesystem::path path, SaveKeySchema schema, DebugLog& log, sqlite3* db, int nameLockFd,
-                    int fileLockFd, ValueMap values, std::int32_t formatVersionFound);
+                    int fileLockFd, ValueMap values, std::int32_t formatVersionFound, bool identityStale);
 
     bool AcceptsWrite(std::string_view key, const SaveValue& value, const std::optional<SaveKeyRule>& rule) const;
     void MarkDirty(ValueMap::iterator entry);
@@ -160,10 +166,16 @@ private:
     // which doubles while the disk stays full.
     int flushesToSkip_ = 0;
     int retryInterval_ = 0;
+    // A date-time row's text as it is bound, kept so that a save allocates nothing.
+    std::string dateText_;
     // Whether Close saw every change reach the file and the log folded in.
     bool closedClean_ = true;
-    // The file's user_version before this open stamped it (0 for a file made by hand).
+    // The file's user_version as the open found it (0 for a file made by hand).
     std::int32_t formatVersionFound_ = kUserVersion;
+    // The file lacks our application id or has an older user_version.
+    bool identityStale_ = false;
+    // The next commit stamps both (StampCurrentFormat was called on a stale file).
+    bool stampPending_ = false;
 };
 
 }  // namespace tarvokan::engine

@@ -59,9 +59,8 @@ void AppendPadded(std::string& out, int value, int width) {
     out.append(digits, end);
 }
 
-std::string FormatCivil(const CivilTime& civil, bool withSeparators) {
-    std::string text;
-    text.reserve(24);
+void FormatCivil(const CivilTime& civil, bool withSeparators, std::string& text) {
+    text.clear();
     AppendPadded(text, civil.year, 4);
     if (withSeparators) text.push_back('-');
     AppendPadded(text, static_cast<int>(civil.month), 2);
@@ -76,7 +75,6 @@ std::string FormatCivil(const CivilTime& civil, bool withSeparators) {
     text.push_back('.');
     AppendPadded(text, static_cast<int>(civil.millisecond), 3);
     text.push_back('Z');
-    return text;
 }
 
 // Reads exactly `width` decimal digits at `position`: no sign, no space, nothing shorter.
@@ -91,9 +89,21 @@ std::optional<unsigned> ReadDigits(std::string_view text, std::size_t position, 
 
 }  // namespace
 
-std::string FormatIso8601(UtcTime time) { return FormatCivil(ToCivil(time), true); }
+std::string FormatIso8601(UtcTime time) {
+    std::string text;
+    text.reserve(24);
+    FormatCivil(ToCivil(time), true, text);
+    return text;
+}
 
-std::string FormatFileStamp(UtcTime time) { return FormatCivil(ToCivil(time), false); }
+void FormatIso8601(UtcTime time, std::string& out) { FormatCivil(ToCivil(time), true, out); }
+
+std::string FormatFileStamp(UtcTime time) {
+    std::string text;
+    text.reserve(24);
+    FormatCivil(ToCivil(time), false, text);
+    return text;
+}
 
 std::optional<UtcTime> ParseIso8601(std::string_view text) {
     // YYYY-MM-DDTHH:MM:SS.mmmZ

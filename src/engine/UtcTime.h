@@ -20,6 +20,8 @@ inline UtcTime AddSeconds(UtcTime time, double seconds) {
 
 // "2026-12-23T10:00:00.000Z": exactly this shape, nothing else is accepted by the parser.
 std::string FormatIso8601(UtcTime time);
+// The same into `out`, which allocates nothing once it holds 24 characters.
+void FormatIso8601(UtcTime time, std::string& out);
 std::optional<UtcTime> ParseIso8601(std::string_view text);
 // "20261223T100000.123Z": safe in file names.
 std::string FormatFileStamp(UtcTime time);

@@ -22,6 +22,7 @@ namespace {
 
 // Every gym at its last level.
 constexpr int kMaxTotalGymUpgrades = 4 * kMaxGymLevel;
+constexpr const char* kFloorTapSound = "FloorTap";
 
 double ExperienceRewardAt(int totalGymLevel) { return GameplayManager::GetScaledValue(totalGymLevel, 0, 5, 0.45f, 1); }
 
@@ -78,6 +79,8 @@ void GymManager::HandleTouch() {
     if (touch.phase == engine::TouchPhase::Began && scene_.gameplayManager->RaycastTouchPosition(*mainCamera, gymLayer)) {
         tapDuration = 0.0f;
         isTapping = true;
+        // Every press on the floor is heard; one knock at a time, so fast tapping does not pile up.
+        if (!scene_.audio.IsPlaying(kFloorTapSound)) scene_.audio.PlaySound(kFloorTapSound, "", 1.0f);
     } else if (touch.phase == engine::TouchPhase::Ended) {
         if (scene_.gameplayManager->RaycastTouchPosition(*mainCamera, gymLayer) && tapDuration <= kTapThreshold) {
             BeginDoubleSpeeding();

@@ -8,6 +8,7 @@
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
 #include "engine/WorldShape.h"
+#include "battles/GroundSlash.h"
 #include "scene/GroundSlashBuilder.h"
 #include "scene/Palette.h"
 #include "scene/WorldShapeBuilder.h"
@@ -254,7 +255,7 @@ void BuildHitEffects(Scene& scene, SceneObject& area) {
     }
     effects.Reserve(kinds * kImpactPreload + 2 * specials * kSpecialPreload);
     // The raptor's first special is a slash wave along the ground, built before the bursts take its name.
-    BuildGroundSlashPool(scene, storage, "VelociraptorHit1");
+    BuildGroundSlashPool(scene, storage, std::string(GroundSlash::kPoolItem));
     HitEffectPools pools(scene, effects, storage);
     for (const DinoInfo& info : scene.content.dinosaurs.dinosaurs) pools.RegisterKind(info);
     for (const DinoInfo& info : scene.content.enemies.enemies) pools.RegisterKind(info);

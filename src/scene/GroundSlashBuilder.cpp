@@ -16,18 +16,34 @@ void BuildGroundSlashPool(Scene& scene, engine::SceneObject& storage, const std:
     scene.pool.RegisterItem(name, storage, kSlashPreload, [&scene, name](engine::SceneObject& parent) -> engine::SceneObject& {
         engine::SceneObject& item = parent.AddChild<engine::SceneObject>(name);
         engine::SceneObject& effect = item.AddChild<engine::SceneObject>("effect");
+        // A gouge torn through the sand along its run (the item's +z): a bright rim round a dark
+        // streak with a hot line down its middle, dust thrown up behind it and a few sparks.
         WorldShapeBuilder build(scene, effect);
-        build.Disc("wave", glm::vec3{0.0f, 0.02f, 0.0f}, 1.6f, 0.5f, engine::Color::FromHex(0xfff3b0, 0.85f),
+        build.Disc("rim", glm::vec3{0.0f, 0.02f, 0.0f}, 1.2f, 3.8f, engine::Color::FromHex(0xfff3b0, 0.95f),
                    WorldShapeBuilder::kStandingOrder + 2);
-        build.Disc("core", glm::vec3{0.0f, 0.03f, 0.0f}, 0.9f, 0.22f, engine::Color::FromHex(0xffffff),
+        build.Disc("streak", glm::vec3{0.0f, 0.03f, -0.1f}, 0.9f, 3.4f, engine::Color::FromHex(0x4a2e1a, 0.92f),
                    WorldShapeBuilder::kStandingOrder + 3);
+        build.Disc("edge", glm::vec3{0.0f, 0.04f, 0.3f}, 0.2f, 2.4f, engine::Color::FromHex(0xffd166),
+                   WorldShapeBuilder::kStandingOrder + 4);
+        auto& dust = effect.AddComponent<engine::WorldParticles>(scene.worldParticles);
+        dust.look = engine::WorldParticleLook::Glow;
+        dust.color = engine::Color::FromHex(0xc9a66b, 0.55f);
+        dust.looping = true;
+        dust.emitRate = 26.0f;
+        dust.burst = 8;
+        dust.spawnRadius = 0.45f;
+        dust.baseVelocity = glm::vec3{0.0f, 0.9f, 0.0f};
+        dust.speedSpread = 0.8f;
+        dust.life = 0.7f;
+        dust.size = 0.55f;
+        dust.Play();
         auto& sparks = effect.AddComponent<engine::WorldParticles>(scene.worldParticles);
         sparks.look = engine::WorldParticleLook::Spark;
         sparks.color = engine::Color::FromHex(0xffd166);
         sparks.looping = true;
-        sparks.emitRate = 30.0f;
-        sparks.spawnRadius = 0.5f;
-        sparks.baseVelocity = glm::vec3{0.0f, 1.2f, 0.0f};
+        sparks.emitRate = 20.0f;
+        sparks.spawnRadius = 0.4f;
+        sparks.baseVelocity = glm::vec3{0.0f, 1.4f, 0.0f};
         sparks.speedSpread = 1.5f;
         sparks.life = 0.3f;
         sparks.size = 0.08f;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battles/FusionLab.h"
 #include "battles/Fuser.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/FigureAttachment.h"
@@ -85,7 +86,7 @@ void BuildLab(Scene& scene, SceneObject& stage) {
     }
 }
 
-void BuildScreen(Scene& scene, Fuser& fuser) {
+void BuildScreen(Scene& scene, Fuser& fuser, FusionLab& lab) {
     UiBuilder ui(scene);
     engine::Canvas& canvas = ui.AddScreenCanvas("showcaseCanvas", 10);
     engine::Text& title = ui.AddText(canvas, "showcase.title", vec2(540.0f, 110.0f), vec2(1000.0f, 90.0f), 64.0f);
@@ -128,6 +129,7 @@ void BuildScreen(Scene& scene, Fuser& fuser) {
         DragNDrop& drag = vial.AddComponent<DragNDrop>(scene);
         drag.canvas = &canvas;
         scene.behaviours.push_back(&drag);
+        lab.vials[static_cast<std::size_t>(i)] = &drag;
         fuser.dinosaurSelectors.push_back(&vial);
     }
     engine::Button& battle = ui.AddButton(canvas, "showcase.battleButton", vec2(540.0f, 1760.0f), vec2(520.0f, 140.0f),
@@ -135,9 +137,14 @@ void BuildScreen(Scene& scene, Fuser& fuser) {
     ui.AddText(battle, "showcase.battleButton.label", vec2(0.0f), vec2(500.0f, 120.0f), 64.0f).text = "BATTLE!";
     battle.SetActive(false);
     fuser.battleButton = &battle;
+    lab.battleButton = &battle;
     engine::Text& hint = ui.AddText(canvas, "showcase.hint", vec2(540.0f, 1870.0f), vec2(1000.0f, 50.0f), 32.0f);
-    hint.text = "SPACE: next step    drag the DNA vials";
     hint.face = engine::FontFace::Condensed;
+    lab.hint = &hint;
+    lab.dragHint = "SPACE: next step    drag a DNA vial onto the T-rex";
+    lab.keyHint = "SPACE: next step";
+    lab.battleLine = "SUPER T-REX IS READY!";
+    hint.text = lab.dragHint;
 }
 
 }  // namespace
@@ -147,7 +154,7 @@ std::unique_ptr<Scene> BuildFusionShowcase(const SceneServices& services) {
     Scene& scene = *scenePtr;
     SceneObject& stage = scene.world->AddChild<SceneObject>("FusionShowcase");
     SceneObject& cameraObject = stage.AddChild<SceneObject>("showcaseCam");
-    cameraObject.localPosition = vec3{0.0f, 6.5f, -15.0f};
+    cameraObject.localPosition = vec3{0.0f, 7.8f, -19.5f};
     cameraObject.localEulerAngles = vec3{19.0f, 0.0f, 0.0f};
     engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 36.0f;
@@ -242,7 +249,12 @@ std::unique_ptr<Scene> BuildFusionShowcase(const SceneServices& services) {
     glow.size = 1.0f;
     fuser.glow = &glow;
 
-    BuildScreen(scene, fuser);
+    FusionLab& lab = stage.AddComponent<FusionLab>(scene);
+    lab.fuser = &fuser;
+    lab.superTrex = &rex;
+    BuildScreen(scene, fuser, lab);
+    // After the vials' drags, so that a release is seen the frame it happens.
+    scene.behaviours.push_back(&lab);
     return scenePtr;
 }
 

@@ -101,6 +101,20 @@ void TutorialManager::ELoad() {
     // A step outside the table (a damaged save) is kept as it is: nothing advances from it.
     activeTutorialStep = static_cast<TutorialStep>(stored);
 
+    ApplyResumeRow();
+    scene_.uiManager->experienceUI->ToggleExperienceBar(isGivingExperience);
+
+    if (activeTutorialStep == TutorialStep::Finished) {
+        scene_.gameplayManager->isCountingPlayTime = true;
+        scene_.uiManager->dinoUI->isTutorialActive = false;
+        scene_.adManager->TutorialComplete();
+    } else {
+        scene_.gameplayManager->isCountingPlayTime = false;
+        scene_.uiManager->dinoUI->isTutorialActive = true;
+    }
+}
+
+void TutorialManager::ApplyResumeRow() {
     bool showDinoButton = true;
     switch (activeTutorialStep) {
         case TutorialStep::Welcome:
@@ -127,19 +141,18 @@ void TutorialManager::ELoad() {
             break;
     }
     if (dinoButtonGO != nullptr) dinoButtonGO->SetActive(showDinoButton);
-    scene_.uiManager->experienceUI->ToggleExperienceBar(isGivingExperience);
-
-    if (activeTutorialStep == TutorialStep::Finished) {
-        scene_.gameplayManager->isCountingPlayTime = true;
-        scene_.uiManager->dinoUI->isTutorialActive = false;
-        scene_.adManager->TutorialComplete();
-    } else {
-        scene_.gameplayManager->isCountingPlayTime = false;
-        scene_.uiManager->dinoUI->isTutorialActive = true;
-    }
 }
 
-void TutorialManager::ESave() { scene_.store.SetEnum("activeTutorialStep", static_cast<int>(activeTutorialStep)); }
+void TutorialManager::RosterLoaded() {
+    if (skipTutorial) return;
+    // Read before the roster loaded, the first dinosaur's level was not known yet.
+    if (activeTutorialStep == TutorialStep::DinoMenu) ApplyResumeRow();
+}
+
+void TutorialManager::ESave() {
+    if (skipTutorial) return;  // a skipped tutorial never read the step, so it keeps it as it was
+    scene_.store.SetEnum("activeTutorialStep", static_cast<int>(activeTutorialStep));
+}
 
 // Advancing
 
@@ -189,8 +202,7 @@ void TutorialManager::BeginTutorialStep() {
         case TutorialStep::DinoMenu: {
             const Dinosaur* first = FirstDinosaur();
             if (first == nullptr || first->currentLevel < kDinoMenuLevel) break;
-            if (backButtonGO != nullptr) backButtonGO->SetActive(false);
-            LockMenu(true);
+            HoldMenu(true);
             ShowDialogue(dinoMenuData, false);
             break;
         }
@@ -261,6 +273,22 @@ void TutorialManager::SetGivingMoney(bool isOn) {
 }
 
 void TutorialManager::LockMenu(bool isLocked) { scene_.uiManager->dinoUI->ToggleDinoSelectInteractivity(!isLocked); }
+
+void TutorialManager::HoldMenu(bool isHeld) {
+    if (backButtonGO != nullptr) backButtonGO->SetActive(!isHeld);
+    LockMenu(isHeld);
+}
+
+bool TutorialManager::HoldsDinoMenu() const {
+    if (skipTutorial) return false;
+    switch (activeTutorialStep) {
+        case TutorialStep::UnlockEggs:
+        case TutorialStep::StartBattle: return true;
+        // Until the prestige is confirmed: its screen and the lesson's hole live in the menu.
+        case TutorialStep::Prestige: return prestigeStarted;
+        default: return false;
+    }
+}
 
 void TutorialManager::ScrollOff() {
     DinoUI& menu = *scene_.uiManager->dinoUI;
@@ -398,8 +426,7 @@ void TutorialManager::DinoLeveledUp(int passedLevel) {
         return;
     }
     if (activeTutorialStep == TutorialStep::DinoMenu && passedLevel == kDinoMenuLevel) {
-        if (backButtonGO != nullptr) backButtonGO->SetActive(false);
-        LockMenu(true);
+        HoldMenu(true);
         ShowDialogue(dinoMenuData, false);
     }
 }
@@ -426,14 +453,20 @@ void TutorialManager::PrestigeAvailable() {
     // Only the first dinosaur's prestige is taught: the lesson unlocks that one button, and locking the
     // menu for another dinosaur would leave the player stuck behind a hidden back button.
     if (activeTutorialStep != TutorialStep::Prestige || prestigeStarted || !FirstDinosaurCanPrestige()) return;
+    // The lesson darkens the whole menu: it begins in a menu fully open, with no screen over it whose
+    // close button the darkness would hide (that screen's closing brings the lesson).
+    const DinoUI& menu = *scene_.uiManager->dinoUI;
+    if (!menu.IsFullyOpen() || menu.HasScreenOpen()) return;
     prestigeStarted = true;
     scene_.uiManager->dinoUI->prestigeUI->ToggleTutorialActive(true);
     ScrollOff();
-    LockMenu(true);
+    HoldMenu(true);
     if (fadeGO != nullptr) fadeGO->SetActive(false);
     if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(true);
     ShowDialogue(prestigeData, false);
 }
+
+void TutorialManager::MenuScreenClosed() { PrestigeAvailable(); }
 
 void TutorialManager::PrestigeAttempted() {
     if (activeTutorialStep == TutorialStep::Prestige) HideCanvas();
@@ -441,8 +474,7 @@ void TutorialManager::PrestigeAttempted() {
 
 void TutorialManager::ConfirmPrestige() {
     if (activeTutorialStep != TutorialStep::Prestige) return;
-    if (backButtonGO != nullptr) backButtonGO->SetActive(true);
-    LockMenu(false);
+    HoldMenu(false);
     ScrollOn();
     scene_.uiManager->dinoUI->prestigeUI->ToggleTutorialActive(false);
     AdvanceTo(TutorialStep::Goodbye);
@@ -455,11 +487,10 @@ void TutorialManager::EnterBattle() {
         BubbleTo(battleBubbleTransform);
         DisableFadeCutout();
         scene_.uiManager->battleUI->ToggleTutorialFight(true);
-        LockMenu(false);
+        HoldMenu(false);
         if (tutorialDinoSelectUI != nullptr) tutorialDinoSelectUI->infoButton->interactable = true;
         ScrollOn();
         HideCanvas();
-        if (backButtonGO != nullptr) backButtonGO->SetActive(true);
         AdvanceTo(TutorialStep::HowToBattle);
     } else if (activeTutorialStep == TutorialStep::UseEnergy) {
         if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(false);

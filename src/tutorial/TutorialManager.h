@@ -104,10 +104,18 @@ public:
     // The control the highlight hole is over now, or null.
     const engine::Widget* CutoutTarget() const { return cutoutTarget_; }
     bool IsTutorialComplete() const { return activeTutorialStep == TutorialStep::Finished || skipTutorial; }
+    // A lesson on screen points into the open dinosaur menu: nothing may take the player out of it to the
+    // gym or an egg (Back, Hatch, any key or button that closes the menu); only the lesson's own control
+    // moves on. Screens opened from the menu still close back to it.
+    bool HoldsDinoMenu() const;
     static std::string_view GetTutorialStepString(TutorialStep step);
 
     // What the rest of the game reports; each does nothing unless the current step awaits it.
     void EnterGym();
+    // The roster has its saved levels: the resume table's rows that depend on them apply now.
+    void RosterLoaded();
+    // A screen opened over the menu (info, prestige) closed: a lesson that waited for it may begin.
+    void MenuScreenClosed();
     void GymUpgraded();
     void GymExplanationHidden();
     void DinoLeveledUp(int passedLevel);
@@ -162,6 +170,10 @@ private:
     bool HasOlderProgress() const;
     void ESave();
     void ELoad();
+    // The resume table's row for the current step: the menu button and the gym's two switches.
+    void ApplyResumeRow();
+    // Locks or unlocks the menu and, with it, shows or hides its Back button.
+    void HoldMenu(bool isHeld);
 
     Scene& scene_;
     engine::Subscription saveSubscription_;

@@ -252,14 +252,9 @@ std::string QueryText(sqlite3* db, const char* sql) {
     return text;
 }
 
-// Reads the save through a copy of it and its journals, so that SQLite's recovery (which rolls a hot
-// journal back and closes the log into the file) happens to the copy and the game meets the files as
-// the kill left them.
-SaveState ReadSave(const fs::path& save, const fs::path& probeDirectory) {
-    SaveState state;
+// A copy of the save and its journals in `probeDirectory`, to be read there.
+fs::path CopyToProbe(const fs::path& save, const fs::path& probeDirectory) {
     std::error_code ignored;
-    if (!fs::exists(save)) return state;
-    state.exists = true;
     fs::remove_all(probeDirectory, ignored);
     fs::create_directories(probeDirectory);
     const fs::path probe = probeDirectory / "save.db";
@@ -267,6 +262,17 @@ SaveState ReadSave(const fs::path& save, const fs::path& probeDirectory) {
         const fs::path from = save.string() + suffix;
         if (fs::exists(from)) fs::copy_file(from, probe.string() + suffix, ignored);
     }
+    return probe;
+}
+
+// Reads the save through a copy of it and its journals, so that SQLite's recovery (which rolls a hot
+// journal back and closes the log into the file) happens to the copy and the game meets the files as
+// the kill left them.
+SaveState ReadSave(const fs::path& save, const fs::path& probeDirectory) {
+    SaveState state;
+    if (!fs::exists(save)) return state;
+    state.exists = true;
+    const fs::path probe = CopyToProbe(save, probeDirectory);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(probe.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         state.problem = std::string("cannot open: ") + sqlite3_errmsg(db);
@@ -439,6 +445,143 @@ TEST(CrashTest, KillsAtRandomMomentsLeaveASoundSaveThatLosesNothingCommitted) {
                      " sanitizer reports; the save reached income gym level " + figure("IncomegymLevel") + ", " +
                      figure("battlesWon") + " battles won, " + figure("IguanodonnumPrestiges") + " prestiges",
                  "crash-test.summary");
+}
+
+// --- The first start on an older save ------------------------------------------------------------------
+
+// A save of the game's first format, from a player well past the lessons the tutorial later brought:
+// gym levels, battles and a grown dinosaur, and the step that format always held, 0.
+constexpr const char* kVersionOneSave =
+    "PRAGMA application_id = 1413567051; PRAGMA user_version = 1;"
+    "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+    "INSERT INTO save VALUES ('HealthgymLevel', 'int', 5), ('AttackgymLevel', 'int', 3), ('battlesWon', 'int', 2),"
+    " ('IguanodonisUnlocked', 'bool', 1), ('IguanodoncurrentLevel', 'int', 7), ('goldStash', 'double', 500.0),"
+    " ('numEggsHatched', 'int', 1), ('activeTutorialStep', 'enum', 0),"
+    " ('savedDateTime', 'datetime', '2026-12-23T09:00:00.000Z')";
+constexpr int kFinishedStep = 12;
+// The kills fall in the first 100 ms, or twice the time the game takes to commit its first start
+// where that is longer (a sanitizer build).
+constexpr double kFirstStartWindowMs = 100.0;
+
+// What SQLite makes of a save as a kill left it: its format version and stored tutorial step.
+struct StartState {
+    std::string version;
+    std::string step;
+};
+
+StartState ReadStartState(const fs::path& save, const fs::path& probeDirectory) {
+    StartState state;
+    const fs::path probe = CopyToProbe(save, probeDirectory);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(probe.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        state.version = QueryText(db, "PRAGMA user_version");
+        state.step = QueryText(db, "SELECT value FROM save WHERE key = 'activeTutorialStep'");
+    }
+    sqlite3_close(db);
+    return state;
+}
+
+void WriteVersionOneSave(const fs::path& save) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(save.string() + suffix, ignored);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, kVersionOneSave, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Milliseconds from the start of the game until it has committed its first start on the older save.
+double TimeToFirstCommit(const fs::path& directory, const fs::path& dataHome) {
+    fs::create_directories(directory);
+    const fs::path save = directory / "save.db";
+    WriteVersionOneSave(save);
+    const std::vector<std::string> args = {"--headless", "--ads", "off", "--dt", "0.02", "--save", save.string()};
+    const auto start = SteadyClock::now();
+    GameProcess game(args, dataHome, directory / "output.txt");
+    while (!game.Finished() && SteadyClock::now() - start < std::chrono::seconds(10)) {
+        if (ReadStartState(save, directory / "probe").version == "2") {
+            return Milliseconds(SteadyClock::now() - start).count();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return 0.0;
+}
+
+TEST(CrashTest, KillsDuringTheFirstStartOnAnOlderSaveNeverStampItWithoutItsMigration) {
+    const test::ScratchDirectory scratch;
+    const fs::path save = scratch.Path() / "save.db";
+    const fs::path dataHome = scratch.Path() / "data";
+    const fs::path output = scratch.Path() / "output.txt";
+    // The tutorial runs, as for a player: it is what brings the older save's step up to date.
+    const std::vector<std::string> firstStart = {"--headless", "--ads", "off",  "--dt",
+                                                 "0.02",       "--frames", "1000000", "--save", save.string()};
+    const std::vector<std::string> cleanStart = {"--headless", "--ads", "off", "--frames", "30", "--save", save.string()};
+    std::string countError;
+    const std::optional<int> killCount = KillCount(countError);
+    ASSERT_TRUE(killCount.has_value()) << countError;
+
+    const double windowMs = std::max(kFirstStartWindowMs, 2.0 * TimeToFirstCommit(scratch.Path() / "timing", dataHome));
+    std::mt19937 random(kSeed + 1);
+    std::uniform_real_distribution<double> moment(0.0, windowMs);
+    int kills = 0;
+    int killsInWindow = 0;  // of them, in the first kFirstStartWindowMs
+    int stampedWithoutStep = 0;
+    int stillOlder = 0;
+    int replayed = 0;
+    int failedStarts = 0;
+    for (int trial = 0; trial < *killCount; ++trial) {
+        const double at = moment(random);
+        SCOPED_TRACE("kill " + std::to_string(trial + 1) + " at " + std::to_string(at) + " ms");
+        WriteVersionOneSave(save);
+        {
+            const auto start = SteadyClock::now();
+            GameProcess game(firstStart, dataHome, output);
+            ASSERT_TRUE(game.Started());
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<SteadyClock::duration>(Milliseconds(at)));
+            if (game.Finished()) {
+                ADD_FAILURE() << "the first start ended by itself (" << DescribeStatus(game.Status()) << "):\n"
+                              << ReadFile(output);
+                continue;
+            }
+            game.Kill();
+            ++kills;
+            if (at < kFirstStartWindowMs) ++killsInWindow;
+        }
+        // Either the format is stamped and the step with it, or neither: the next start migrates again.
+        const StartState killed = ReadStartState(save, scratch.Path() / "probe");
+        if (killed.version == "2" && killed.step != std::to_string(kFinishedStep)) {
+            ++stampedWithoutStep;
+            ADD_FAILURE() << "the kill left a save stamped current with tutorial step " << killed.step;
+        } else if (killed.version == "1") {
+            ++stillOlder;
+        } else if (killed.version != "2") {
+            ADD_FAILURE() << "the kill left a save of version '" << killed.version << "'";
+        }
+        {
+            GameProcess game(cleanStart, dataHome, output);
+            ASSERT_TRUE(game.Started());
+            if (!game.WaitAtMost(kCleanStartLimit)) game.Kill();
+            if (!WIFEXITED(game.Status()) || WEXITSTATUS(game.Status()) != 0) {
+                ++failedStarts;
+                ADD_FAILURE() << "the clean start ended with " << DescribeStatus(game.Status()) << ":\n"
+                              << ReadFile(output);
+            }
+        }
+        const StartState started = ReadStartState(save, scratch.Path() / "probe");
+        EXPECT_EQ(started.version, "2");
+        if (started.step != std::to_string(kFinishedStep)) {
+            ++replayed;
+            ADD_FAILURE() << "after the clean start the tutorial is at step " << started.step << ", not finished";
+        }
+    }
+    PrintSummary("first start on an older save: " + std::to_string(kills) + " kills in the first " +
+                     std::to_string(static_cast<int>(windowMs)) + " ms (" + std::to_string(killsInWindow) +
+                     " in the first " + std::to_string(static_cast<int>(kFirstStartWindowMs)) + " ms), " +
+                     std::to_string(stampedWithoutStep) +
+                     " left it stamped current without its finished tutorial (" + std::to_string(stillOlder) +
+                     " left it older, to migrate again), " + std::to_string(replayed) +
+                     " replayed the tutorial at the next start, " + std::to_string(failedStarts) + " failed starts",
+                 "crash-test-first-start.summary");
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(EndToEnd, ThreeGoldKeysShowOnTheHudAndStayInTheSave) {
 
 TEST_F(EndToEnd, ADamagedSaveIsSetAsideAndANewGameStarts) {
     const std::string garbage = "this is no database, just a scribbled file\n";
+    ASSERT_EQ(Run("--headless --save s.db --frames 1").exitCode, 0);  // a save of ours, then scribbled on
     std::ofstream(SavePath()) << garbage;
     const RunResult run = Run("--headless --save s.db --frames 5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -102,7 +103,29 @@ int LinesWith(const std::string& text, const std::string& fragment) {
     return count;
 }
 
+TEST_F(EndToEnd, AFileThatWasNeverASaveIsRefusedAndNothingIsMadeBesideIt) {
+    // An export file given as the save by mistake, and any other file of the player's.
+    ASSERT_EQ(Run("--headless --save s.db --frames 5").exitCode, 0);
+    ASSERT_EQ(Run("--save s.db --export-save export.txt").exitCode, 0);
+    std::filesystem::create_directories(Dir() / "home");
+    std::filesystem::copy_file(Dir() / "export.txt", Dir() / "home" / "my-save.txt");
+    std::ofstream(Dir() / "home" / ".bashrc") << "export PATH=$HOME/bin:$PATH\n";
+    for (const char* name : {"home/my-save.txt", "home/.bashrc"}) {
+        SCOPED_TRACE(name);
+        const std::string before = ReadFile(Dir() / name);
+        const RunResult run = Run(std::string("--headless --frames 5 --save ") + name);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(LinesWith(run.err, ""), 1) << run.err;
+        EXPECT_NE(run.err.find("is not a save of the game"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(Dir() / name), before);
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir() / "home")) files += entry.exists() ? 1 : 0;
+    EXPECT_EQ(files, 2) << "no lock file, analytics or copy beside them";
+}
+
 TEST_F(EndToEnd, ASaveMessageIsSaidOnceWithOrWithoutTheDebugLog) {
+    ASSERT_EQ(Run("--headless --save s.db --frames 1").exitCode, 0);  // a save of ours, then scribbled on
     for (const char* extra : {"", " --verbose"}) {
         SCOPED_TRACE(extra);
         std::ofstream(SavePath()) << "this is no database\n";
@@ -340,8 +363,8 @@ TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(StoredValue("IncomegymLevel"), (std::pair<std::string, std::string>{"int", "1"}));
-    // No global save ran: the time of the last save was never written.
-    EXPECT_EQ(StoredValue("savedDateTime").first, "");
+    // No global save ran since the start's: the play time it writes is still none.
+    EXPECT_EQ(StoredValue("totalPlayTime").second, "0.0");
 }
 
 TEST_F(EndToEnd, AScriptedPlayerHatchesTheStarterWinsItsFirstBattleAndKeepsTheReward) {

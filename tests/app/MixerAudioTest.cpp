@@ -10,6 +10,9 @@
 
 #include "app/MixerAudio.h"
 #include "content/GameContent.h"
+#include "core/MusicManager.h"
+#include "core/Scene.h"
+#include "harness/TestGame.h"
 
 namespace tarvokan::app {
 namespace {
@@ -114,6 +117,51 @@ TEST_F(MixerOnDummyDevice, TheSongThePlaylistNamesIsLoadedOffTheMainThreadAndRep
     music.ToggleMute();
     audio->Update(music);
     EXPECT_EQ(Mix_VolumeMusic(-1), MixerAudio::kMusicVolume);
+}
+
+TEST_F(MixerOnDummyDevice, TheIntroLoadsEachNextSongAheadAndTheGymMusicLoopsInTheMixer) {
+    if (Mix_HasMusicDecoder("MIDI") == 0) GTEST_SKIP() << "no MIDI player on this machine";
+    // The game's own music flow: its controller, with the music manager following each song's end.
+    harness::TestGame game;
+    game.Start();
+    engine::PlaylistController& music = game.scene().musicPlaylist;
+    ASSERT_EQ(music.CurrentPlaylist(), MusicManager::kIntroPlaylist);
+    const int hum = music.CurrentSong()->id;
+    const int theme = music.NextSong()->id;
+    ASSERT_TRUE(Await([&] { return audio->LoadedSong() == hum && audio->PreloadedSong() == theme; }, &music));
+    EXPECT_FALSE(audio->MixerLoops());
+
+    // The clock ends each intro song; the next one starts in the same frame, with no load to wait for.
+    const char* gymSong = content.music.playlists[1].songs.front().name.c_str();
+    music.SongFinished("IntroHum");
+    audio->Update(music);
+    EXPECT_EQ(audio->LoadedSong(), theme);
+    EXPECT_FALSE(audio->MixerLoops());
+    const int gym = music.NextSong()->id;
+    ASSERT_TRUE(Await([&] { return audio->PreloadedSong() == gym; }, &music)) << gymSong;
+    music.SongFinished("DinoTheme");
+    audio->Update(music);
+    EXPECT_EQ(audio->LoadedSong(), gym);
+    EXPECT_EQ(audio->PreloadedSong(), -1);
+
+    // A playlist of one looping song: the mixer loops it, and the clock coming round does not restart it.
+    EXPECT_TRUE(audio->MixerLoops());
+    const int starts = audio->MusicStarts();
+    for (int loop = 0; loop < 3; ++loop) {
+        music.SongFinished(music.CurrentSong()->name);
+        audio->Update(music);
+    }
+    EXPECT_EQ(audio->MusicStarts(), starts);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    // A switch back to the same playlist starts it from the top; one that stops looping ends with the clock.
+    music.ChangePlaylist(MusicManager::kGamePlaylist);
+    audio->Update(music);
+    EXPECT_EQ(audio->MusicStarts(), starts + 1);
+    music.SetLooping(false);
+    music.SongFinished(music.CurrentSong()->name);
+    audio->Update(music);
+    EXPECT_FALSE(audio->MixerLoops());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // offscreen video driver, where each frame steps by real frame time.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <sstream>
@@ -144,7 +145,10 @@ TEST_F(Replay, ABadRecordingOrAnOptionItSetsIsRefusedInOneLine) {
     WriteFile(Dir() / "existing.db", "the player's own file");
     WriteFile(Dir() / "s.txt", kScript);
     ASSERT_EQ(Run("--headless --skip-tutorial --save rec.db --frames 30 --record ok.txt").exitCode, 0);
+    // Nobody writes it: opened to be waited on, it would hang the replay.
+    ASSERT_EQ(::mkfifo((Dir() / "fifo.txt").c_str(), 0600), 0);
     const Case cases[] = {
+        {"--replay fifo.txt", "recording fifo.txt is not a regular file"},
         {"--replay bad.txt", "bad.txt line 2: the seed"},
         {"--replay missing.txt", "missing.txt"},
         {"--replay ok.txt --seed 3", "--seed cannot be given with --replay"},

@@ -1,5 +1,6 @@
 // --export-save and --import-save as a player runs them: the real program on real save files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -144,6 +145,49 @@ TEST_F(SaveTransferCommand, ImportKeepsThePreviousSaveAsideAndReplacesItsWholeTa
     EXPECT_EQ(game.exitCode, 0) << game.err;
 }
 
+std::string UserVersionOf(const fs::path& save) {
+    sqlite3* db = nullptr;
+    std::string version = "(none)";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        version = std::to_string(sqlite3_column_int(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
+TEST_F(SaveTransferCommand, AnImportIntoAnOlderSaveKeepsItAsideAsItIs) {
+    MakeSave(Dir() / "a.db", PlayedRows());
+    ASSERT_EQ(Run("--save a.db --export-save a.txt").exitCode, 0);
+    // A save of the game's first format, never started since.
+    MakeSave(Dir() / "b.db", {Real("goldStash", SaveType::Double, 5.0), Whole("HealthgymLevel", SaveType::Int, 3)});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((Dir() / "b.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const RunResult imported = Run("--save b.db --import-save a.txt");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    const std::vector<fs::path> kept = FilesStartingWith("b.db.before-import-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(imported.out.find(kept[0].filename().string()), std::string::npos) << imported.out;
+    // Kept as it was, older format and all, so that the game can still bring it up to date.
+    EXPECT_EQ(UserVersionOf(kept[0]), "1");
+    EXPECT_EQ(UserVersionOf(Dir() / "b.db"), "2");
+    auto previous = Open(kept[0]);
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->FormatVersionFound(), 1);
+    EXPECT_EQ(previous->GetInt("HealthgymLevel", -1), 3);
+    previous->Close();
+    auto store = Open(Dir() / "b.db");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetDouble("goldStash", -1.0), 0.1 + 0.2);
+    EXPECT_FALSE(store->HasKey("HealthgymLevel"));
+}
+
 TEST_F(SaveTransferCommand, ABadFileChangesNothingAndSaysWhyInOneLine) {
     MakeSave(Dir() / "a.db", PlayedRows());
     ASSERT_EQ(Run("--save a.db --export-save a.txt").exitCode, 0);
@@ -221,7 +265,7 @@ TEST_F(SaveTransferCommand, ExportRefusesWhatItCannotDoInOneLine) {
     MakeSave(Dir() / "a.db", PlayedRows());
     fs::create_directory(Dir() / "folder");
     for (const Case& c : {Case{"no save", "--save none.db --export-save x.txt", "no save at"},
-                          Case{"onto the save", "--save a.db --export-save a.db", "the save itself"},
+                          Case{"onto the save", "--save a.db --export-save a.db", "is the same file as the save"},
                           Case{"into a folder", "--save a.db --export-save folder", "is a directory"},
                           Case{"both at once", "--save a.db --export-save x.txt --import-save x.txt", "together"}}) {
         SCOPED_TRACE(c.name);

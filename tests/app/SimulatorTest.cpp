@@ -148,6 +148,38 @@ TEST(Simulator, TheCsvHasOneRowAMinuteAndTheChartIsAPortraitPng) {
     SDL_FreeSurface(image);
 }
 
+// Unlocks crowd the chart's first minutes and may come at its very end: their badges never overlap
+// and never leave the strip, and one with room stays over its own line.
+TEST(BalanceChartBadges, SpreadApartWithinTheStripAndStayPutWhereThereIsRoom) {
+    struct Case {
+        const char* name;
+        std::vector<float> centres;
+    };
+    const float left = 200.0f;
+    const float right = 1000.0f;
+    const std::vector<Case> cases = {
+        {"all at the start", {200.0f, 200.0f, 201.0f, 203.0f, 210.0f, 212.0f}},
+        {"all at the end", {1000.0f, 1000.0f, 1000.0f, 999.0f}},
+        {"before the strip and past it", {150.0f, 1100.0f}},
+        {"far apart", {300.0f, 600.0f, 900.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> spread = c.centres;
+        SpreadBadges(spread, left, right);
+        for (std::size_t i = 0; i < spread.size(); ++i) {
+            EXPECT_GE(spread[i], left);
+            EXPECT_LE(spread[i], right);
+            if (i > 0) {
+                EXPECT_GE(spread[i] - spread[i - 1], kBadgeSpacing - 1e-3f);
+            }
+        }
+    }
+    std::vector<float> apart = {300.0f, 600.0f, 900.0f};
+    SpreadBadges(apart, left, right);
+    EXPECT_EQ(apart, (std::vector<float>{300.0f, 600.0f, 900.0f}));
+}
+
 TEST(Simulator, EveryOptionIsRangeCheckedInOneLine) {
     const test::ScratchDirectory scratch;
     const std::string folder = scratch.Path().string();

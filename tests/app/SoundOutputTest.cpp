@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ShellText.h"
+#include "app/SoundMeter.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan {
@@ -18,36 +19,6 @@ namespace {
 
 using test::Quote;
 using test::ReadFile;
-
-// Root mean square of 16-bit little-endian samples, 0 to 1, in windows of `window` samples; the loudest
-// window and the whole file's.
-struct Loudness {
-    double whole = 0.0;
-    double loudestWindow = 0.0;
-    std::size_t samples = 0;
-};
-
-Loudness MeasureRaw(const std::string& bytes, std::size_t window) {
-    Loudness loudness;
-    double sum = 0.0;
-    double windowSum = 0.0;
-    std::size_t inWindow = 0;
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const auto low = static_cast<std::uint8_t>(bytes[at]);
-        const auto high = static_cast<std::uint8_t>(bytes[at + 1]);
-        const double sample = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8)) / 32768.0;
-        sum += sample * sample;
-        windowSum += sample * sample;
-        ++loudness.samples;
-        if (++inWindow == window) {
-            loudness.loudestWindow = std::max(loudness.loudestWindow, std::sqrt(windowSum / static_cast<double>(window)));
-            windowSum = 0.0;
-            inWindow = 0;
-        }
-    }
-    if (loudness.samples > 0) loudness.whole = std::sqrt(sum / static_cast<double>(loudness.samples));
-    return loudness;
-}
 
 // The index of the first line holding `fragment` at or after `from`; lines.size() when none does.
 std::size_t FindLine(const std::vector<std::string>& lines, const std::string& fragment, std::size_t from = 0) {
@@ -87,13 +58,16 @@ TEST(SoundOutput, AScriptedSessionIsHeardAndTheIntroHandsOverToTheLoopingGymMusi
     if (log.find("no offscreen") != std::string::npos || log.find("running headless") != std::string::npos) {
         GTEST_SKIP() << "no offscreen video driver: " << log;
     }
-    ASSERT_NE(log.find("audio: device open at 44100 Hz, 2 channels, format 0x8010"), std::string::npos) << log;
+    // Float, so the limiter after the mix sees the sum whole.
+    ASSERT_NE(log.find("audio: device open at 44100 Hz, 2 channels, format 0x8120"), std::string::npos) << log;
 
-    // Effects and music reached the device: the file holds sound, not silence.
-    const Loudness loudness = MeasureRaw(ReadFile(raw), 4410);
-    EXPECT_GT(loudness.samples, 44100u * 2 * 10) << "less than ten seconds written";
-    EXPECT_GT(loudness.whole, 0.01) << log;
-    EXPECT_GT(loudness.loudestWindow, 0.05) << log;
+    // Effects and music reached the device: the file holds sound, not silence, and never passes -1 dBFS.
+    const std::vector<float> samples = app::DecodeSamples(ReadFile(raw), app::SampleFormat::F32);
+    const app::SoundFigures figures = app::Measure(samples, 2, 44100, 0, -1, 0.1);
+    EXPECT_GT(figures.seconds, 10.0) << "less than ten seconds written";
+    EXPECT_GT(figures.rmsDb, -40.0) << log;
+    EXPECT_GT(figures.peakDb, -20.0) << log;
+    EXPECT_LE(figures.peakDb, -1.0) << log;
 
     std::vector<std::string> lines;
     std::istringstream stream(log);
@@ -105,9 +79,12 @@ TEST(SoundOutput, AScriptedSessionIsHeardAndTheIntroHandsOverToTheLoopingGymMusi
     ASSERT_LT(gymStarts, lines.size()) << log;
     EXPECT_LT(FindLine(lines, "audio: playing song GymGroove", gymStarts), lines.size()) << log;
     EXPECT_LT(FindLine(lines, "audio: playing song StompStep", gymStarts), lines.size()) << log;
-    // After the battle, the gym music ends once and starts again: it loops.
-    const std::size_t looped = FindLine(lines, "music: song GymGroove ended", FindLine(lines, "audio: playing song StompStep"));
-    EXPECT_LT(FindLine(lines, "audio: playing song GymGroove", looped), lines.size()) << log;
+    // After the battle the gym music comes round its loop by the game's clock, and the mixer, looping
+    // it itself, is not made to start it again over itself.
+    const std::size_t back = FindLine(lines, "audio: playing song GymGroove", FindLine(lines, "audio: playing song StompStep"));
+    const std::size_t looped = FindLine(lines, "music: song GymGroove ended", back);
+    ASSERT_LT(looped, lines.size()) << log;
+    EXPECT_EQ(FindLine(lines, "audio: playing song GymGroove", looped), lines.size()) << log;
     EXPECT_EQ(log.find("cannot be played"), std::string::npos) << log;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <variant>
 
@@ -62,11 +63,50 @@ TEST(SoundSynth, ClipsLastTheirLengthAtEachPitchStayInRangeAndAreHeard) {
                 const std::vector<float> samples = RenderMono(variation, kRate, pitch);
                 EXPECT_NEAR(static_cast<double>(samples.size()), variation.Length() / pitch * kRate, 1.0);
                 EXPECT_GT(Rms(samples), 0.01);
-                for (float sample : samples) ASSERT_LE(std::fabs(sample), 1.0f);
+                // No gain of the mix drives a clip into the clamp at full scale, which would distort it.
+                for (float sample : samples) ASSERT_LT(std::fabs(sample), 0.99f);
                 // Every layer fades out: the last sample is near silence, no click at the end.
                 EXPECT_LT(std::fabs(samples.back()), 0.05f);
             }
         }
+    }
+}
+
+// Of a steady tone's power, the part that lies away from its harmonics, in dB: what folded back from
+// above Nyquist. Hann-windowed DFT of 0.1 s (10 Hz bins) from the middle of the clip.
+double FoldedBackDb(const std::vector<float>& samples, int rate, double fundamentalHz) {
+    const std::size_t n = static_cast<std::size_t>(rate / 10);
+    const std::size_t from = samples.size() / 2 - n / 2;
+    std::vector<double> windowed(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        windowed[i] = samples[from + i] * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n)));
+    }
+    double harmonic = 0.0;
+    double folded = 0.0;
+    for (std::size_t bin = 1; bin < n / 2; ++bin) {
+        double re = 0.0;
+        double im = 0.0;
+        const double step = 2.0 * std::numbers::pi * static_cast<double>(bin) / static_cast<double>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            re += windowed[i] * std::cos(step * static_cast<double>(i));
+            im -= windowed[i] * std::sin(step * static_cast<double>(i));
+        }
+        const double hz = static_cast<double>(bin) * rate / static_cast<double>(n);
+        const double nearest = std::round(hz / fundamentalHz) * fundamentalHz;
+        // The window's leakage falls under -60 dB ten bins from a harmonic.
+        (std::fabs(hz - nearest) <= 100.0 ? harmonic : folded) += re * re + im * im;
+    }
+    return 10.0 * std::log10(folded / harmonic);
+}
+
+TEST(SoundSynth, SquareAndSawAreBandLimited) {
+    // A high note whose harmonics run far past Nyquist. Smoothing each jump over two samples (PolyBLEP)
+    // still folded -27 dB of them back here; a sum of harmonics up to Nyquist leaves only the window's
+    // own leakage.
+    for (engine::Wave wave : {engine::Wave::Square, engine::Wave::Saw}) {
+        SCOPED_TRACE(static_cast<int>(wave));
+        const engine::SoundVariation tone{"Tone", {engine::ToneLayer{wave, 2500, 2500, 0, 0.6f, 0.3f, 0.5f}}};
+        EXPECT_LT(FoldedBackDb(RenderMono(tone, 44100, 1.0f), 44100, 2500.0), -50.0);
     }
 }
 
@@ -89,11 +129,14 @@ TEST(SoundSynth, ConvertsToTheDevicesFormatAndChannels) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     bytes = ToDeviceFormat(mono, 48000, AUDIO_S16SYS, 2, error);
-    // A square wave at half gain: the first frame's two channels hold the same 16-bit half-scale value.
-    std::int16_t first[2];
-    std::memcpy(first, bytes.data(), sizeof first);
-    EXPECT_EQ(first[0], first[1]);
-    EXPECT_NEAR(first[0], 16384, 64);
+    // A square wave at half gain, a quarter period in: both channels hold the same 16-bit value, about
+    // half scale.
+    const std::size_t frame = 48000 / 440 / 4;
+    std::int16_t quarter[2];
+    std::memcpy(quarter, bytes.data() + frame * 4, sizeof quarter);
+    EXPECT_EQ(quarter[0], quarter[1]);
+    EXPECT_NEAR(quarter[0], mono[frame] * 32768.0f, 2.0f);
+    EXPECT_NEAR(quarter[0], 16384, 16384 * 0.1);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "battles/BattleManager.h"
 #include "core/Scene.h"
+#include "dinosaurs/DinoManager.h"
+#include "dinosaurs/Dinosaur.h"
 #include "harness/TestGame.h"
 
 namespace tarvokan {
@@ -74,6 +77,59 @@ TEST_F(GroundSlashTest, WithoutABodyItLogsOnceKeepsFollowingTheGroundAndIsStillR
     EXPECT_FALSE(ground.stopped);
     game_.RunSeconds(5.0f);
     EXPECT_FALSE(slash.ActiveSelf());
+}
+
+// The raptor's slash runs along the ground from its own feet to its foe's and gets there as the foe is
+// hurt.
+TEST(GroundSlashLaunch, RunsFromTheStrikerToItsFoeArrivingAsTheSpecialLands) {
+    TestGame game;
+    game.store.SetBool("VelociraptorisUnlocked", true);
+    game.Start();
+    game.RunFrame();
+    Scene& scene = game.scene();
+    Dinosaur* raptor = nullptr;
+    for (Dinosaur* dino : scene.dinoManager->availableDinosaurs) {
+        if (dino->dinoInfo.dinoType == DinoType::Velociraptor) raptor = dino;
+    }
+    ASSERT_NE(raptor, nullptr);
+    ASSERT_EQ(raptor->dinoInfo.abilities.at(0).abilityHitParticle, GroundSlash::kPoolItem);
+    BattleManager& battle = *scene.battleManager;
+    battle.SetupBattle(*raptor, true);
+    game.RunSeconds(1.05f);
+    ASSERT_TRUE(battle.isBattling);
+    raptor->currentHealth = 1e12;
+    Dinosaur& foe = *battle.GetEnemyDino();
+    foe.currentHealth = 1e12;
+    // Neither side's own attacks come due meanwhile: only the special hurts the foe.
+    raptor->attackTimer = -1e6f;
+    foe.attackTimer = -1e6f;
+    while (battle.totalEnergy < static_cast<int>(raptor->dinoInfo.abilities[0].energyRequired)) {
+        game.PressKey(engine::Key::M);
+    }
+    game.RunSeconds(0.1f);
+    const double before = foe.currentHealth;
+    game.Tap("battleUI.ability0.abilityButton");
+    ASSERT_EQ(scene.pool.ActiveCount(GroundSlash::kPoolItem), 1) << "launched with the press, not at the hit";
+    const auto flat = [](glm::vec3 v) { return glm::vec3(v.x, 0.0f, v.z); };
+    const glm::vec3 from = flat(raptor->Owner().WorldPosition());
+    const glm::vec3 to = flat(foe.Owner().WorldPosition());
+    std::vector<const engine::SceneObject*> found;
+    const auto search = [&](const auto& self, const engine::SceneObject& object) -> void {
+        if (object.Name() == GroundSlash::kPoolItem && object.ActiveSelf()) found.push_back(&object);
+        for (const auto& child : object.Children()) self(self, *child);
+    };
+    search(search, *scene.world);
+    ASSERT_EQ(found.size(), 1u);
+    const engine::SceneObject* slash = found.front();
+    const float span = glm::distance(from, to);
+    EXPECT_LT(glm::distance(flat(slash->WorldPosition()), from), 0.2f * span) << "starts at the striker";
+    // On its way it closes in, and it is under the foe as the blow lands.
+    while (foe.currentHealth == before) {
+        EXPECT_LT(glm::distance(flat(slash->WorldPosition()), to), span) << "runs towards the foe";
+        game.RunFrame();
+    }
+    EXPECT_LT(glm::distance(flat(slash->WorldPosition()), to), 0.1f * span);
+    EXPECT_EQ(scene.pool.ActiveCount(GroundSlash::kPoolItem), 1) << "no second slash at the hit";
 }
 
 }  // namespace

@@ -34,13 +34,15 @@ TEST_F(FrameCommit, AGymUpgradeAndItsPriceLandInTheSameFrame) {
     const double price = gym.GetGoldUpgradeCost();
     ASSERT_GT(price, 0.0);
     const int flushes = game.store.FlushCount();
+    const engine::UtcTime stamped = game.store.GetDateTime("savedDateTime", {});
     game.Tap("incomeGymUI.gymButton");
     ASSERT_EQ(gym.GetGymLevel(), 1);
     EXPECT_EQ(game.store.GetInt("IncomegymLevel", -1), 1);
     EXPECT_EQ(StoredGold(), 1000.0 - price);
     // The tap is two frames, and each frame commits once.
     EXPECT_EQ(game.store.FlushCount() - flushes, 2);
-    EXPECT_FALSE(game.store.HasKey("savedDateTime"));
+    // Not by a global save: the stamp is still the start's.
+    EXPECT_EQ(game.store.GetDateTime("savedDateTime", {}), stamped);
 }
 
 TEST_F(FrameCommit, ABattlesRewardLandsWithItsCountWhenThePlayerReturnsToTheGym) {

@@ -6,6 +6,7 @@
 #include "core/GameplayManager.h"
 #include "core/SaveKeys.h"
 #include "core/SaveLoadManager.h"
+#include "dinosaurs/DinoManager.h"
 #include "dinosaurs/TestSupport.h"
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
@@ -45,8 +46,64 @@ TEST(SaveLoad, OfflineSecondsAreTheTimeBetweenTheSaveAndTheStart) {
     EXPECT_DOUBLE_EQ(game.scene().saveLoadManager->LastOfflineSeconds(), -1800.0);
 }
 
+TEST(SaveLoad, AKilledGameIsPaidOnlyTheSecondsSinceItsLastSave) {
+    // The last quit was an hour before the start; the start pays that hour, then play goes on until a
+    // kill, and the next start comes an hour after the kill.
+    struct Case {
+        float played;      // seconds of play before the kill
+        double lastSave;   // seconds after the start of the last save before it
+    };
+    for (const Case& c : {Case{3.0f, 0.0}, Case{6.5f, 6.0}, Case{20.0f, 18.0}}) {
+        SCOPED_TRACE(c.played);
+        TestGame game(At("2026-12-23T10:00:00.000Z"));
+        game.store.SetDateTime("savedDateTime", At("2026-12-23T09:00:00.000Z"));
+        game.Start();
+        game.RunSeconds(c.played);
+        game.RestartAfterKill(engine::AddSeconds(game.clock.UtcNow(), 3600.0));
+        // One frame's step of slack: a save comes on the first frame at or past its time.
+        EXPECT_NEAR(game.scene().saveLoadManager->LastOfflineSeconds(), 3600.0 + c.played - c.lastSave, 0.02);
+    }
+}
+
+TEST(SaveLoad, ThePeriodicSaveNeverMovesTheStampBack) {
+    // Saved under a clock that ran ahead: the periodic saves keep the later time, as every save does.
+    TestGame game(At("2026-12-23T10:00:00.000Z"));
+    game.store.SetDateTime("savedDateTime", At("2026-12-23T12:00:00.000Z"));
+    game.Start();
+    game.RunSeconds(13.0f);
+    EXPECT_GE(game.store.GetFloat("totalPlayTime", 0.0f), 12.0f);  // saved twice meanwhile
+    EXPECT_EQ(game.store.GetDateTime("savedDateTime", {}), At("2026-12-23T12:00:00.000Z"));
+}
+
+TEST(SaveLoad, FiveKilledHourlyStartsEarnWhatFiveQuitOnesDo) {
+    // Hourly starts of half a minute each on a game with income, ended by a kill or by a quit.
+    const auto goldAfterFiveStarts = [](bool killed, double& barGold) {
+        TestGame game(At("2026-12-23T10:00:00.000Z"));
+        game.store.SetInt("IncomegymLevel", 5);
+        game.Start();
+        for (int start = 0; start < 5; ++start) {
+            game.RunSeconds(30.0f);
+            const engine::UtcTime next = engine::AddSeconds(game.clock.UtcNow(), 3600.0);
+            if (killed) {
+                game.RestartAfterKill(next);
+            } else {
+                game.Restart(next);
+            }
+        }
+        barGold = game.scene().dinoManager->currentIncome;
+        return game.scene().resourceManager->goldStash;
+    };
+    double barGold = 0.0;
+    const double quit = goldAfterFiveStarts(false, barGold);
+    const double killed = goldAfterFiveStarts(true, barGold);
+    ASSERT_GT(barGold, 0.0);
+    EXPECT_GT(quit, 100.0 * barGold);
+    EXPECT_NEAR(killed, quit, barGold) << "one bar fill is " << barGold << " gold";
+}
+
 TEST(SaveLoad, AGlobalSaveWritesEveryOwnedKeyWithItsType) {
     TestGame game;
+    game.content.dinosaurs.startup.skipTutorial = false;  // a skipped tutorial leaves its step alone
     game.Start();
     Scene& scene = game.scene();
     scene.resourceManager->AddResources(ResourceGroup(250.0, 7.0));

@@ -120,6 +120,12 @@ std::map<std::string, std::string> DataFilesOf(const std::map<std::string, std::
     return data;
 }
 
+std::set<std::string> NamesOf(const std::map<std::string, std::string>& files) {
+    std::set<std::string> names;
+    for (const auto& entry : files) names.insert(entry.first);
+    return names;
+}
+
 // Names of files that appeared beside the save and are not its live files.
 std::set<std::string> NewCopies(const std::map<std::string, std::string>& before,
                                 const std::map<std::string, std::string>& after) {
@@ -258,6 +264,14 @@ Damage ZeroPage(std::size_t page) {  // pages count from 1, as SQLite's do
 
 Damage ReplaceWith(std::string bytes) {
     return [bytes](const fs::path& save) { WriteFile(save, bytes); };
+}
+
+// The player's own file where no save of the game ever was: no lock file of ours beside it.
+Damage NeverASave(std::string bytes) {
+    return [bytes](const fs::path& save) {
+        WriteFile(save, bytes);
+        fs::remove(save.string() + ".lock");
+    };
 }
 
 // A NULL where the table says NOT NULL, as a tool that edits the schema leaves it.
@@ -400,6 +414,9 @@ std::vector<CorpusCase> NamedCorpus() {
 
         // The file itself.
         {"TextFile", ReplaceWith("gold=1500\nfossils=40\n"), Expect::SetAside},
+        // Named as the save by mistake, where the game never kept one: not the game's to move.
+        {"TextFileNeverASave", NeverASave("gold=1500\nfossils=40\n"), Expect::Refused},
+        {"ExportFileNeverASave", NeverASave("tarvokan-save 1\nformat 2\ngoldStash double 1500\n"), Expect::Refused},
         {"PageSizeNotAPowerOfTwo", Bytes(16, std::string("\x03\x00", 2)), Expect::SetAside},
         {"FileFormatBytesThree", Bytes(18, "\x03\x03"), Expect::SetAside},
         {"ReadFormatByteThree", Bytes(19, "\x03"), Expect::SetAside},
@@ -760,6 +777,7 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
         EXPECT_NE(result.message.find(save.string()), std::string::npos) << result.message;
         EXPECT_TRUE(bytesStayed) << "the refused file was changed";
         EXPECT_TRUE(copies.empty()) << "moved or copied: " << *copies.begin();
+        EXPECT_EQ(NamesOf(after), NamesOf(original)) << "a file was made beside it";
         return;
     }
     ASSERT_TRUE(result.store != nullptr) << result.message;
@@ -940,6 +958,9 @@ void CheckPlay(const CorpusCase& corpusCase, const std::map<std::string, std::st
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_TRUE(DataFilesOf(after) == DataFilesOf(damaged)) << "the refused file was changed";
         EXPECT_TRUE(NewCopies(damaged, after).empty()) << "moved or copied";
+        if (corpusCase.expect == Expect::Refused) {
+            EXPECT_EQ(NamesOf(after), NamesOf(damaged)) << "a file was made beside it";
+        }
         return;
     }
     EXPECT_EQ(exitCode, 0) << run.err;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 
 #include "app/ShellText.h"
 #include "core/SaveKeys.h"
+#include "engine/AllocationCounter.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan::engine {
@@ -212,6 +214,23 @@ TEST_F(SqliteSaveStoreTest, FlushRunsSqlOnlyForChangedKeysAndCommitsThemOnce) {
     EXPECT_EQ(raw.Rows("SELECT value FROM save WHERE key = 'goldStash'"), std::vector<std::string>{"99.5"});
 }
 
+TEST_F(SqliteSaveStoreTest, WritingAndCommittingKeysItHoldsAllocatesNothing) {
+    const std::unique_ptr<SqliteSaveStore> store = OpenOk();
+    const auto save = [&store](int round) {
+        store->SetDateTime("savedDateTime", UtcTime{kNow.millis + round * 6000});
+        store->SetDouble("goldStash", 10.0 * round);
+        store->SetFloat("totalPlayTime", 6.0f * static_cast<float>(round));
+        store->SetInt("battlesWon", round);
+        store->SetEnum("activeTutorialStep", round % 12);
+        store->Flush();
+    };
+    save(1);
+    tarvokan::testing::AllocationScope scope;
+    for (int round = 2; round < 12; ++round) save(round);
+    EXPECT_EQ(scope.Allocations(), 0);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+}
+
 TEST_F(SqliteSaveStoreTest, RefusesWritesThatWouldDamageTheFile) {
     {
         const std::unique_ptr<SqliteSaveStore> store = OpenOk();
@@ -281,37 +300,75 @@ TEST_F(SqliteSaveStoreTest, NewSaveReportsTheCurrentFormatVersion) {
     EXPECT_EQ(OpenOk()->FormatVersionFound(), 2);  // and again once the file exists
 }
 
-TEST_F(SqliteSaveStoreTest, VersionOneSaveOpensAsItWasAndIsStampedCurrent) {
-    fs::create_directories(SavePath().parent_path());
-    {
-        // As the first release of the game left it.
-        RawDatabase raw(SavePath());
-        raw.Execute(
-            "PRAGMA application_id = 1413567051; PRAGMA user_version = 1;"
-            "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
-            "INSERT INTO save VALUES('battlesWon', 'int', 7), ('goldStash', 'double', 12.5),"
-            " ('activeTutorialStep', 'enum', 12), ('savedDateTime', 'datetime', '2026-12-23T09:00:00.000Z')");
-    }
+void MakeVersionOneSave(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    // As the first release of the game left it.
+    RawDatabase raw(path);
+    raw.Execute(
+        "PRAGMA application_id = 1413567051; PRAGMA user_version = 1;"
+        "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+        "INSERT INTO save VALUES('battlesWon', 'int', 7), ('goldStash', 'double', 12.5),"
+        " ('activeTutorialStep', 'enum', 0), ('savedDateTime', 'datetime', '2026-12-23T09:00:00.000Z')");
+}
+
+std::string StoredVersion(const fs::path& path) {
+    RawDatabase raw(path, SQLITE_OPEN_READONLY);
+    return raw.Rows("PRAGMA user_version").at(0);
+}
+
+TEST_F(SqliteSaveStoreTest, VersionOneSaveKeepsItsVersionUntilTheMigratedValuesCommit) {
+    MakeVersionOneSave(SavePath());
     {
         SaveOpenResult result = OpenAt(SavePath());
         ASSERT_EQ(result.status, Status::Ok) << result.message;
         EXPECT_EQ(result.message, "");
-        const SqliteSaveStore& store = *result.store;
+        SqliteSaveStore& store = *result.store;
         EXPECT_EQ(store.FormatVersionFound(), 1);
         EXPECT_EQ(store.GetInt("battlesWon", 0), 7);
         EXPECT_EQ(store.GetDouble("goldStash", 0.0), 12.5);
-        EXPECT_EQ(store.GetEnum("activeTutorialStep", 0), 12);
         EXPECT_EQ(store.GetDateTime("savedDateTime", UtcTime{}), UtcTime{kNow.millis - 3'600'123});
+        // Open, and flushed before the game asks for the stamp: a kill here leaves the old version.
+        store.Flush();
+        EXPECT_EQ(StoredVersion(SavePath()), "1");
+
+        // The commit that holds the migrated step cannot land: neither does the stamp.
+        store.SetEnum("activeTutorialStep", 12);
+        store.StampCurrentFormat();
+        {
+            RawDatabase other(SavePath());
+            other.Execute("BEGIN IMMEDIATE");
+            store.Flush();
+            other.Execute("ROLLBACK");
+        }
+        EXPECT_TRUE(store.FlushFailing());
+        EXPECT_EQ(StoredVersion(SavePath()), "1");
+        // It lands, and the stamp with it.
+        store.Flush();
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        EXPECT_EQ(StoredVersion(SavePath()), "2");
+        RawDatabase raw(SavePath(), SQLITE_OPEN_READONLY);
+        EXPECT_EQ(raw.Rows("SELECT value FROM save WHERE key = 'activeTutorialStep'"), std::vector<std::string>{"12"});
     }
     EXPECT_FALSE(HasSetAsideCopy(SavePath().parent_path()));
-    {
-        RawDatabase raw(SavePath(), SQLITE_OPEN_READONLY);
-        EXPECT_EQ(raw.Rows("PRAGMA user_version"), std::vector<std::string>{"2"});
-        EXPECT_EQ(raw.Rows("PRAGMA application_id"), std::vector<std::string>{"1413567051"});
-        EXPECT_EQ(raw.Rows("SELECT count(*) FROM save"), std::vector<std::string>{"4"});
-    }
     // Stamped, it is a current save from now on.
     EXPECT_EQ(OpenOk()->FormatVersionFound(), 2);
+}
+
+TEST_F(SqliteSaveStoreTest, AVersionOneSaveClosedWithoutTheGamesStampStaysVersionOne) {
+    MakeVersionOneSave(SavePath());
+    {
+        SaveOpenResult result = OpenAt(SavePath());
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        result.store->SetInt("battlesWon", 8);
+        EXPECT_TRUE(result.store->Close());
+    }
+    EXPECT_EQ(StoredVersion(SavePath()), "1");
+    // Nothing to bring up to date commits the stamp alone.
+    SaveOpenResult again = OpenAt(SavePath());
+    EXPECT_EQ(again.store->FormatVersionFound(), 1);
+    again.store->StampCurrentFormat();
+    again.store->Flush();
+    EXPECT_EQ(StoredVersion(SavePath()), "2");
 }
 
 // The game's key table: the tutorial step may hold any 32-bit value, which the tutorial itself deals with.
@@ -364,7 +421,13 @@ void MakeBigSave(const fs::path& path) {
 }
 
 const DamageCase kDamageCases[] = {
-    {"TextFile", [](const fs::path& path) { WriteFile(path, "gold=100\nfossils=3\n"); }, "file is not a database"},
+    // A save of ours (its lock file lies beside it) that became text.
+    {"TextFile",
+     [](const fs::path& path) {
+         MakeSaveThenRun(path, "SELECT 1");
+         WriteFile(path, "gold=100\nfossils=3\n");
+     },
+     "file is not a database"},
     {"Truncated",
      [](const fs::path& path) {
          MakeBigSave(path);
@@ -471,6 +534,7 @@ TEST_F(SqliteSaveStoreTest, DamageWithTheSameStampNeverReplacesAnEarlierCopy) {
     fs::create_directories(SavePath().parent_path());
     const std::string aside = SavePath().string() + ".damaged-" + kNowStamp;
     const std::vector<std::string> contents = {"first damaged save", "second damaged save", "third damaged save"};
+    OpenOk();  // a save of ours, each time damaged anew
     for (const std::string& content : contents) {
         WriteFile(SavePath(), content);
         SaveOpenResult result = OpenAt(SavePath());
@@ -942,6 +1006,242 @@ TEST_F(SqliteSaveStoreTest, ASymlinkedLockFileIsNotFollowed) {
     EXPECT_EQ(ReadFile(victim), "keep me");
     EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all, fs::perms(0644));
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// --- Copies kept aside over many crashes --------------------------------------------------------------
+
+// A session that commits `rounds` times and is killed: the log as a kill leaves it.
+void PlayAndDie(const fs::path& path, int rounds) {
+    RunInDyingChild([&] {
+        DebugLog log;
+        SaveOpenResult opened = SqliteSaveStore::Open(path, GameSaveKeyRule, log, kNow);
+        if (!opened.store) ::_exit(1);
+        for (int round = 0; round < rounds; ++round) {
+            for (int i = 0; i < 40; ++i) opened.store->SetDouble("filler" + std::to_string(i) + std::string(60, 'x'), round);
+            opened.store->SetDouble("goldStash", round);
+            opened.store->Flush();
+        }
+        ::_exit(0);  // the store is never closed
+    });
+}
+
+TEST_F(SqliteSaveStoreTest, AKillLeavesASmallLogAndTheRecoveryFoldsIt) {
+    MakeGameSave(SavePath());
+    PlayAndDie(SavePath(), 400);
+    const fs::path log = SavePath().string() + "-wal";
+    ASSERT_TRUE(fs::exists(log));
+    // Cut back after each fold into the file: a few hundred kilobytes at most, not megabytes.
+    EXPECT_LT(fs::file_size(log), 300u * 1024u);
+
+    SaveOpenResult result = OpenAt(SavePath());
+    ASSERT_EQ(result.status, Status::Ok) << result.message;
+    EXPECT_EQ(result.store->GetDouble("goldStash", -1.0), 399.0);
+    // Kept as found, then folded in at once: a kill now leaves nothing of the old log to copy again.
+    EXPECT_EQ(fs::file_size(log), 0u);
+}
+
+TEST_F(SqliteSaveStoreTest, OnlyTheNewestCopiesFoundAfterCrashesAreKeptAndNoOtherCopyIsRemoved) {
+    MakeGameSave(SavePath());
+    const std::string base = SavePath().string();
+    // Five older crashes' copies (one with a count after its time), and copies the player keeps.
+    const std::vector<std::string> olderFound = {"20261201T100000.000Z", "20261202T100000.000Z",
+                                                 "20261203T100000.000Z", "20261203T100000.000Z-1",
+                                                 "20261204T100000.000Z"};
+    for (const std::string& stamp : olderFound) {
+        WriteFile(base + ".found-" + stamp, "save");
+        WriteFile(base + ".found-" + stamp + "-wal", "log");
+    }
+    const std::vector<std::string> players = {base + ".damaged-20261101T100000.000Z",
+                                              base + ".damaged-20261102T100000.000Z",
+                                              base + ".reset-20261103T100000.000Z",
+                                              base + ".before-import-20261104T100000.000Z"};
+    for (const std::string& copy : players) WriteFile(copy, "kept by the player");
+
+    // An open that does not succeed removes nothing.
+    RawDatabase(SavePath()).Execute("PRAGMA user_version = 3");
+    EXPECT_EQ(OpenAt(SavePath()).status, Status::Newer);
+    EXPECT_EQ(NamesStartingWith(SavePath().parent_path(), "save.db.found-").size(), 10u);
+    RawDatabase(SavePath()).Execute("PRAGMA user_version = 2");
+
+    // A crash, and a start that recovers from it.
+    RunAndDie(SavePath(), "UPDATE save SET value = 77.0 WHERE key = 'goldStash'");
+    SaveOpenResult result = OpenAt(SavePath());
+    ASSERT_EQ(result.status, Status::Ok) << result.message;
+    const std::string madeNow = "save.db.found-" + std::string(kNowStamp);
+    EXPECT_EQ(NamesStartingWith(SavePath().parent_path(), "save.db.found-"),
+              (std::vector<std::string>{"save.db.found-20261203T100000.000Z-1", "save.db.found-20261203T100000.000Z-1-wal",
+                                        "save.db.found-20261204T100000.000Z", "save.db.found-20261204T100000.000Z-wal",
+                                        madeNow, madeNow + "-shm", madeNow + "-wal"}));
+    for (const std::string& copy : players) EXPECT_EQ(ReadFile(copy), "kept by the player") << copy;
+    EXPECT_TRUE(log_.Contains("removed 3 older copies kept as found"));
+    EXPECT_TRUE(log_.Contains("4 copies of damaged, mended or replaced saves lie beside"));
+
+    // The copy this open made is kept even when the clock says it is the oldest.
+    result.store.reset();
+    RunAndDie(SavePath(), "UPDATE save SET value = 78.0 WHERE key = 'goldStash'");
+    ASSERT_EQ(OpenAt(SavePath(), UtcTime{kNow.millis - 86'400'000LL * 100}).status, Status::Ok);
+    EXPECT_EQ(NamesStartingWith(SavePath().parent_path(), "save.db.found-20260914").size(), 3u);
+    EXPECT_EQ(NamesStartingWith(SavePath().parent_path(), "save.db.found-").size(), 3u * 3u - 1u);
+}
+
+TEST_F(SqliteSaveStoreTest, ACopyThatFindsNoRoomIsRemovedAndTheSaveLeftUntouched) {
+    MakeGameSave(SavePath());
+    PlayAndDie(SavePath(), 40);
+    const std::set<std::string> before = FileNames(SavePath().parent_path());
+    const std::map<std::string, std::string> found = FilesAsFound(SavePath());
+    ASSERT_GT(fs::file_size(SavePath().string() + "-wal"), 64u * 1024u);
+    // Room for the save's copy, not for its log's: as a nearly full disk would leave it.
+    RunInDyingChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        DebugLog log;
+        const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log, kNow);
+        const bool said = result.message.find("no room") != std::string::npos &&
+                          result.message.find("left them untouched") != std::string::npos &&
+                          result.message.find('\n') == std::string::npos;
+        ::_exit(result.status == Status::Unwritable && said ? 0 : 1);
+    });
+    EXPECT_EQ(FileNames(SavePath().parent_path()), before);
+    EXPECT_EQ(FilesAsFound(SavePath()), found);
+    // With room again the start goes on as after any crash.
+    SaveOpenResult result = OpenAt(SavePath());
+    ASSERT_EQ(result.status, Status::Ok) << result.message;
+    EXPECT_EQ(result.store->GetDouble("goldStash", -1.0), 39.0);
+}
+
+// --- Files that are not a save of ours, and saves with other names ----------------------------------------
+
+TEST_F(SqliteSaveStoreTest, AFileThatWasNeverASaveIsLeftAsItIsWithNothingBesideIt) {
+    struct Case {
+        const char* name;
+        const char* content;
+        // What lies beside it, if anything: the marks that the game has kept a save here before.
+        std::function<void(const fs::path& file)> beside;
+        Status status;
+    };
+    const auto nothing = [](const fs::path&) {};
+    const std::vector<Case> cases = {
+        {"PlainText", "export PATH=$HOME/bin:$PATH\n", nothing, Status::NotASave},
+        {"AnExportFile", "tarvokan-save 1\nformat 2\ngoldStash double 5\n", nothing, Status::NotASave},
+        {"AnotherProgramsLock", "notes\n", [](const fs::path& f) { WriteFile(f.string() + ".lock", "pid 12"); },
+         Status::RecoveredFromDamage},
+        {"OurLockBeside", "scribbled\n", [](const fs::path& f) { WriteFile(f.string() + ".lock", ""); },
+         Status::RecoveredFromDamage},
+        {"OurAnalyticsBeside", "scribbled\n",
+         [](const fs::path& f) {
+             WriteFile(f.parent_path() / "analytics.jsonl", "{\"service\":\"design\",\"call\":\"initialize\"}\n");
+         },
+         Status::RecoveredFromDamage},
+        {"SomeoneElsesJsonLines", "scribbled\n",
+         [](const fs::path& f) { WriteFile(f.parent_path() / "analytics.jsonl", "{\"level\":3}\n"); },
+         Status::NotASave},
+        {"AnEmptyFile", "", nothing, Status::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path directory = scratch_.Path() / c.name;
+        const fs::path file = directory / "notes.txt";
+        fs::create_directories(directory);
+        WriteFile(file, c.content);
+        c.beside(file);
+        const std::set<std::string> before = FileNames(directory);
+        const SaveOpenResult result = OpenAt(file);
+        EXPECT_EQ(result.status, c.status) << result.message;
+        if (c.status != Status::NotASave) continue;
+        EXPECT_EQ(result.store, nullptr);
+        EXPECT_NE(result.message.find(file.string() + " is not a save of the game"), std::string::npos)
+            << result.message;
+        EXPECT_EQ(result.message.find('\n'), std::string::npos);
+        EXPECT_EQ(ReadFile(file), c.content);
+        EXPECT_EQ(FileNames(directory), before);
+    }
+}
+
+TEST_F(SqliteSaveStoreTest, TheDefaultSavePathIsOursWhateverLiesBesideIt) {
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string restore = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", (scratch_.Path() / "data").c_str(), 1);
+    fs::create_directories(SavePath().parent_path());
+    WriteFile(SavePath(), "scribbled over\n");
+    const SaveOpenResult result = OpenAt(SavePath());
+    if (previous != nullptr) {
+        ::setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(result.status, Status::RecoveredFromDamage) << result.message;
+    EXPECT_EQ(ReadFile(SavePath().string() + ".damaged-" + kNowStamp), "scribbled over\n");
+}
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+TEST_F(SqliteSaveStoreTest, ASaveWithOtherNamesBecomesItsOwnFileUnlessTheyAreOurCopies) {
+    struct Case {
+        const char* name;
+        const char* other;  // the other name, from the save's folder
+        bool separated;
+    };
+    for (const Case& c : {Case{"ABackupToolsLinkElsewhere", "../backup/save.db", true},
+                          Case{"ASecondNameBesideIt", "hard.db", true},
+                          Case{"AMoveAsideKilledBeforeItsUnlink", "save.db.damaged-20261201T100000.000Z", false}}) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(scratch_.Path() / "data", ignored);
+        MakeGameSave(SavePath());
+        const fs::path other = SavePath().parent_path() / c.other;
+        fs::create_directories(other.parent_path());
+        fs::create_hard_link(SavePath(), other);
+        const std::string otherBytes = ReadFile(other);
+        const ino_t inode = InodeOf(SavePath());
+
+        SaveOpenResult result = OpenAt(SavePath());
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        EXPECT_EQ(result.message.find("a hard link") != std::string::npos, c.separated) << result.message;
+        EXPECT_EQ(result.message.find('\n'), std::string::npos);
+        EXPECT_EQ(InodeOf(SavePath()) != inode, c.separated);
+        EXPECT_EQ(result.store->GetDouble("goldStash", -1.0), 50.5);
+        result.store->SetDouble("goldStash", 60.0);
+        EXPECT_TRUE(result.store->Close());
+        // The other name keeps the file as it was; a copy of ours is the save itself, as before.
+        if (c.separated) {
+            EXPECT_EQ(ReadFile(other), otherBytes);
+        }
+        EXPECT_EQ(OpenOk()->GetDouble("goldStash", -1.0), 60.0);
+    }
+}
+
+TEST_F(SqliteSaveStoreTest, AStartByAnotherNameAfterAKillTakesTheLogAndLeavesNoStaleOneBehind) {
+    MakeGameSave(SavePath());
+    const fs::path hard = SavePath().parent_path() / "hard.db";
+    fs::create_hard_link(SavePath(), hard);
+    // Killed on save.db after a commit: the commit is in save.db-wal only.
+    RunAndDie(SavePath(), "UPDATE save SET value = 77.0 WHERE key = 'goldStash'");
+
+    // A start by the other name finds that log and goes on from it.
+    {
+        SaveOpenResult result = OpenAt(hard);
+        ASSERT_EQ(result.status, Status::Ok) << result.message;
+        EXPECT_NE(result.message.find("with the log found beside " + SavePath().string()), std::string::npos)
+            << result.message;
+        EXPECT_EQ(result.store->GetDouble("goldStash", -1.0), 77.0);
+        result.store->SetDouble("goldStash", 88.0);
+        EXPECT_TRUE(result.store->Close());
+    }
+    // save.db is the old file with its own log: whole, nothing replayed over pages newer than it.
+    SaveOpenResult first = OpenAt(SavePath());
+    ASSERT_EQ(first.status, Status::Ok) << first.message;
+    EXPECT_EQ(first.store->GetDouble("goldStash", -1.0), 77.0);
+    EXPECT_TRUE(first.store->Close());
+    SaveOpenResult second = OpenAt(hard);
+    ASSERT_EQ(second.status, Status::Ok) << second.message;
+    EXPECT_EQ(second.message, "");
+    EXPECT_EQ(second.store->GetDouble("goldStash", -1.0), 88.0);
+    EXPECT_FALSE(HasSetAsideCopy(SavePath().parent_path()));
 }
 
 // --- When writes fail -----------------------------------------------------------------------------------

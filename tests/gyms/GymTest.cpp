@@ -67,6 +67,7 @@ TEST_F(GymUpgrade, ExactlyEnoughPaysAndTheLevelIsSavedAtOnce) {
         EXPECT_EQ(&upgraded, gym);
         ++raised;
     });
+    const engine::UtcTime stamped = game.store.GetDateTime("savedDateTime", {});
     EXPECT_TRUE(gym->AttemptGymUpgrade());
     EXPECT_EQ(gym->GetGymLevel(), 4);
     EXPECT_EQ(stash->goldStash, 0);
@@ -74,7 +75,7 @@ TEST_F(GymUpgrade, ExactlyEnoughPaysAndTheLevelIsSavedAtOnce) {
     EXPECT_EQ(raised, 1);
     // Written before any global save: a killed game keeps the level.
     EXPECT_EQ(game.store.GetInt("AttackgymLevel", -1), 4);
-    EXPECT_FALSE(game.store.HasKey("savedDateTime"));
+    EXPECT_EQ(game.store.GetDateTime("savedDateTime", {}), stamped);
     EXPECT_EQ(game.analytics.DesignEvents().back(), "OverallGymLevel0:GymUpgraded:Attack:4");
     EXPECT_FALSE(game.haptics.played.empty());
 }
@@ -84,11 +85,12 @@ TEST_F(GymUpgrade, TooFewFossilsRefusesAndChangesNothing) {
     stash->goldStash = 1000;
     stash->fossilStash = 9;
     const std::size_t records = game.analytics.records.size();
+    const int storedLevel = game.store.GetInt("AttackgymLevel", -1);
     EXPECT_FALSE(gym->AttemptGymUpgrade());
     EXPECT_EQ(gym->GetGymLevel(), 3);
     EXPECT_EQ(stash->goldStash, 1000);
     EXPECT_EQ(game.analytics.records.size(), records);
-    EXPECT_FALSE(game.store.HasKey("AttackgymLevel"));
+    EXPECT_EQ(game.store.GetInt("AttackgymLevel", -1), storedLevel);
     EXPECT_EQ(game.scene().gymManager->totalGymUpgrades, 0);
 }
 

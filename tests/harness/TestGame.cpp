@@ -43,6 +43,10 @@ void TestGame::Start() {
 
 void TestGame::Restart(engine::UtcTime now) {
     if (scene_) scene_->OnApplicationQuit();
+    RestartAfterKill(now);
+}
+
+void TestGame::RestartAfterKill(engine::UtcTime now) {
     scene_.reset();
     clock = engine::Clock{};
     clock.FixUtcStart(now);

@@ -23,6 +23,8 @@ public:
     // Builds the scene on the current store (so a second game on the same store is a restart).
     void Start();
     void Restart(engine::UtcTime now);
+    // A restart after a kill: no quit save, the store holds only what the frames wrote.
+    void RestartAfterKill(engine::UtcTime now);
 
     void RunFrame(float dt = kStep);
     void RunFrames(int count, float dt = kStep);

@@ -33,5 +33,18 @@ TEST(SteadyFrame, TapsAndTheirClickEffectsAllocateNothingOnceThePoolIsWarm) {
     EXPECT_EQ(scope.Allocations(), 0);
 }
 
+TEST(SteadyFrame, TheGlobalSaveEveryFewSecondsAllocatesNothing) {
+    harness::TestGame game;
+    game.Start();
+    // Past the first periodic save: every key the save writes exists.
+    game.RunSeconds(7.0f);
+
+    const int writesBefore = game.store.WriteCount();
+    tarvokan::testing::AllocationScope scope;
+    game.RunSeconds(13.0f);  // two more
+    EXPECT_EQ(scope.Allocations(), 0);
+    EXPECT_GT(game.store.WriteCount() - writesBefore, 10);
+}
+
 }  // namespace
 }  // namespace tarvokan

@@ -22,6 +22,7 @@
 #include "tutorial/AnimatedText.h"
 #include "tutorial/DialogueManager.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialPlay.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -31,88 +32,10 @@ using harness::TestGame;
 using testing::HatchOpenEgg;
 using testing::Roster;
 
-// Points that press nothing: the gym floor in the gym, the menu's title bar in the menu.
-constexpr glm::vec2 kFloor{300.0f, 640.0f};
-constexpr glm::vec2 kMenuTitle{300.0f, 90.0f};
-constexpr glm::vec2 kArena{540.0f, 1000.0f};
-
-class TutorialFlow : public ::testing::Test {
-protected:
-    // A new game as a player gets it: the tutorial on, the starter in its egg.
-    void StartNewGame() {
-        game.content.dinosaurs.startup.skipTutorial = false;
-        game.content.dinosaurs.startup.isSkippingEgg = false;
-        game.Start();
-        HatchOpenEgg(game);
-    }
-
-    Scene& scene() { return game.scene(); }
-    TutorialManager& tutorial() { return *scene().tutorialManager; }
-    DialogueManager& dialogue() { return *scene().dialogueManager; }
-    int StoredStep() const { return game.store.GetEnum("activeTutorialStep", -1); }
-    // The step is the expected one, and it is already in the save.
-    void ExpectStep(TutorialStep step) {
-        EXPECT_EQ(tutorial().activeTutorialStep, step);
-        EXPECT_EQ(StoredStep(), static_cast<int>(step));
-    }
-    bool CanvasShown() { return tutorial().tutorialCanvas->enabled; }
-    bool Shown(const std::string& path) { return game.Widget(path).ActiveInHierarchy(); }
-
-    // The dialogue waits for nothing more: its last line is out and it ends by itself or awaits a tap.
-    bool DialogueSettled() { return !dialogue().isReading && !dialogue().nextDialogue; }
-
-    // Taps `point` (a frame apart from the last tap) until `done` holds; fails after maxTaps.
-    void TapUntil(glm::vec2 point, const std::function<bool()>& done, int maxTaps = 40) {
-        for (int tap = 0; tap < maxTaps && !done(); ++tap) {
-            game.TapAt(point);
-            game.RunFrames(2);
-        }
-        ASSERT_TRUE(done()) << "still waiting after " << maxTaps << " taps at step " << StoredStep();
-    }
-    // Taps through the lines of the dialogue that is playing, to where it waits for the final tap or ends.
-    void ReadToTheEnd(glm::vec2 point) {
-        TapUntil(point, [this] { return DialogueSettled(); });
-    }
-    void TapUntilStep(glm::vec2 point, TutorialStep step) {
-        TapUntil(point, [this, step] { return tutorial().activeTutorialStep == step; });
-    }
-    void RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !done(); ++frame) game.RunFrame();
-        ASSERT_TRUE(done()) << "still waiting after " << seconds << " s at step " << StoredStep();
-    }
-
-    // The tutorial's analytics strings, started and completed, in order.
-    std::vector<std::string> StepEvents() const {
-        std::vector<std::string> events;
-        for (const AnalyticsRecord& record : game.analytics.records) {
-            if (record.call != "missionStarted" && record.call != "missionCompleted") continue;
-            const std::string key = "\"missionName\":\"";
-            const std::size_t at = record.fields.find(key);
-            if (at == std::string::npos) continue;
-            const std::size_t begin = at + key.size();
-            const std::string name = record.fields.substr(begin, record.fields.find('"', begin) - begin);
-            events.push_back((record.call == "missionStarted" ? "+" : "-") + name);
-        }
-        return events;
-    }
-
-    // From the gym through the upgrade lesson to the first level-up and the menu lesson's start.
-    void PlayToDinoMenu() {
-        ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::Welcome);
-        TapUntilStep(kFloor, TutorialStep::UpgradeGym);
-        ExpectStep(TutorialStep::UpgradeGym);
-        ReadToTheEnd(kFloor);
-        game.Tap("incomeGymUI.gymButton");
-        ASSERT_EQ(tutorial().activeTutorialStep, TutorialStep::LevelUp);
-        ExpectStep(TutorialStep::LevelUp);
-        ReadToTheEnd(kFloor);
-        ASSERT_TRUE(Shown("tutorialManager.tutorialTapGO"));
-        // Three experience short of the next level: the bar's fills bring it, faster with floor taps.
-        RunUntil([this] { return tutorial().activeTutorialStep == TutorialStep::DinoMenu; }, 60.0f);
-    }
-
-    TestGame game;
-};
+using TutorialFlow = testing::TutorialPlay;
+using testing::kArena;
+using testing::kFloor;
+using testing::kMenuTitle;
 
 TEST_F(TutorialFlow, ANewGameIsLedFromTheEggToTheEndAndEveryStepIsSavedAndReported) {
     StartNewGame();
