@@ -305,9 +305,9 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, Gamepads& pads, bool& mi
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            // The back button goes back: Escape's close of the top panel, not a press of the canvas.
-            if (event.button.button == SDL_BUTTON_X1) {
-                if (event.type == SDL_MOUSEBUTTONDOWN) input.PressKey(engine::Key::Escape);
+            // The back button goes back (Escape's close of the top panel), not a press of the canvas.
+            if (const auto key = KeyFromMouseButton(event.button.button)) {
+                if (event.type == SDL_MOUSEBUTTONDOWN) input.PressKey(*key);
                 break;
             }
             if (event.button.button == SDL_BUTTON_X2) break;
