@@ -26,6 +26,7 @@
 #include "ui/AwayCardUI.h"
 #include "services/AdManager.h"
 #include "ui/UIManager.h"
+#include "tutorial/TutorialManager.h"
 #include "dinosaurs/Dinosaur.h"
 
 namespace tarvokan::app {
@@ -243,6 +244,52 @@ TEST_F(LayoutTour, TheFusionShowcase) {
     for (int step = 0; step < 4; ++step) {
         key = engine::Key::Space;
         LookWhile(3.0f, 10);
+    }
+    EXPECT_EQ(Findings(), 0) << Printed();
+}
+
+}  // namespace
+}  // namespace tarvokan::app
+
+namespace tarvokan::app {
+namespace {
+
+// The guide's lessons in the gym as a new player meets them: the welcome, the upgrade, the first
+// level-up and the call to open the menu, each line judged while its letters appear and once it is out.
+TEST_F(LayoutTour, TheTutorialsLessonsInTheGym) {
+    TestGame game;
+    game.content.dinosaurs.startup.skipTutorial = false;
+    game.content.dinosaurs.startup.isSkippingEgg = false;
+    game.Start();
+    Watch(game);
+    tarvokan::testing::HatchOpenEgg(game);
+    TutorialManager& tutorial = *game.scene().tutorialManager;
+    const glm::vec2 floor{300.0f, 640.0f};
+    const auto tapThrough = [&](TutorialStep until, int taps) {
+        for (int tap = 0; tap < taps && tutorial.activeTutorialStep != until; ++tap) {
+            LookWhile(0.5f, 10);
+            game.TapAt(floor);
+            game.RunFrames(2);
+        }
+    };
+    tapThrough(TutorialStep::UpgradeGym, 40);
+    ASSERT_EQ(tutorial.activeTutorialStep, TutorialStep::UpgradeGym);
+    for (int tap = 0; tap < 10; ++tap) {
+        LookWhile(0.5f, 10);
+        game.TapAt(floor);
+        game.RunFrames(2);
+    }
+    game.Tap("incomeGymUI.gymButton");
+    LookWhile(2.0f, 10);
+    for (int tap = 0; tap < 10; ++tap) {
+        game.TapAt(floor);
+        LookWhile(0.5f, 10);
+    }
+    for (int second = 0; second < 60 && tutorial.activeTutorialStep != TutorialStep::DinoMenu; ++second) LookWhile(1.0f, 30);
+    game.PressKey(engine::Key::E);
+    for (int tap = 0; tap < 10; ++tap) {
+        game.TapAt(floor);
+        LookWhile(0.5f, 10);
     }
     EXPECT_EQ(Findings(), 0) << Printed();
 }
