@@ -17,11 +17,18 @@ using testing::kFloor;
 using testing::kMenuTitle;
 using testing::Roster;
 
-// The second roster entry's egg comes ready at a total gym level of 2.
+// The second roster entry's egg, made ready at a total gym level of 2 (SecondEggAtGymLevelTwo).
 constexpr const char* kReadyHatch = "dinoUI.dinoSelectUIs.1.hatchButton";
 
 class TutorialTraps : public testing::TutorialPlay {
 protected:
+    // Whatever the shipped unlock of the second entry, here its egg is ready at a total gym level of 2,
+    // a few upgrades into the tutorial.
+    void SecondEggAtGymLevelTwo() {
+        DinoInfo& second = game.content.dinosaurs.dinosaurs.at(1);
+        second.unlockType = UnlockType::GymLevel;
+        second.unlockValue = 2;
+    }
     // Upgrades the player buys with gold of their own (the gold key stands for the gym's income) until
     // the second entry's egg is ready.
     void UpgradeGymsOnTheirOwn() {
@@ -59,6 +66,7 @@ protected:
 };
 
 TEST_F(TutorialTraps, AHatchDuringTheEggLessonKeepsTheMenuOpenForTheBattleLesson) {
+    SecondEggAtGymLevelTwo();
     StartNewGame();
     PlayToDinoMenu();
     // In the quiet before the menu lesson the player upgrades another gym.
@@ -82,6 +90,7 @@ TEST_F(TutorialTraps, AHatchDuringTheEggLessonKeepsTheMenuOpenForTheBattleLesson
 }
 
 TEST_F(TutorialTraps, AHatchDuringThePrestigeLessonKeepsTheMenuOpen) {
+    SecondEggAtGymLevelTwo();
     StartAtThePrestigeLesson();
     UpgradeGymsOnTheirOwn();
     TrainToTheMaximum();
