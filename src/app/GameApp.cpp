@@ -14,6 +14,7 @@
 #include "app/DesktopServices.h"
 #include "app/DrawStack.h"
 #include "app/FigureDrawer.h"
+#include "app/Gamepads.h"
 #include "app/FramePacer.h"
 #include "app/IconWriter.h"
 #include "app/LayoutCheck.h"
@@ -39,6 +40,7 @@
 #include "services/DeviceId.h"
 #include "services/HouseAdProvider.h"
 #include "tutorial/DialogueManager.h"
+#include "ui/FocusNavigator.h"
 #include "ui/UIManager.h"
 #include "scene/Palette.h"
 
@@ -253,7 +255,8 @@ std::filesystem::path ScreenshotName(const Scene& scene) {
 
 // The window's pointer, keys and lifecycle for one frame; `touched` tells whether the player gave any
 // input. Returns false when the window closes.
-bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& pendingRelease, bool& touched) {
+bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, Gamepads& pads, bool& minimised, bool& pendingRelease,
+                      bool& touched) {
     engine::Input& input = scene.input;
     if (pendingRelease) {
         input.SetMouseButton(0, false);
@@ -271,6 +274,10 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION: touched = true; break;
         default: break;
+        }
+        if (pads.HandleEvent(event)) {
+            touched = true;
+            continue;
         }
         switch (event.type) {
         case SDL_QUIT: open = false; break;
@@ -299,9 +306,9 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, bool& minimised, bool& p
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
-            // The back button goes back: Escape's close of the top panel, not a press of the canvas.
-            if (event.button.button == SDL_BUTTON_X1) {
-                if (event.type == SDL_MOUSEBUTTONDOWN) input.PressKey(engine::Key::Escape);
+            // The back button goes back (Escape's close of the top panel), not a press of the canvas.
+            if (const auto key = KeyFromMouseButton(event.button.button)) {
+                if (event.type == SDL_MOUSEBUTTONDOWN) input.PressKey(*key);
                 break;
             }
             if (event.button.button == SDL_BUTTON_X2) break;
@@ -509,6 +516,9 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
         return finish(2);
     }
     if (!frontEnd.headless) audio.Open();
+    // Read only with a window: its event queue brings them.
+    Gamepads pads(log);
+    if (!frontEnd.headless) pads.Open();
 
     scene->Start();
     // Paths resolve after start-up, before frame 0: start-up itself may open a scene (the first egg).
@@ -530,6 +540,7 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
     const bool windowed = !frontEnd.headless;
     const bool realTime = windowed && !fixedStep;
     FramePacer pacer(lastTick);
+    auto lastPadTick = lastTick;
     // A fixed step ties game speed to the frame count, so it keeps the full rate.
     IdleRate idleRate(realTime ? options.fpsIdle : IdleRate::kFullRate);
     for (;; ++frame) {
@@ -544,8 +555,13 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
             if (windowed && !DrainWindowEvents()) break;
             if (!tape.ApplyFrame(frame, *scene)) break;
         } else {
-            if (windowed && !PumpWindowEvents(*scene, frontEnd, minimised, pendingRelease, touched)) break;
+            if (windowed && !PumpWindowEvents(*scene, frontEnd, pads, minimised, pendingRelease, touched)) break;
             if (!player.ApplyFrame(frame)) break;
+            // The controllers last, as the mouse and keys: a recording keeps what they did as those.
+            const auto padTick = std::chrono::steady_clock::now();
+            scene->focusNavigator->Queue(pads.TakeFrame(std::chrono::duration<float>(padTick - lastPadTick).count()));
+            lastPadTick = padTick;
+            scene->focusNavigator->Apply(scene->input);
         }
         // Pressed, scripted or replayed alike; a battle or a lesson goes on behind it, letterboxed anew.
         if (windowed && scene->input.GetKeyDown(engine::Key::F11)) ToggleFullscreen(frontEnd);
@@ -561,6 +577,7 @@ int RunGame(const Options& options, std::unique_ptr<Replayer> replayer) {
         lastTick = tick;
         step = tape.Step(frame, step, scene->input);
         scene->RunFrame(step);
+        scene->focusNavigator->Refresh(step);
         // The songs the frame started (or ended) and the loads finished meanwhile, between frames.
         audio.Update(scene->musicPlaylist);
 

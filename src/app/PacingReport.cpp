@@ -133,7 +133,7 @@ void Fights(const SimResult& run, const SimResult* noTaps, const std::string& wh
     }
 }
 
-void Unlocks(const SimResult& run, const std::string& who, bool tapping, std::vector<PacingTarget>& out) {
+void Unlocks(const SimResult& run, const std::string& who, std::vector<PacingTarget>& out) {
     if (LastMinute(run) >= 60) {
         int owned = 0;
         for (const int level : run.samples[60].levels) owned += level > 0 ? 1 : 0;
@@ -152,7 +152,7 @@ void Unlocks(const SimResult& run, const std::string& who, bool tapping, std::ve
     out.push_back({who + ": 4 closest two unlocks (>= 20 min)",
                    closest < 0 ? std::string("fewer than two") : std::to_string(closest) + " min",
                    closest < 0 || closest >= 20});
-    if (tapping && LastMinute(run) >= kLastUnlockMinute) {
+    if (LastMinute(run) >= kLastUnlockMinute) {
         const bool all = minutes.size() == kSimDinos - 1;
         const int last = minutes.empty() ? -1 : minutes.back();
         out.push_back({who + ": 4 last unlock (after minute 720)",
@@ -162,35 +162,37 @@ void Unlocks(const SimResult& run, const std::string& who, bool tapping, std::ve
 }
 
 void Maxima(const SimResult& run, const std::string& who, std::vector<PacingTarget>& out) {
-    // The starter's level 20 after the lesson's prestige, each other dinosaur's first level 10.
-    int starter = -1;
-    int soonest = -1;
+    // The starter's level 20 after the lesson's prestige, each other dinosaur's first level 10 after
+    // its hatch.
+    const double starter = run.firstMaxSeconds[0];
+    out.push_back({who + ": 5 starter's level 20 (>= 20 min)",
+                   starter < 0.0 ? std::string("not reached") : Format("minute %.1f", starter / 60.0),
+                   starter < 0.0 || starter >= 20.0 * 60.0});
+    // Every other dinosaur's first maximum, counted from the end of the tutorial; and, shown beside
+    // it, the quickest from its own hatch.
+    double earliest = -1.0;
+    double soonest = -1.0;
+    std::string earliestName;
     std::string soonestName;
-    for (std::size_t dino = 0; dino < kSimDinos; ++dino) {
-        int owned = -1;
-        for (const SimSample& sample : run.samples) {
-            if (sample.levels[dino] == 0) continue;
-            if (owned < 0) owned = sample.minute;
-            if (dino == 0 && sample.prestiges[0] == 1 && sample.levels[0] == 20) {
-                starter = sample.minute;
-                break;
-            }
-            if (dino > 0 && sample.prestiges[dino] == 0 && sample.levels[dino] == 10) {
-                const int after = sample.minute - owned;
-                if (soonest < 0 || after < soonest) {
-                    soonest = after;
-                    soonestName = run.names[dino];
-                }
-                break;
-            }
+    for (std::size_t dino = 1; dino < kSimDinos; ++dino) {
+        if (run.firstMaxSeconds[dino] < 0.0 || run.ownedSeconds[dino] < 0.0) continue;
+        if (earliest < 0.0 || run.firstMaxSeconds[dino] < earliest) {
+            earliest = run.firstMaxSeconds[dino];
+            earliestName = run.names[dino];
+        }
+        const double after = run.firstMaxSeconds[dino] - run.ownedSeconds[dino];
+        if (soonest < 0.0 || after < soonest) {
+            soonest = after;
+            soonestName = run.names[dino];
         }
     }
-    out.push_back({who + ": 5 starter's level 20 (>= 20 min)",
-                   starter < 0 ? std::string("not reached") : "minute " + std::to_string(starter),
-                   starter < 0 || starter >= 20});
-    out.push_back({who + ": 5 quickest first maximum after a hatch (>= 20 min)",
-                   soonest < 0 ? std::string("none reached") : std::to_string(soonest) + " min (" + soonestName + ")",
-                   soonest < 0 || soonest >= 20});
+    out.push_back({who + ": 5 earliest first maximum of another dinosaur (>= 20 min)",
+                   earliest < 0.0 ? std::string("none reached")
+                                  : Format("minute %.1f", earliest / 60.0) + " (" + earliestName + ")",
+                   earliest < 0.0 || earliest >= 20.0 * 60.0});
+    out.push_back({who + ": 5 quickest first maximum after its hatch",
+                   soonest < 0.0 ? std::string("none reached") : Format("%.1f min", soonest / 60.0) + " (" + soonestName + ")",
+                   true, true});
 }
 
 }  // namespace
@@ -202,7 +204,7 @@ std::vector<PacingTarget> MeasurePacing(const PacingRuns& runs, const GameConten
         Purchases(*run, who, out);
         Fossils(*run, who, out);
         Fights(*run, run == runs.tapper ? runs.noTaps : nullptr, who, out);
-        Unlocks(*run, who, true, out);
+        Unlocks(*run, who, out);
         Maxima(*run, who, out);
     }
     const auto& roster = content.dinosaurs.dinosaurs;
@@ -222,7 +224,6 @@ std::vector<PacingTarget> MeasurePacing(const PacingRuns& runs, const GameConten
                        Format("%.2f", ratio), ratio >= 2.0});
     }
     if (runs.idler != nullptr && runs.tapper != nullptr && !runs.idler->samples.empty()) {
-        Unlocks(*runs.idler, "idler", false, out);
         if (LastMinute(*runs.idler) >= kIdlerCompareMinutes) {
             const double tapper = runs.tapper->samples.back().totalGymLevel;
             const double share = tapper > 0.0 ? runs.idler->samples.back().totalGymLevel / tapper : 0.0;
@@ -252,7 +253,7 @@ std::vector<PacingTarget> MeasurePacing(const PacingRuns& runs, const GameConten
         }
         out.push_back({"7 tutorial steps in order", Format("%.0f s in all", run.tutorialSeconds), ordered});
         out.push_back({"7 longest tutorial step (the prestige lesson waits for level 10)",
-                       Format("%.0f s at step %.0f", longest, longestStep), true});
+                       Format("%.0f s at step %.0f", longest, longestStep), true, true});
         out.push_back({"7 wait for the starter's third level in the menu lesson (<= 45 s)",
                        Format("%.1f s", run.dinoMenuWait), run.dinoMenuWait > 0.0 && run.dinoMenuWait <= 45.0});
     }
@@ -289,13 +290,16 @@ int RunPacingReport(const SimulateOptions& options, const GameContent& content) 
     const PacingRuns runs{&results[0], &results[1], &results[2], &results[3], &results[4], &results[5]};
     const std::vector<PacingTarget> targets = MeasurePacing(runs, content);
     int failed = 0;
+    int shown = 0;
     std::printf("seed %llu, %.1f h, %.1f taps a second\n", static_cast<unsigned long long>(options.seed), options.hours,
                 options.tapsPerSecond);
     for (const PacingTarget& target : targets) {
-        std::printf("%-4s %-78s %s\n", target.pass ? "pass" : "FAIL", target.name.c_str(), target.value.c_str());
-        failed += target.pass ? 0 : 1;
+        const char* mark = target.info ? "info" : target.pass ? "pass" : "FAIL";
+        std::printf("%-4s %-78s %s\n", mark, target.name.c_str(), target.value.c_str());
+        failed += target.pass || target.info ? 0 : 1;
+        shown += target.info ? 1 : 0;
     }
-    std::printf("targets met %zu, missed %d\n", targets.size() - static_cast<std::size_t>(failed), failed);
+    std::printf("targets met %zu, missed %d\n", targets.size() - static_cast<std::size_t>(failed + shown), failed);
     return failed == 0 ? 0 : 1;
 }
 

@@ -12,6 +12,8 @@ struct PacingTarget {
     std::string name;
     std::string value;
     bool pass = false;
+    // Shown for the reading of another row, not a target itself: never counts as missed.
+    bool info = false;
 };
 
 // The runs the targets are measured on, all from the end of the tutorial with one seed.

@@ -222,6 +222,28 @@ void Painter::FillStar(glm::vec2 center, float outerRadius, float innerRadius, f
     FillContour(points, color, &center);
 }
 
+void Painter::FillBeam(engine::Rect rect, float topWidth, float edge, engine::Color top, engine::Color bottom) {
+    if (clippedAway_ || rect.w <= 0.0f || rect.h <= 0.0f || (top.a <= 0.0f && bottom.a <= 0.0f)) return;
+    const float middle = rect.x + 0.5f * rect.w;
+    const float y0 = rect.y;
+    const float y1 = rect.y + rect.h;
+    const float topHalf = 0.5f * std::max(topWidth, 0.0f);
+    const float bottomHalf = 0.5f * rect.w;
+    const float inner = 1.0f - std::clamp(edge, 0.0f, 1.0f);
+    const SDL_Color topColor = ToSdl(top);
+    const SDL_Color bottomColor = ToSdl(bottom);
+    const SDL_Color topClear = ToSdl(top.WithAlpha(0.0f));
+    const SDL_Color bottomClear = ToSdl(bottom.WithAlpha(0.0f));
+    // Four columns at the top and the bottom: the clear outer edges and the lit inner ones.
+    const glm::vec2 t[4] = {{middle - topHalf, y0}, {middle - topHalf * inner, y0}, {middle + topHalf * inner, y0},
+                            {middle + topHalf, y0}};
+    const glm::vec2 b[4] = {{middle - bottomHalf, y1}, {middle - bottomHalf * inner, y1},
+                            {middle + bottomHalf * inner, y1}, {middle + bottomHalf, y1}};
+    const SDL_Color tc[4] = {topClear, topColor, topColor, topClear};
+    const SDL_Color bc[4] = {bottomClear, bottomColor, bottomColor, bottomClear};
+    for (int i = 0; i < 3; ++i) EmitQuad(t[i], t[i + 1], b[i + 1], b[i], tc[i], tc[i + 1], bc[i + 1], bc[i], true);
+}
+
 void Painter::FillStarShaped(std::span<const glm::vec2> points, glm::vec2 center, engine::Color color) {
     if (color.a <= 0.0f || clippedAway_ || points.size() < 3) return;
     FillContour(points, color, &center);

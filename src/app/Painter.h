@@ -48,6 +48,10 @@ public:
                   engine::Color color);
     void FillPolygon(std::span<const glm::vec2> convexPoints, engine::Color color);
     void FillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, engine::Color color);
+    // A cone of light over `rect`: `topWidth` across its top edge, the rect's width at its bottom, `top`
+    // at the top fading to `bottom` at the bottom, and to nothing over the outer `edge` share of its
+    // half width on each side. One gradient, so it shows no steps.
+    void FillBeam(engine::Rect rect, float topWidth, float edge, engine::Color top, engine::Color bottom);
     // A contour that need not be convex but whose every edge is seen from `center` (a tapering tail, a
     // wing's scalloped membrane): one shape, so no seam shows inside it.
     void FillStarShaped(std::span<const glm::vec2> points, glm::vec2 center, engine::Color color);

@@ -117,6 +117,35 @@ std::string ParseDrag(const std::vector<std::string_view>& words, double dt, Scr
     return ParsePointerSeconds(words.back(), dt, command);
 }
 
+// "pad up|down|left|right|b", "pad a [SECONDS]" (held that long, else released on the next frame) and
+// "pad lt|rt SECONDS" (a trigger held down fully).
+std::string ParsePad(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
+    using Button = ScriptCommand::PadButton;
+    constexpr const char* kUsage = "expected 'pad up|down|left|right|b', 'pad a [SECONDS]' or 'pad lt|rt SECONDS'";
+    struct Name {
+        std::string_view word;
+        Button button;
+    };
+    static constexpr Name kNames[] = {{"up", Button::Up},     {"down", Button::Down}, {"left", Button::Left},
+                                      {"right", Button::Right}, {"a", Button::A},       {"b", Button::B},
+                                      {"lt", Button::LeftTrigger}, {"rt", Button::RightTrigger}};
+    const std::size_t argc = words.size() - 3;
+    if (argc < 1 || argc > 2) return kUsage;
+    const Name* name = nullptr;
+    for (const Name& candidate : kNames) {
+        if (candidate.word == words[3]) name = &candidate;
+    }
+    if (name == nullptr) return kUsage;
+    command.kind = ScriptCommand::Kind::Pad;
+    command.padButton = name->button;
+    const bool trigger = name->button == Button::LeftTrigger || name->button == Button::RightTrigger;
+    if (trigger && argc != 2) return "expected 'pad lt|rt SECONDS'";
+    if (!trigger && name->button != Button::A && argc != 1) return "this button takes no time";
+    if (argc == 2) return ParsePointerSeconds(words[4], dt, command);
+    command.endFrame = command.beginFrame + 1;
+    return {};
+}
+
 // Parses one non-empty line into `command`; returns the reason it cannot.
 std::string ParseLine(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
@@ -162,6 +191,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
         command.key = *key;
         return {};
     }
+    if (verb == "pad") return ParsePad(words, dt, command);
     if (verb == "focus") {
         if (argc != 1 || (words[3] != "lost" && words[3] != "gained")) return "expected 'focus lost' or 'focus gained'";
         command.kind = words[3] == "lost" ? Kind::FocusLost : Kind::FocusGained;
@@ -175,7 +205,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
     } else if (verb == "quit") {
         command.kind = Kind::Quit;
     } else {
-        return "unknown command (tap, hold, drag, key, focus, pause, resume, quit)";
+        return "unknown command (tap, hold, drag, key, pad, focus, pause, resume, quit)";
     }
     return {};
 }

@@ -14,9 +14,12 @@
 namespace tarvokan::app {
 
 // One line of an input script: "at 1.5 tap 540 1800", "at 2 hold incomeGymUI.gymButton 0.5",
-// "at 3 drag 540 1400 540 600 0.5", "at 4 drag dinoUI.dinoScrollRect 0 -800 0.5", ...
+// "at 3 drag 540 1400 540 600 0.5", "at 4 drag dinoUI.dinoScrollRect 0 -800 0.5", "at 5 pad down",
+// "at 6 pad a", "at 7 pad rt 0.5" (a controller: the focus stepped, A pressed, a trigger held), ...
 struct ScriptCommand {
-    enum class Kind { Tap, Hold, Drag, Key, FocusLost, FocusGained, Pause, Resume, Quit };
+    enum class Kind { Tap, Hold, Drag, Key, FocusLost, FocusGained, Pause, Resume, Quit, Pad };
+    // A game controller's button, as "pad NAME" names it: a step of the focus, A, B or a trigger.
+    enum class PadButton { Up, Down, Left, Right, A, B, LeftTrigger, RightTrigger };
 
     Kind kind = Kind::Tap;
     int line = 0;
@@ -31,11 +34,15 @@ struct ScriptCommand {
     // Seconds a hold or a drag keeps the pointer down.
     double holdSeconds = 0.0;
     engine::Key key = engine::Key::A;
+    PadButton padButton = PadButton::A;
     // Frames counted from frame 0: the command fires on beginFrame; a pointer is released on endFrame.
     long beginFrame = 0;
     long endFrame = 0;
 
-    bool IsPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
+    // A controller's A presses the pointer too, where the focus is.
+    bool IsPointer() const {
+        return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag || (kind == Kind::Pad && padButton == PadButton::A);
+    }
 };
 
 struct Script {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/FocusNavigator.h"
+
 namespace tarvokan::app {
 
 std::string ScriptPlayer::CheckWidgetPaths() const {
@@ -19,8 +21,48 @@ glm::vec2 ScriptPlayer::PointOf(const ScriptCommand& command) const {
     return widget != nullptr ? widget->CanvasRect().Center() : command.point;
 }
 
+void ScriptPlayer::StartPad(const ScriptCommand& command) {
+    using Button = ScriptCommand::PadButton;
+    PadFrame pad;
+    switch (command.padButton) {
+    case Button::Up: pad.moveY = -1; break;
+    case Button::Down: pad.moveY = 1; break;
+    case Button::Left: pad.moveX = -1; break;
+    case Button::Right: pad.moveX = 1; break;
+    case Button::A:
+        pad.pressDown = true;
+        heldPadA_ = &command;
+        break;
+    case Button::B: pad.back = true; break;
+    case Button::LeftTrigger:
+    case Button::RightTrigger: heldTrigger_ = &command; break;
+    }
+    if (scene_.focusNavigator != nullptr) scene_.focusNavigator->Queue(pad);
+}
+
+void ScriptPlayer::ContinuePads(long frame) {
+    PadFrame pad;
+    if (heldPadA_ != nullptr && heldPadA_->endFrame == frame) {
+        pad.pressUp = true;
+        heldPadA_ = nullptr;
+    }
+    if (heldTrigger_ != nullptr) {
+        if (heldTrigger_->endFrame <= frame) {
+            heldTrigger_ = nullptr;
+        } else {
+            // The left trigger shows what is above, the right what is below, evenly over the time held.
+            const double notches = FocusNavigator::kTriggerNotchesPerSecond * heldTrigger_->holdSeconds /
+                                   static_cast<double>(heldTrigger_->endFrame - heldTrigger_->beginFrame);
+            const bool up = heldTrigger_->padButton == ScriptCommand::PadButton::LeftTrigger;
+            pad.scroll = static_cast<float>(up ? notches : -notches);
+        }
+    }
+    if (pad.Any() && scene_.focusNavigator != nullptr) scene_.focusNavigator->Queue(pad);
+}
+
 bool ScriptPlayer::ApplyFrame(long frame) {
     engine::Input& input = scene_.input;
+    ContinuePads(frame);
     if (activePointer_ != nullptr && activePointer_->kind == ScriptCommand::Kind::Drag) {
         // Evenly from the press to the release, which comes at the far end.
         const ScriptCommand& drag = *activePointer_;
@@ -52,6 +94,10 @@ bool ScriptPlayer::ApplyFrame(long frame) {
         case Kind::Pause: scene_.OnApplicationPause(true); break;
         case Kind::Resume: scene_.OnApplicationPause(false); break;
         case Kind::Quit: keepRunning = false; break;
+        case Kind::Pad:
+            StartPad(command);
+            ContinuePads(frame);
+            break;
         }
         if (!keepRunning) break;
     }

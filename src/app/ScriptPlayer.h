@@ -21,6 +21,9 @@ public:
 
 private:
     glm::vec2 PointOf(const ScriptCommand& command) const;
+    // A pad command's first frame, and a held A's or trigger's frames after it.
+    void StartPad(const ScriptCommand& command);
+    void ContinuePads(long frame);
 
     Script script_;
     Scene& scene_;
@@ -30,6 +33,9 @@ private:
     // Canvas point where the active pointer pressed: a drag moves on from it even when the widget it
     // began on moves away (a scrolled list).
     glm::vec2 pressedAt_{0.0f};
+    // The controller's held A and held trigger, each until its end frame.
+    const ScriptCommand* heldPadA_ = nullptr;
+    const ScriptCommand* heldTrigger_ = nullptr;
 };
 
 }  // namespace tarvokan::app

@@ -35,6 +35,11 @@ std::optional<Key> KeyFromSdl(SDL_Keycode code) {
     return std::nullopt;
 }
 
+std::optional<Key> KeyFromMouseButton(Uint8 button) {
+    if (button == SDL_BUTTON_X1) return Key::Escape;
+    return std::nullopt;
+}
+
 SDL_Keycode SdlFromKey(Key key) {
     const int index = static_cast<int>(key);
     if (key >= Key::A && key <= Key::Z) return SDLK_a + (index - static_cast<int>(Key::A));

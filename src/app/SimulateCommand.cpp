@@ -57,6 +57,8 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateArguments& arguments) {
                       "with the seed; no --strategy needed)");
     command->add_option("--csv", arguments.csv, "Write one row per simulated minute to this file");
     command->add_option("--plot", arguments.plot, "Draw the run's chart into this PNG");
+    command->add_option("--script-out", arguments.scriptOut,
+                        "Write the simulated hands' taps of the game's first start as an input script (--script)");
     return command;
 }
 
@@ -124,7 +126,8 @@ std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, con
         error = "simulate --report writes no --csv or --plot (bench/balance writes the charts)";
         return std::nullopt;
     }
-    for (const auto& [option, file] : {std::pair{"--csv", &arguments.csv}, std::pair{"--plot", &arguments.plot}}) {
+    for (const auto& [option, file] : {std::pair{"--csv", &arguments.csv}, std::pair{"--plot", &arguments.plot},
+                                       std::pair{"--script-out", &arguments.scriptOut}}) {
         if (command.count(option) == 0) continue;
         if (const std::string problem = CheckOutputFile(option, *file, Quoted); !problem.empty()) {
             error = "simulate " + problem;
@@ -133,6 +136,7 @@ std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, con
     }
     options.csv = arguments.csv;
     options.plot = arguments.plot;
+    options.scriptOut = arguments.scriptOut;
     return options;
 }
 

@@ -160,8 +160,12 @@ public:
         minute_ = SimMinute{};
     }
 
+    // Each tap and drag from now on, as lines of an input script (`tarvokan --script`).
+    void Record(std::vector<std::string>* tape) { tape_ = tape; }
+
     void Act() {
         ++frames_;
+        ++runFrames_;
         if (widgetsFor_ != game_.Starts()) {
             widgets_.Find(game_.scene());
             widgetsFor_ = game_.Starts();
@@ -169,6 +173,7 @@ public:
         }
         WatchPurchase();
         WatchFight();
+        WatchMaxima();
         if (fightWait_ > 0) --fightWait_;
         if (dragStep_ > 0) {
             // A drag under way moves evenly, then lets go and gives the list a moment to settle.
@@ -206,7 +211,22 @@ private:
     }
     bool Prestiges() const { return strategy_ == SimStrategy::Prestiger && !inTutorial_; }
 
-    void Tap(glm::vec2 point) { game_.Press(point); }
+    void Tap(glm::vec2 point) {
+        game_.Press(point);
+        if (tape_ != nullptr) tape_->push_back(ScriptLine("tap", point, glm::vec2(0.0f), -1));
+    }
+    // The frame the press lands on is the one this decision runs before, counted from the game's start.
+    std::string ScriptLine(const char* kind, glm::vec2 point, glm::vec2 by, int frames) const {
+        char line[128];
+        const double at = static_cast<double>(runFrames_ - 1) / 60.0;
+        if (frames < 0) {
+            std::snprintf(line, sizeof line, "at %.4f %s %.1f %.1f", at, kind, point.x, point.y);
+        } else {
+            std::snprintf(line, sizeof line, "at %.4f %s %.1f %.1f %.1f %.1f %.4f", at, kind, point.x, point.y, by.x, by.y,
+                          static_cast<double>(frames) / 60.0);
+        }
+        return line;
+    }
     bool TapWidget(const engine::Widget* widget) {
         if (!game_.CanTap(widget)) return false;
         Tap(widget->CanvasRect().Center());
@@ -256,9 +276,30 @@ private:
         battling_ = battling;
     }
 
+    void WatchMaxima() {
+        if (inTutorial_) return;
+        const auto& roster = game_.scene().dinoManager->availableDinosaurs;
+        for (std::size_t i = 0; i < roster.size() && i < kSimDinos; ++i) {
+            const Dinosaur& dino = *roster[i];
+            if (!dino.isUnlocked) continue;
+            if (ownedSeconds_[i] < 0.0) ownedSeconds_[i] = Seconds();
+            const int firstPrestiges = i == 0 ? 1 : 0;
+            if (firstMaxSeconds_[i] < 0.0 && dino.numPrestiges == firstPrestiges && dino.currentLevel >= dino.maxLevel) {
+                firstMaxSeconds_[i] = Seconds();
+            }
+        }
+    }
+
 public:
     std::vector<double> purchases_;
     std::vector<SimFight> fights_;
+    std::array<double, kSimDinos> ownedSeconds_ = MinusOnes();
+    std::array<double, kSimDinos> firstMaxSeconds_ = MinusOnes();
+    static std::array<double, kSimDinos> MinusOnes() {
+        std::array<double, kSimDinos> values{};
+        values.fill(-1.0);
+        return values;
+    }
 
 private:
     void Decide() {
@@ -345,6 +386,7 @@ private:
         dragBy_ = glm::vec2(0.0f, by);
         dragStep_ = 1;
         game_.Press(dragFrom_);
+        if (tape_ != nullptr) tape_->push_back(ScriptLine("drag", dragFrom_, dragBy_, kDragFrames + 1));
         return true;
     }
 
@@ -435,6 +477,8 @@ private:
     SimStrategy strategy_;
     int tapFrames_;
     bool inTutorial_ = false;
+    std::vector<std::string>* tape_ = nullptr;
+    long runFrames_ = 0;  // since the game started, never reset
     SimWidgets widgets_;
     int widgetsFor_ = -1;  // the scene (by HeadlessGame::Starts) the widgets were found in
     int wait_ = 0;
@@ -532,6 +576,8 @@ bool PlayTutorial(HeadlessGame& game, SimPlayer& player, SimResult& result) {
     player.PlayTutorial(false);
     player.purchases_.clear();
     player.fights_.clear();
+    player.ownedSeconds_ = SimPlayer::MinusOnes();
+    player.firstMaxSeconds_ = SimPlayer::MinusOnes();
     player.StartRun();
     if (!tutorial.IsTutorialComplete()) {
         result.error = "the tutorial did not end within " + std::to_string(kMaxTutorialMinutes) +
@@ -580,6 +626,7 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
         result.rarities[i] = roster[i]->dinoInfo.dinoRarity;
     }
     SimPlayer player(game, options.strategy, options.tapsPerSecond);
+    if (!options.scriptOut.empty()) player.Record(&result.script);
     if (!options.fromNewGame && !PlayTutorial(game, player, result)) return result;
     if (options.owned > 1) {
         // Owned as a hatched egg leaves them: the save says so, and the game loads them at its next start.
@@ -588,6 +635,7 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
             keys.push_back(std::string(DinoTypeName(roster[i]->dinoInfo.dinoType)) + "isUnlocked");
         }
         game.Quit();
+        player.Record(nullptr);  // a script plays one start of the game
         for (const std::string& key : keys) game.store().SetBool(key, true);
         game.StartAfter(0.0);
     }
@@ -614,10 +662,12 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
             game.ComeBackAfter(60.0);
             game.scene().dinoManager->TimePlayed(gameplay.numMinutesPlayed);
             ++result.catchUps;
+            player.Record(nullptr);
         } else if (options.strategy == SimStrategy::Idler) {
             // Open for a short session at the start of every period, closed (nothing changes) between.
             if ((minute - 1) % kIdlerPeriodMinutes == 0) {
                 if (!open) {
+                    player.Record(nullptr);
                     const double away = static_cast<double>(kIdlerPeriodMinutes - sessionMinutes) * 60.0;
                     game.StartAfter(away);
                     player.SkipSeconds(away);
@@ -652,6 +702,8 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
     }
     result.purchases = player.purchases_;
     result.fights = player.fights_;
+    result.ownedSeconds = player.ownedSeconds_;
+    result.firstMaxSeconds = player.firstMaxSeconds_;
     return result;
 }
 
@@ -713,6 +765,17 @@ int RunSimulateCommand(const SimulateOptions& options) {
         return 1;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (!options.scriptOut.empty()) {
+        std::string text = "# The simulated hands of `simulate --strategy " + std::string(StrategyName(options.strategy)) +
+                           " --seed " + std::to_string(options.seed) +
+                           "`: replay with --script and --dt 0.0166667 on a new save, --ads off, the same --seed\n";
+        for (const std::string& line : result.script) text += line + '\n';
+        if (std::string why; !engine::WriteWholeFile(options.scriptOut, text, why)) {
+            std::fprintf(stderr, "tarvokan: simulate --script-out: cannot write %s: %s\n", options.scriptOut.c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
     if (!options.csv.empty()) {
         if (const std::string error = WriteSimulationCsv(result, options.csv); !error.empty()) {
             std::fprintf(stderr, "tarvokan: simulate --csv: %s\n", error.c_str());

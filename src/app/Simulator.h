@@ -59,6 +59,10 @@ struct SimResult {
     // Seconds since the start of the run of each upgrade bought.
     std::vector<double> purchases;
     std::vector<SimFight> fights;
+    // Per roster dinosaur, seconds since the start of the run: first owned, and its first maximum
+    // level (the starter's after the lesson's prestige, level 20); -1 for never.
+    std::array<double, kSimDinos> ownedSeconds{};
+    std::array<double, kSimDinos> firstMaxSeconds{};
     long framesRun = 0;
     // Times the game was brought back after a stretch away instead of stepping every frame.
     int catchUps = 0;
@@ -67,6 +71,8 @@ struct SimResult {
     double tutorialSeconds = 0.0;
     double dinoMenuWait = 0.0;
     std::vector<std::pair<int, double>> tutorialSteps;
+    // With --script-out: the hands' taps and drags of the game's first start, as script lines.
+    std::vector<std::string> script;
     // Empty, or why the run could not be played (a tutorial that never ended).
     std::string error;
 };

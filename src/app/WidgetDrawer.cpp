@@ -13,6 +13,8 @@ using engine::Rect;
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kEggPoints = 72;
+// A beam fades out over this share of its half width on each side.
+constexpr float kBeamEdge = 0.45f;
 const Color kSparkleColor = Color::FromHex(0xffd166);
 const Color kRainColor = Color::FromHex(0x9fd8ff);
 constexpr float kRainAlpha = 0.85f;
@@ -313,6 +315,10 @@ void WidgetDrawer::DrawShape(const engine::Image& image, Rect rect, Color color)
             return;
         case engine::Shape::Star:
             painter_.FillStar(center, side * 0.5f, side * 0.24f, rotation, color);
+            return;
+        case engine::Shape::Beam:
+            painter_.FillBeam(rect, image.beamTopWidth * UniformScale(image), kBeamEdge, color,
+                              color.WithAlpha(color.a * image.beamFade));
             return;
     }
 }

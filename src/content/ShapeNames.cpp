@@ -10,7 +10,7 @@ namespace {
 
 using engine::Shape;
 
-constexpr std::array<std::pair<Shape, std::string_view>, 9> kShapeNames = {{
+constexpr std::array<std::pair<Shape, std::string_view>, 10> kShapeNames = {{
     {Shape::Rectangle, "Rectangle"},
     {Shape::RoundedRectangle, "RoundedRectangle"},
     {Shape::Circle, "Circle"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<Shape, std::string_view>, 9> kShapeNames = {{
     {Shape::Gear, "Gear"},
     {Shape::Egg, "Egg"},
     {Shape::Star, "Star"},
+    {Shape::Beam, "Beam"},
 }};
 
 }  // namespace

@@ -71,6 +71,8 @@ public:
     // Did the first touch (or the mouse) hit something on these layers, not over the UI and with no overlay open?
     bool RaycastTouchPosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const;
     bool RaycastMousePosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const;
+    // Whether a ray through the canvas point hits something on these layers.
+    bool HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const;
 
 protected:
     void OnEnable() override;
@@ -81,7 +83,6 @@ private:
     void ELoad();
     // The offline tick count of the start-up, with the away summary begun for it.
     float BeginAway(float passedOfflineSeconds);
-    bool HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const;
 
     Scene& scene_;
     TouchCameraController* touchCameraController_ = nullptr;

@@ -4,7 +4,6 @@
 
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
-#include "tutorial/TutorialManager.h"
 
 namespace tarvokan {
 
@@ -148,10 +147,6 @@ void Options::CloseOptions() {
 }
 
 void Options::Update(float unscaledDelta) {
-    if (optionsButton != nullptr) {
-        const bool shown = scene_.tutorialManager->IsTutorialComplete();
-        if (optionsButton->ActiveSelf() != shown) optionsButton->SetActive(shown);
-    }
     if (!IsOpen()) return;
     for (engine::Toggle* toggle : {music, sound, option3, option4, vibrations}) {
         if (toggle != nullptr) toggle->Animate(unscaledDelta);

@@ -38,7 +38,8 @@ public:
     // "Pop-ups": the dinosaurs' stat popups and the income badge's animation.
     engine::Toggle* option4 = nullptr;
     engine::Toggle* vibrations = nullptr;
-    // The gear in the header; hidden until the tutorial is done, whose masks know nothing of it.
+    // The gear in the header, shown from the first lesson on: the tutorial's darkening covers it where
+    // a lesson needs the screen, and its press is never a tap for the guide's dialogue.
     engine::Button* optionsButton = nullptr;
     engine::Button* closeButton = nullptr;
     // The dimmed screen around the panel: a tap there presses the close button.
@@ -63,7 +64,7 @@ public:
     void CloseOptions();
     void OnApplicationQuit() { ESave(); }
 
-    // The gear's visibility and the knobs' slide, with the unscaled frame time in seconds.
+    // The knobs' slide, with the unscaled frame time in seconds.
     void Update(float unscaledDelta);
 
     bool IsOpen() const { return optionsCanvas != nullptr && optionsCanvas->ActiveSelf(); }

@@ -64,6 +64,7 @@ class SaveNoticeUI;
 class Options;
 class AwayCardUI;
 class TopPanelCloser;
+class FocusNavigator;
 class Dinosaur;
 
 // What the scene is given from outside: the platform's services.
@@ -185,6 +186,8 @@ public:
     AwayCardUI* awayCardUI = nullptr;
     // Escape's answer: the top panel's own close control pressed.
     TopPanelCloser* topPanelCloser = nullptr;
+    // A controller's focus; the front end drives it between frames.
+    FocusNavigator* focusNavigator = nullptr;
     // What the battle flow shows goes through here; nothing is shown until the battle screens exist.
     NullBattleScreens nullBattleScreens;
     BattleScreens* battleScreens = &nullBattleScreens;

@@ -114,6 +114,7 @@ void EggHatching::SetupEgg(Dinosaur& passedDinosaur, bool isTutorialEgg) {
     if (specialBonus != nullptr) WriteBonus(*specialBonus, scaling.specialScaling);
     if (incomeBonus != nullptr) WriteBonus(*incomeBonus, scaling.incomeScaling);
     if (tutorialGO != nullptr) tutorialGO->SetActive(isTutorialEgg);
+    progress.Show(info, eggHP, eggHealthMax);
 
     scene_.uiManager->ToggleGymCanvases(false, false);
     scene_.gameplayManager->ToggleMainCam(false);
@@ -169,6 +170,7 @@ void EggHatching::ShakeEgg() {
 
     eggHP -= 1.0f;
     shakeTimeScale = 0.4f - (eggHP / M) * 0.4f;
+    progress.Refresh(eggHP, M);
 
     if (eggHP >= t80) {
         Shake(kWholeShake.strength, kWholeShake.vibrato);
@@ -236,6 +238,7 @@ void EggHatching::Hatch() {
     if (hatchShatter != nullptr) hatchShatter->SetActive(true);
     shakeTimeScale = 0.0f;
     isHatched = true;
+    progress.Hide();
     scene_.audio.PlaySound("Hatch", "", 1.0f);
     BurstShell();
     DelaySpawn();

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/EggContent.h"
+#include "dinosaurs/EggProgressUI.h"
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
 #include "engine/Widget.h"
@@ -62,6 +63,8 @@ public:
     engine::Text* incomeBonus = nullptr;
     engine::Widget* tutorialGO = nullptr;
     bool isHatched = false;
+    // The lower half while the egg is tapped: rarity, name hint and taps.
+    EggProgressUI progress;
 
     // The view of this egg: its canvas, the shell, the continue button, the dinosaur's portrait (built
     // for DinoSelectUI::ShowPortrait) and the point on it where the roar's effect appears.

@@ -116,7 +116,9 @@ public:
 };
 
 // What an image draws: the front end turns each shape into geometry.
-enum class Shape { Rectangle, RoundedRectangle, Circle, Ring, Coin, Fossil, Gear, Egg, Star };
+// A beam is a cone of light: narrow across the widget's top, its full width at the bottom, its colour
+// fading smoothly down it and out to both sides.
+enum class Shape { Rectangle, RoundedRectangle, Circle, Ring, Coin, Fossil, Gear, Egg, Star, Beam };
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class Image : public Widget {
@@ -131,6 +133,10 @@ public:
     float fillOrigin = 0.0f;
     // For rings: width of the band in canvas units.
     float thickness = 0.0f;
+    // For beams: width across the top in canvas units, and the share of the colour's alpha left at the
+    // bottom.
+    float beamTopWidth = 0.0f;
+    float beamFade = 1.0f;
 };
 
 // Press on pointer down, click on a release over the same button; both only while interactable.

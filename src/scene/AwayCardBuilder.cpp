@@ -84,6 +84,7 @@ void BuildAwayCard(Scene& scene, UiBuilder& ui) {
         ui.AddButton(canvas, "awayCard.background", vec2(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f),
                      vec2(kCanvasWidth, kCanvasHeight), kDim, 0.0f);
     background.shape = Shape::Rectangle;
+    background.takesFocus = false;
     view.background = &background;
 
     // Everything else is placed from the content's pivot, the canvas's middle; the opening sizes the

@@ -39,6 +39,9 @@ constexpr Color kSpotlight = Color::FromHex(0xfff4cf);
 constexpr Color kCrackCore = Color::FromHex(0xfffbe8);
 constexpr Color kContinue = Color::FromHex(0x2a9d8f);
 constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
+// The rarities' card colours, common to legendary.
+constexpr Color kRarityColours[EggProgressUI::kRarities] = {Color::FromHex(0x6b8f71), Color::FromHex(0x3a86ff),
+                                                            Color::FromHex(0x8338ec), Color::FromHex(0xffbe0b)};
 
 constexpr float kCrackCoreWidth = 9.0f;
 constexpr float kCrackGlowWidth = 26.0f;
@@ -72,14 +75,11 @@ void BuildRoom(UiBuilder& ui, engine::Canvas& canvas) {
                 Shape::Rectangle, kRoom);
     ui.AddDecoration(canvas, "eggHatching.backWall", vec2(kCanvasWidth / 2, kFloorY / 2), vec2(kCanvasWidth, kFloorY),
                      Shape::Rectangle, kBackWall);
-    // One spotlight from above: a soft beam of overlapping light ellipses widening towards the floor,
-    // and its pool on the floor.
-    constexpr int kBeamSteps = 16;
-    for (int i = 0; i < kBeamSteps; ++i) {
-        const float t = static_cast<float>(i) / (kBeamSteps - 1);
-        ui.AddDecoration(canvas, "eggHatching.spotlightBeam" + std::to_string(i), vec2(540.0f, 120.0f + t * 900.0f),
-                         vec2(180.0f + t * 620.0f, 220.0f + t * 120.0f), Shape::Circle, kSpotlight.WithAlpha(0.02f));
-    }
+    // One spotlight from above: a cone of light widening towards the floor, and its pool on the floor.
+    engine::Image& beam = ui.AddDecoration(canvas, "eggHatching.spotlightBeam", vec2(540.0f, 0.5f * (20.0f + kFloorY)),
+                                           vec2(860.0f, kFloorY - 20.0f), Shape::Beam, kSpotlight.WithAlpha(0.2f));
+    beam.beamTopWidth = 200.0f;
+    beam.beamFade = 0.4f;
     ui.AddDecoration(canvas, "eggHatching.spotlightLamp", vec2(540.0f, 12.0f), vec2(200.0f, 60.0f), Shape::Circle,
                      kSpotlight.WithAlpha(0.6f));
     ui.AddDecoration(canvas, "eggHatching.spotlightPool", vec2(540.0f, kFloorY + 10.0f), vec2(820.0f, 220.0f),
@@ -209,6 +209,40 @@ void BuildStatsPanel(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, EggHat
     panel.SetActive(false);
 }
 
+// The lower half while the egg is tapped: which rarity it is, who might be inside, and how many taps
+// it has had of the taps it takes.
+void BuildProgressPanel(UiBuilder& ui, engine::Canvas& canvas, EggHatching& hatching) {
+    EggProgressUI& progress = hatching.progress;
+    engine::Image& panel = ui.AddImage(canvas, "eggHatching.progress", vec2(540.0f, 1540.0f), vec2(900.0f, 420.0f),
+                                       Shape::RoundedRectangle, palette::kPanel);
+    panel.cornerRadius = palette::kPanelCorner;
+    panel.blocksPointer = false;  // every tap on the screen is a hit on the egg
+    progress.panel = &panel;
+    progress.rarityTMP = &ui.AddText(panel, "eggHatching.progress.rarity", vec2(0.0f, -140.0f), vec2(820.0f, 64.0f), 52.0f);
+    progress.rarityTMP->text.reserve(16);
+    engine::Text& ask = ui.AddText(panel, "eggHatching.progress.ask", vec2(0.0f, -78.0f), vec2(820.0f, 44.0f), 34.0f);
+    ask.face = engine::FontFace::Condensed;
+    ask.text = "Who is inside?";
+    progress.nameHintTMP = &ui.AddText(panel, "eggHatching.progress.nameHint", vec2(0.0f, -4.0f), vec2(820.0f, 80.0f), 60.0f);
+    progress.nameHintTMP->text.reserve(32);
+    engine::Image& track = ui.AddDecoration(panel, "eggHatching.progress.track", vec2(0.0f, 88.0f), vec2(700.0f, 30.0f),
+                                            Shape::RoundedRectangle, Color{0.0f, 0.0f, 0.0f, 0.3f}, 15.0f);
+    engine::Image& fill = ui.AddDecoration(track, "eggHatching.progress.fill", vec2(0.0f), vec2(700.0f, 30.0f),
+                                           Shape::RoundedRectangle, palette::kText, 15.0f);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    progress.tapsFill = &fill;
+    progress.tapsTMP = &ui.AddText(panel, "eggHatching.progress.taps", vec2(0.0f, 150.0f), vec2(820.0f, 50.0f), 38.0f);
+    progress.tapsTMP->text.reserve(24);
+    // The rarity's colour one step lighter, so it reads on the panel.
+    for (int rarity = 0; rarity < EggProgressUI::kRarities; ++rarity) {
+        const std::size_t i = static_cast<std::size_t>(rarity);
+        progress.rarityFillColours[i] = kRarityColours[i];
+        progress.rarityTextColours[i] = engine::Lighter(kRarityColours[i], 0.45f);
+    }
+    panel.SetActive(false);
+}
+
 void RegisterShoutPool(Scene& scene, UiBuilder& ui) {
     engine::Widget* storage = scene.uiManager->miscCanvas;
     if (storage == nullptr) return;
@@ -251,6 +285,7 @@ EggHatching& BuildEggScene(Scene& scene, engine::SceneObject& rosterNode) {
     BuildPortrait(ui, canvas, hatching);
     BuildHint(ui, canvas, hatching);
     BuildStatsPanel(scene, ui, canvas, hatching);
+    BuildProgressPanel(ui, canvas, hatching);
     // Built after the start: the component's enable has to be asked for.
     hatching.SetEnabled(true);
     return hatching;

@@ -56,7 +56,7 @@ constexpr RowText kRows[kRowCount] = {
     // Its line changes with the switch (Options::kRemindersOffText).
     {"options.remindersToggle", "Option3", "Reminders", Options::kRemindersOnText.data()},
     {"options.popupsToggle", "Option4", "Pop-ups", "Stat pop-ups and the income animation"},
-    {"options.vibrationsToggle", "Vibrations", "Vibrations", "A buzz on every press"},
+    {"options.vibrationsToggle", "Vibrations", "Vibrations", "A buzz on every press, on phones"},
 };
 
 engine::Toggle& AddRow(UiBuilder& ui, engine::Widget& rows, const RowText& row, int index,
@@ -94,8 +94,6 @@ void BuildGear(UiBuilder& ui, UIManager& manager, Options& options) {
                      kGearBacking);
     ui.AddDecoration(button, "headerCanvas.optionsButton.gear", vec2(0.0f), vec2(kGearSide), Shape::Gear,
                      palette::kFossil);
-    // Shown once the tutorial is done (Options::Update).
-    button.SetActive(false);
     options.optionsButton = &button;
 }
 

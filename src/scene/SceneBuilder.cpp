@@ -16,6 +16,7 @@
 #include "scene/BattleScreenBuilder.h"
 #include "scene/DinoMenuBuilder.h"
 #include "scene/EggBuilder.h"
+#include "scene/FocusBuilder.h"
 #include "scene/GymEquipmentBuilder.h"
 #include "scene/GymRoomBuilder.h"
 #include "scene/GymScreenBuilder.h"
@@ -240,6 +241,7 @@ void BuildUi(Scene& scene) {
     BuildReviewPrompt(scene, ui);
     BuildSaveNotice(scene, ui);
     BuildAdCard(scene, ui);
+    BuildFocusHighlight(scene, ui);
     engine::Canvas& misc = ui.AddScreenCanvas("miscCanvas", 100);
     manager.miscCanvas = &misc;
     BuildClickerPool(scene, ui, misc);

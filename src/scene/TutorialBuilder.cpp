@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Options.h"
 #include "dinosaurs/DinoInfo.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/DinoUI.h"
@@ -331,6 +332,9 @@ void BuildTutorial(Scene& scene, UiBuilder& ui) {
     scene.dialogueManager = &dialogue;
     dialogue.listener = &tutorial;
     tutorial.dialogueManager = &dialogue;
+    dialogue.uiEvents = scene.uiEvents.get();
+    dialogue.ownCanvas = &canvas;
+    if (scene.options != nullptr) dialogue.screenOpener = scene.options->optionsButton;
 
     engine::Image& guideObject = ui.AddGroup(canvas, "tutorialManager.guide", vec2(0.0f), vec2(0.0f));
     TutorialDino& guide = guideObject.AddComponent<TutorialDino>();

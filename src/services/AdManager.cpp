@@ -1,6 +1,7 @@
 #include "services/AdManager.h"
 
 #include "core/GameplayManager.h"
+#include "core/Options.h"
 #include "core/Scene.h"
 
 namespace tarvokan {
@@ -35,7 +36,7 @@ void AdManager::Update(float deltaTime) {
     if (!isTutorialComplete || isShowingAd) return;
     adTimer += deltaTime;
     if (adTimer < kInterstitialInterval) return;
-    if (scene_.gameplayManager->GetGymStatus() && provider_.IsReady(AdKind::Interstitial)) {
+    if (scene_.gameplayManager->GetGymStatus() && !AreSettingsOpen() && provider_.IsReady(AdKind::Interstitial)) {
         showInterstitial();
         return;
     }
@@ -44,8 +45,14 @@ void AdManager::Update(float deltaTime) {
     isRetrying_ = true;
 }
 
+bool AdManager::AreSettingsOpen() const {
+    // The settings screen is no part of the gym's status, which the training loop shares: only an ad
+    // waits for it, and the retry brings a due card once it closes.
+    return scene_.options != nullptr && scene_.options->IsOpen();
+}
+
 void AdManager::EnterGym() {
-    if (isTutorialComplete && adTimer >= kEarlyShowTime && provider_.IsReady(AdKind::Interstitial)) {
+    if (isTutorialComplete && adTimer >= kEarlyShowTime && !AreSettingsOpen() && provider_.IsReady(AdKind::Interstitial)) {
         showInterstitial();
     }
 }

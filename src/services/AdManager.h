@@ -60,6 +60,7 @@ protected:
     void OnDisable() override;
 
 private:
+    bool AreSettingsOpen() const;
     void OnAdClosed();
     void OnAdLoaded() {}
     void OnAdLoadFail();

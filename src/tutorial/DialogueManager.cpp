@@ -1,6 +1,7 @@
 #include "tutorial/DialogueManager.h"
 
 #include "engine/Input.h"
+#include "engine/UiEventSystem.h"
 #include "tutorial/AnimatedText.h"
 #include "tutorial/DialogueData.h"
 #include "tutorial/DialogueListener.h"
@@ -47,8 +48,21 @@ void DialogueManager::ClearText() {
     if (animatedText != nullptr) animatedText->ClearShownText();
 }
 
+bool DialogueManager::IsForAnotherScreen(int fingerId) const {
+    if (uiEvents == nullptr) return false;
+    const engine::Widget* pressed = uiEvents->PressedBy(fingerId);
+    if (pressed == nullptr) return false;
+    for (const engine::SceneObject* node = pressed; node != nullptr; node = node->Parent()) {
+        if (node == screenOpener) return true;
+        const auto* canvas = dynamic_cast<const engine::Canvas*>(node);
+        if (canvas != nullptr) return ownCanvas != nullptr && canvas->sortOrder > ownCanvas->sortOrder;
+    }
+    return false;
+}
+
 void DialogueManager::Update() {
     if (!inDialogue || input_.TouchCount() == 0 || input_.GetTouch(0).phase != engine::TouchPhase::Began) return;
+    if (IsForAnotherScreen(input_.GetTouch(0).fingerId)) return;
     // Without lines nothing was shown, so there is nothing to rush, continue or leave.
     const int lineCount = LineCount();
     if (lineCount == 0 || animatedText == nullptr) return;

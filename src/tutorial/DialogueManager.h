@@ -6,9 +6,12 @@
 namespace tarvokan {
 
 namespace engine {
+class Canvas;
 class Image;
 class Input;
 class Text;
+class UiEventSystem;
+class Widget;
 }  // namespace engine
 
 class AnimatedText;
@@ -41,6 +44,12 @@ public:
     engine::Text* nameText = nullptr;
     // Who hears the steps and the end of the dialogue.
     DialogueListener* listener = nullptr;
+    // A touch that presses something on a screen drawn above the guide's canvas (the settings, the
+    // review prompt, an ad) belongs to that screen, and so does a press on the control that opens the
+    // settings: neither rushes nor ends a line. Null: every touch that begins is the dialogue's.
+    const engine::UiEventSystem* uiEvents = nullptr;
+    const engine::Canvas* ownCanvas = nullptr;
+    const engine::Widget* screenOpener = nullptr;
 
     // Starts the guide's dialogue from its first line; no step call is made for line 0.
     void PlayCurrentTutorialText(bool passedCanExit);
@@ -62,6 +71,7 @@ protected:
 
 private:
     int LineCount() const;
+    bool IsForAnotherScreen(int fingerId) const;
     void ShowContinueArrow(bool show);
 
     engine::Input& input_;

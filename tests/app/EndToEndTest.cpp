@@ -674,11 +674,12 @@ protected:
 TEST_F(LayoutCheckRun, TheLastFrameOrEveryFrameIsJudgedAndCounted) {
     test::RunResult run = Run("--headless --save s.db --frames 30 --check-layout");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("layout: 1 frames, 2 texts, 0 findings"), std::string::npos) << run.out;
+    // The first egg: its hint (two lines) and its progress panel (four).
+    EXPECT_NE(run.out.find("layout: 1 frames, 6 texts, 0 findings"), std::string::npos) << run.out;
 
     run = Run("--headless --save t.db --frames 30 --check-layout --draw-every-frame");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("layout: 30 frames, 60 texts, 0 findings"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("layout: 30 frames, 180 texts, 0 findings"), std::string::npos) << run.out;
 }
 
 }  // namespace

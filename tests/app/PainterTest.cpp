@@ -188,6 +188,34 @@ TEST_F(PainterTest, PartialRingCoversOnlyItsSweep) {
     EXPECT_EQ(canvas_.At(540, 960), (Rgb{0, 0, 0}));
 }
 
+// A beam of light fades down its middle and out to its sides in one gradient: no step between two
+// rows or two columns is more than a shade, where stacked shapes jump at every edge.
+TEST_F(PainterTest, ABeamFadesSmoothlyDownAndOutWithoutSteps) {
+    canvas_.Paint().Clear(Color::FromHex(0x000000));
+    canvas_.Paint().FillBeam({140.0f, 100.0f, 800.0f, 1000.0f}, 200.0f, 0.45f, Color::FromHex(0xffffff, 0.8f),
+                             Color::FromHex(0xffffff, 0.2f));
+    canvas_.ReadBack();
+    int previous = canvas_.At(540, 110).r;
+    EXPECT_GT(previous, 150);
+    for (int y = 112; y < 1090; y += 2) {
+        const int value = canvas_.At(540, y).r;
+        EXPECT_LE(value, previous + 1) << "row " << y;
+        EXPECT_GE(value, previous - 3) << "row " << y;
+        previous = value;
+    }
+    EXPECT_LT(canvas_.At(540, 1085).r, 70);
+    // Across a row near the bottom: brightest in the middle, fading to nothing at its side (x 910 there).
+    previous = canvas_.At(540, 1000).r;
+    for (int x = 542; x < 896; x += 2) {
+        const int value = canvas_.At(x, 1000).r;
+        EXPECT_LE(value, previous + 1) << "column " << x;
+        EXPECT_GE(value, previous - 3) << "column " << x;
+        previous = value;
+    }
+    EXPECT_LE(canvas_.At(916, 1000).r, 2);
+    EXPECT_EQ(canvas_.At(540, 90).r, 0);
+}
+
 TEST_F(PainterTest, StarHasItsPointsAndNotTheGapsBetween) {
     canvas_.Paint().Clear(Color::FromHex(0x000000));
     canvas_.Paint().FillStar({540.0f, 960.0f}, 300.0f, 130.0f, 0.0f, Color::FromHex(0xffffff));

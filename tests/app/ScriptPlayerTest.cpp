@@ -26,8 +26,7 @@ void Play(harness::TestGame& game, const std::string& text, double seconds) {
         engine::Input& input = game.scene().input;
         input.BeginFrame();
         if (!player.ApplyFrame(frame)) break;
-        input.MirrorMouseAsTouch();
-        game.scene().RunFrame(harness::TestGame::kStep);
+        game.FinishFrame(harness::TestGame::kStep);
     }
 }
 
@@ -65,6 +64,19 @@ TEST(ScriptedDrag, OnTheFloorItPansTheGymCameraAndATapDoesNot) {
         // Dragged left, the floor follows the finger: the rig goes the other way, to the right.
         EXPECT_EQ(after.x > before.x + 0.1f, c.pans) << before.x << " to " << after.x;
     }
+}
+
+TEST(ScriptedPad, StepsPressesScrollsAndGoesBackAsAControllerWould) {
+    harness::TestGame game;
+    game.Start();
+    game.RunFrames(2);
+    const auto& list = static_cast<const engine::ScrollView&>(game.Widget("dinoUI.dinoScrollRect"));
+    // The first push shows the focus on the menu button; A opens the menu, the right trigger scrolls it.
+    Play(game, "at 0.1 pad up\nat 0.2 pad a\nat 0.8 pad rt 0.5\n", 1.5);
+    EXPECT_TRUE(game.scene().uiManager->dinoUI->IsShown());
+    EXPECT_GT(list.scrollOffset, 200.0f);
+    Play(game, "at 0.1 pad b\n", 0.5);
+    EXPECT_FALSE(game.scene().uiManager->dinoUI->IsShown());
 }
 
 TEST(ScriptedQuit, ThatRanIsNotReportedAsLateAndWhatNeverRanIs) {

@@ -121,6 +121,11 @@ TEST(Script, BadLinesNameTheirNumberAndText) {
         {"at 1 drag a.b 0 -5 -1\n", "script line 1: at 1 drag a.b 0 -5 -1: the time held"},
         {"at 1 drag a.b up 5 1\n", "script line 1: at 1 drag a.b up 5 1: the offset must be"},
         {"at 1 drag 1 1 x 2 1\n", "script line 1: at 1 drag 1 1 x 2 1: the points must be"},
+        {"at 1 pad x\n", "script line 1: at 1 pad x: expected 'pad up|down|left|right|b'"},
+        {"at 1 pad lt\n", "script line 1: at 1 pad lt: expected 'pad lt|rt SECONDS'"},
+        {"at 1 pad up 1\n", "script line 1: at 1 pad up 1: this button takes no time"},
+        {"at 1 pad a -1\n", "script line 1: at 1 pad a -1: the time held"},
+        {"at 1 pad a 0.5\nat 1.2 tap 1 1\n", "script line 2: at 1.2 tap 1 1: overlaps"},
     };
     for (const Case& c : cases) {
         const ScriptParse parse = ParseScript(c.text, kDt);

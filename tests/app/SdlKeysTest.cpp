@@ -29,5 +29,12 @@ TEST(SdlKeys, KeypadCountsAsTheMainKeysAndOthersAreIgnored) {
     EXPECT_EQ(SdlFromKey(engine::Key::Count), SDLK_UNKNOWN);
 }
 
+TEST(SdlKeys, TheMouseBackButtonIsEscapeAndTheOthersAreNoKey) {
+    EXPECT_EQ(KeyFromMouseButton(SDL_BUTTON_X1), engine::Key::Escape);
+    for (const Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_X2}) {
+        EXPECT_FALSE(KeyFromMouseButton(button).has_value()) << static_cast<int>(button);
+    }
+}
+
 }  // namespace
 }  // namespace tarvokan::app

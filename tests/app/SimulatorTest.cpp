@@ -1,6 +1,6 @@
 // The balance simulator: the strategies play the real game, the CSV has one row per simulated minute
-// in a fixed shape, the chart is a readable PNG, the idle catch-up stays near stepping every frame, and
-// every option is range-checked in one line.
+// in a fixed shape, the chart is a readable PNG, the idle catch-up stays near stepping every frame,
+// every option is range-checked in one line, and a few hours of play keep the pacing targets.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "app/BalanceChart.h"
 #include "app/CommandLine.h"
+#include "app/PacingReport.h"
 #include "app/ShellText.h"
 #include "app/Simulator.h"
 #include "engine/ScratchDirectory.h"
@@ -206,6 +207,7 @@ TEST(Simulator, EveryOptionIsRangeCheckedInOneLine) {
         {{"--strategy", "greedy", "--every-frame"}, "--every-frame is for --strategy idle"},
         {{"--strategy", "idle", "--csv", folder + "/none/run.csv"}, "--csv"},
         {{"--strategy", "idle", "--plot", folder}, "--plot"},
+        {{"--strategy", "tapper", "--script-out", folder}, "--script-out"},
         {{"--strategy", "idle", "--csv", folder + "/a", "--plot", folder + "/a"}, "the same file"},
         {{"--strategy", "idle", "--speed", "2"}, "--speed"},
     };
@@ -231,6 +233,67 @@ TEST(Simulator, EveryOptionIsRangeCheckedInOneLine) {
     EXPECT_DOUBLE_EQ(parsed.options->simulate->hours, 0.5);
     EXPECT_DOUBLE_EQ(parsed.options->simulate->tapsPerSecond, 0.0);
     EXPECT_FALSE(parsed.options->simulate->fromNewGame);
+}
+
+// The shipped content keeps its pacing: a few simulated hours of the standard players, measured as the
+// balance report measures them, meet every target that span can show and the content meets today.
+SimResult PlayPaced(SimStrategy strategy, double hours, double tapsPerSecond = 4.0, bool everyFrame = false) {
+    SimulateOptions options;
+    options.strategy = strategy;
+    options.hours = hours;
+    options.tapsPerSecond = tapsPerSecond;
+    options.everyFrame = everyFrame;
+    options.seed = 3;
+    SimResult result = Simulate(options, Content());
+    EXPECT_EQ(result.error, "");
+    return result;
+}
+
+TEST(Pacing, FourHoursOfTheTapperAndThePrestigerKeepTheTargetsTheContentMeets) {
+    const SimResult tapper = PlayPaced(SimStrategy::Tapper, 4.0);
+    const SimResult prestiger = PlayPaced(SimStrategy::Prestiger, 4.0);
+    const SimResult noTaps = PlayPaced(SimStrategy::Tapper, 4.0, 0.0);
+    const SimResult caughtUp = PlayPaced(SimStrategy::Idle, 1.0);
+    const SimResult stepped = PlayPaced(SimStrategy::Idle, 1.0, 4.0, true);
+    PacingRuns runs;
+    runs.tapper = &tapper;
+    runs.prestiger = &prestiger;
+    runs.noTaps = &noTaps;
+    runs.idleCaughtUp = &caughtUp;
+    runs.idleStepped = &stepped;
+    const std::vector<PacingTarget> targets = MeasurePacing(runs, Content());
+
+    // The rows the content is tuned to pass; the others are measured in bench/balance and their misses
+    // explained where the tuning is written up.
+    const std::vector<std::string> kept = {
+        "tapper: 1 median wait between purchases, minutes 0-10",
+        "tapper: 1 median wait between purchases, minutes 10-60",
+        "tapper: 1 median wait between purchases, minutes 60-240",
+        "tapper: 1 longest wait",
+        "tapper: 1 minutes with gold over 10x",
+        "tapper: 3 median fight",
+        "tapper: 3 fights with an ability used",
+        "tapper: 3 fight without taps",
+        "tapper: 4 owned at minute 60",
+        "tapper: 4 closest two unlocks",
+        "prestiger: 1 median wait between purchases, minutes 0-10",
+        "prestiger: 1 longest wait",
+        "prestiger: 4 owned at minute 60",
+        "prestiger: 4 closest two unlocks",
+        "4 first three unlocks",
+        "5 prestiger's income over the tapper's",
+        "6 idle caught up against stepped every frame",
+        "7 tutorial steps in order",
+    };
+    for (const std::string& prefix : kept) {
+        bool found = false;
+        for (const PacingTarget& target : targets) {
+            if (target.name.rfind(prefix, 0) != 0) continue;
+            found = true;
+            EXPECT_TRUE(target.pass) << target.name << ": " << target.value;
+        }
+        EXPECT_TRUE(found) << prefix;
+    }
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST(BattleFrames, ASteadyBattleFrameWithTapsAllocatesNothing) {
     // Neither side may win while measuring.
     starter.currentHealth = 1e12;
     battle.GetEnemyDino()->currentHealth = 1e12;
-    for (int i = 0; i < 60; ++i) game.TapAt(kBattlePoint);
+    // Long enough for each side's first blow, special and popup to have taken its pooled object.
+    for (int i = 0; i < 300; ++i) game.TapAt(kBattlePoint);
     tarvokan::testing::AllocationScope scope;
     for (int i = 0; i < 120; ++i) game.TapAt(kBattlePoint);
     EXPECT_TRUE(battle.isBattling);

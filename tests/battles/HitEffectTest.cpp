@@ -122,11 +122,11 @@ TEST_F(HitEffectTest, ABasicHitBurstsOnTheFoeInTheAttackersColoursLivesItsTimeAn
     EXPECT_GE(lived, HitEffect::kLifetime - harness::TestGame::kStep);
     EXPECT_LE(lived, HitEffect::kLifetime + 2.0f * harness::TestGame::kStep);
     EXPECT_FALSE(first->Owner().ActiveSelf());
-    EXPECT_EQ(game.scene().pool.ActiveCount(BasicName()), 0);
 
-    // The next blow takes the free burst again rather than building another.
+    // Once every burst is back (the other side's blow may have come meanwhile), the next blow takes a
+    // free burst again rather than building another.
+    ASSERT_TRUE(RunUntil([&] { return game.scene().pool.ActiveCount(BasicName()) == 0; }, 3.0f));
     ASSERT_TRUE(RunUntil([&] { return !LiveNamed(game, BasicName()).empty(); }, 3.0f));
-    EXPECT_EQ(LiveNamed(game, BasicName()).front(), first);
     EXPECT_LT(LiveNamed(game, BasicName()).front()->Progress(), 0.1f);
     EXPECT_EQ(game.scene().pool.TotalCount(BasicName()), pooled);
 }

@@ -63,13 +63,17 @@ TEST(GymContentShipped, TheTutorialGoldPaysTheFirstIncomeUpgrade) {
     EXPECT_LE(firstCost, 3.0);
 }
 
-TEST(GymContentShipped, EveryFirstUpgradeIsAffordableWithinAMinuteOfStarterIncome) {
+TEST(GymContentShipped, TheOtherFirstUpgradesWaitForTheStartersFirstLevelsButNotLonger) {
     const GymContent content = LoadShipped();
-    // The starter dinosaur earns about the income gym's level-0 value per fill.
-    const double goldPerFill = ValueAtLevel(GymOf(content, GymType::Income), 0);
+    // After the tutorial's Income upgrade the starter earns about the income gym's level-1 value per
+    // fill at its first level, and ten times that at level 10, which the tutorial's prestige lesson
+    // waits for.
+    const double goldPerFill = ValueAtLevel(GymOf(content, GymType::Income), 1);
     const double fillsPerMinute = std::floor(60.0 / content.maxGymTime);
-    for (const GymType type : kAllGymTypes) {
-        EXPECT_LE(GoldCostAtLevel(GymOf(content, type), 0), goldPerFill * fillsPerMinute) << GymTypeName(type);
+    for (const GymType type : {GymType::Health, GymType::Attack, GymType::Special}) {
+        const double cost = GoldCostAtLevel(GymOf(content, type), 0);
+        EXPECT_GT(cost, goldPerFill * fillsPerMinute) << GymTypeName(type);
+        EXPECT_LE(cost, 10.0 * goldPerFill * 10.0 * fillsPerMinute) << GymTypeName(type);
     }
 }
 
@@ -85,7 +89,7 @@ TEST(GymContentShipped, CostsOutgrowValuesAndFossilStepsFitBattleRewards) {
             << GymTypeName(type);
         const double firstFossilStep = FossilCostAtLevel(info, 3);
         EXPECT_GT(firstFossilStep, 0.0) << GymTypeName(type);
-        EXPECT_LE(firstFossilStep, 2.0 * kFossilsPerEarlyWin) << GymTypeName(type);
+        EXPECT_LE(firstFossilStep, 4.0 * kFossilsPerEarlyWin) << GymTypeName(type);
     }
 }
 

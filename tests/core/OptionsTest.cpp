@@ -238,23 +238,17 @@ TEST(Options, OpeningAndClosingSoundLikeTheOtherPopups) {
     EXPECT_EQ(lastVariation(), "PopupClose");
 }
 
-TEST(OptionsGear, HiddenWhileTheTutorialRunsShownOnceItIsDone) {
-    struct Case {
-        TutorialStep step;
-        bool shown;
-    };
-    for (const Case c : {Case{TutorialStep::UpgradeGym, false}, Case{TutorialStep::Finished, true}}) {
-        SCOPED_TRACE(static_cast<int>(c.step));
+TEST(OptionsGear, ShownDuringTheTutorialAndAfterIt) {
+    // A new player can reach the music switch from the first lesson on (the lessons' darkening covers
+    // the gear only where a lesson needs the screen: the tutorial's own tests press it).
+    for (const TutorialStep step : {TutorialStep::UpgradeGym, TutorialStep::Prestige, TutorialStep::Finished}) {
+        SCOPED_TRACE(static_cast<int>(step));
         TestGame game;
         game.content.dinosaurs.startup.skipTutorial = false;
-        game.store.SetEnum("activeTutorialStep", static_cast<int>(c.step));
+        game.store.SetEnum("activeTutorialStep", static_cast<int>(step));
         game.Start();
         game.RunFrames(3);
-        const engine::Widget& gear = game.Widget(kGear);
-        EXPECT_EQ(gear.ActiveInHierarchy(), c.shown);
-        // A press where it would be does not open the screen behind the lesson.
-        game.TapAt(gear.CanvasRect().Center());
-        EXPECT_EQ(game.scene().options->IsOpen(), c.shown);
+        EXPECT_TRUE(game.Widget(kGear).ActiveInHierarchy());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/GameplayManager.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/EggHatching.h"
+#include "dinosaurs/EggProgressUI.h"
 #include "dinosaurs/TestSupport.h"
 #include "economy/ResourceManager.h"
 #include "engine/AllocationCounter.h"
@@ -125,6 +126,48 @@ TEST_F(EggHatchingTest, EachTapWalksTheBandsOfATenPointEgg) {
     // Hatched eggs ignore taps.
     EXPECT_TRUE(Tap().empty());
     EXPECT_FLOAT_EQ(Egg().eggHP, -1.0f);
+}
+
+// The lower half while it is tapped: its rarity, the name inside showing letter by letter from the
+// first to all of them on the last tap before it breaks, and the taps counted; then the hatched
+// dinosaur's own panel takes its place.
+TEST_F(EggHatchingTest, TheLowerHalfShowsTheRarityANameHintAndTheTapsUntilItHatches) {
+    StartNewGame();
+    const DinoInfo& info = Roster(game, 0).dinoInfo;
+    const std::string& name = info.dinoName;
+    ASSERT_GT(name.size(), 3u);
+    ASSERT_EQ(name.find(' '), std::string::npos) << "the case counts letters as characters";
+    const int total = EggProgressUI::TapsToHatch(Egg().eggHealthMax);
+    EXPECT_EQ(total, 11);
+    EXPECT_TRUE(Shown("eggHatching.progress"));
+    EXPECT_NE(game.TextOf("eggHatching.progress.rarity").find("EGG"), std::string::npos);
+    const auto hint = [&] { return game.TextOf("eggHatching.progress.nameHint"); };
+    EXPECT_EQ(hint(), name.substr(0, 1) + std::string(name.size() - 1, '?'));
+    EXPECT_EQ(game.TextOf("eggHatching.progress.taps"), "0 / 11 taps");
+    std::size_t shownBefore = 1;
+    for (int tap = 1; tap < total; ++tap) {
+        SCOPED_TRACE("tap " + std::to_string(tap));
+        Tap();
+        EXPECT_EQ(game.TextOf("eggHatching.progress.taps"), std::to_string(tap) + " / 11 taps");
+        const std::size_t shown = hint().find('?') == std::string::npos ? name.size() : hint().find('?');
+        EXPECT_EQ(hint().substr(0, shown), name.substr(0, shown));
+        EXPECT_GE(shown, shownBefore);
+        shownBefore = shown;
+    }
+    EXPECT_EQ(hint(), name) << "the whole name on the last tap before it breaks";
+    Tap();
+    EXPECT_TRUE(Egg().isHatched);
+    EXPECT_FALSE(Shown("eggHatching.progress"));
+    game.RunSeconds(4.0f);
+    EXPECT_TRUE(Shown("eggHatching.uiStats"));
+}
+
+TEST(EggProgressHint, SpacesStayAndOnlyTheFirstLettersShow) {
+    std::string out;
+    EggProgressUI::WriteHint("Ember Rex", 6, out);
+    EXPECT_EQ(out, "Ember R??");
+    EggProgressUI::WriteHint("Ember Rex", 0, out);
+    EXPECT_EQ(out, "????? ???");
 }
 
 TEST_F(EggHatchingTest, ThresholdsRoundTiesToEvenSoAFivePointEggCracksOnEveryTap) {

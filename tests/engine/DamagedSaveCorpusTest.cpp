@@ -1021,5 +1021,111 @@ TEST(DamagedSaveCorpus, EveryFileKeepsItsBytesAndEndsAsANewAMendedOrARefusedGame
                  "damaged-save-corpus.summary");
 }
 
+// --- Outputs that alias the save ------------------------------------------------------------------------
+
+// A run whose output names the save, one of the files kept beside it, or an input, by any path: refused
+// in one line (exit 2) before anything is written, every file in the folder as it was, and the save
+// then plays on as before.
+struct AliasCase {
+    const char* name;
+    // Runs from the save's folder; SAVE stands for the save's path.
+    const char* args;
+};
+
+const AliasCase kAliasCases[] = {
+    {"ScreenshotOntoTheSave", "--headless --frames 2 --save SAVE --screenshot SAVE"},
+    {"RecordingOntoTheSave", "--headless --frames 2 --save SAVE --record SAVE"},
+    {"ScreenshotOntoTheLogNotYetThere", "--headless --frames 2 --save SAVE --screenshot save.db-wal"},
+    {"ScreenshotOntoTheLockFile", "--headless --frames 2 --save SAVE --screenshot ./sub/../save.db.lock"},
+    {"RecordingOntoAHardLinkOfTheSave", "--headless --frames 2 --save SAVE --record hard.db"},
+    {"ScreenshotOntoALinkToTheSave", "--headless --frames 2 --save SAVE --screenshot link.db"},
+    {"ScreenshotThroughALinkToNowhereMakingTheLog", "--headless --frames 2 --save SAVE --screenshot dangling.png"},
+    {"ScreenshotOntoACopySetAside", "--headless --frames 2 --save SAVE --screenshot save.db.damaged-20261223T100000Z"},
+    {"ScreenshotOntoAnalytics", "--headless --frames 2 --save SAVE --screenshot analytics.jsonl"},
+    {"ExportOntoAHardLinkOfTheSave", "--save SAVE --export-save hard.db"},
+    {"IconOntoThePlayersSave", "--write-icon data/tarvokan/save.db"},
+    {"ChartOntoThePlayersSave", "simulate --hours 0.1 --strategy idle --plot data/tarvokan/save.db"},
+    {"ScreenshotOntoTheRecordingReplayed", "--replay r.txt --headless --screenshot r.txt"},
+    {"ChartOntoTheCsvByAnotherPath", "simulate --hours 0.1 --strategy idle --csv a.out --plot ./a.out"},
+    {"ChartOntoAHardLinkOfTheCsv", "simulate --hours 0.1 --strategy idle --csv a.out --plot a-hard.out"},
+    {"RecordingOntoTheScript", "--headless --frames 2 --save SAVE --script play.txt --record play.txt"},
+};
+
+// Every regular file under `directory`, by relative name, with its bytes; links by their targets.
+std::map<std::string, std::string> TreeOf(const fs::path& directory) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
+        const std::string name = fs::relative(entry.path(), directory).string();
+        if (entry.is_symlink()) {
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            files[name] = ReadFile(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST(DamagedSaveCorpus, AnOutputThatAliasesTheSaveOrAnInputIsRefusedAndEveryFileKeepsItsBytes) {
+    const test::ScratchDirectory scratch;
+    // A real recording, so that a replay given it would run and write its screenshot.
+    const fs::path recording = scratch.Path() / "r.txt";
+    const std::string record = "cd " + Quote(scratch.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
+                               Quote(scratch.Path() / "data") + " " + Quote(TARVOKAN_BINARY) +
+                               " --headless --frames 10 --save rec.db --record r.txt >/dev/null 2>&1";
+    ASSERT_EQ(std::system(record.c_str()), 0);
+    int refused = 0;
+    int filesKept = 0;
+    int filesWatched = 0;
+    for (const AliasCase& aliasCase : kAliasCases) {
+        SCOPED_TRACE(aliasCase.name);
+        const fs::path directory = scratch.Path() / aliasCase.name;
+        const fs::path save = directory / "save.db";
+        fs::create_directories(directory / "sub");
+        fs::create_directories(directory / "data" / "tarvokan");
+        MakeGoodSave(save);
+        fs::copy_file(save, directory / "data" / "tarvokan" / "save.db");
+        fs::copy_file(save, directory / "save.db.damaged-20261223T100000Z");
+        fs::create_hard_link(save, directory / "hard.db");
+        fs::create_symlink("save.db", directory / "link.db");
+        fs::create_symlink("save.db-wal", directory / "dangling.png");
+        WriteFile(directory / "a.out", "minute,gold\n");
+        fs::create_hard_link(directory / "a.out", directory / "a-hard.out");
+        WriteFile(directory / "play.txt", kPlay);
+        fs::copy_file(recording, directory / "r.txt");
+        const std::map<std::string, std::string> before = TreeOf(directory);
+
+        std::string args = aliasCase.args;
+        for (std::size_t at = args.find("SAVE"); at != std::string::npos; at = args.find("SAVE")) {
+            args.replace(at, 4, Quote(save));
+        }
+        const fs::path err = scratch.Path() / "stderr.txt";
+        const std::string command = "cd " + Quote(directory) + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" +
+                                    Quote(directory / "data") + " timeout -s KILL 120 " + Quote(TARVOKAN_BINARY) +
+                                    " " + args + " >/dev/null 2>" + Quote(err);
+        const int status = std::system(command.c_str());
+        const std::string said = ReadFile(err);
+        fs::remove(err);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        const std::map<std::string, std::string> after = TreeOf(directory);
+        EXPECT_TRUE(after == before) << "a file changed, appeared or went: " << said;
+        refused += WIFEXITED(status) && WEXITSTATUS(status) == 2 ? 1 : 0;
+        for (const auto& [name, bytes] : before) {
+            ++filesWatched;
+            const auto found = after.find(name);
+            filesKept += found != after.end() && found->second == bytes ? 1 : 0;
+        }
+        // The save the run named plays on from where it was (a new game would start its dinosaur at 0).
+        const RunResult play = Play(directory);
+        EXPECT_EQ(play.status, 0) << play.err;
+        RawDatabase raw(save, SQLITE_OPEN_READONLY);
+        EXPECT_GE(std::atoi(raw.Text("SELECT value FROM save WHERE key = 'IguanodoncurrentLevel'").c_str()), 4);
+    }
+    PrintSummary("aliasing outputs: " + std::to_string(refused) + " of " + std::to_string(std::size(kAliasCases)) +
+                     " runs refused; " + std::to_string(filesKept) + " of " + std::to_string(filesWatched) +
+                     " files beside them kept byte for byte",
+                 "damaged-save-aliasing.summary");
+}
+
 }  // namespace
 }  // namespace tarvokan::engine

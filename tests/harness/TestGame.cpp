@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "scene/SceneBuilder.h"
+#include "ui/FocusNavigator.h"
 
 namespace tarvokan::harness {
 
@@ -54,11 +55,23 @@ void TestGame::RestartAfterKill(engine::UtcTime now) {
 }
 
 void TestGame::FrameWith(void (*apply)(engine::Input&, glm::vec2), glm::vec2 point, float dt) {
+    scene_->input.BeginFrame();
+    if (apply != nullptr) apply(scene_->input, point);
+    FinishFrame(dt);
+}
+
+void TestGame::FinishFrame(float dt) {
     engine::Input& input = scene_->input;
-    input.BeginFrame();
-    if (apply != nullptr) apply(input, point);
+    // As the game's loop runs it: the controllers' queued asks after the mouse and keys.
+    scene_->focusNavigator->Apply(input);
     input.MirrorMouseAsTouch();
     scene_->RunFrame(dt);
+    scene_->focusNavigator->Refresh(dt);
+}
+
+void TestGame::Pad(const PadFrame& pad, float dt) {
+    scene_->focusNavigator->Queue(pad);
+    RunFrame(dt);
 }
 
 void TestGame::RunFrame(float dt) { FrameWith(nullptr, glm::vec2(0.0f), dt); }
@@ -82,11 +95,9 @@ void TestGame::TapAt(glm::vec2 canvasPoint) {
 void TestGame::Tap(const std::string& widgetPath) { TapAt(Widget(widgetPath).CanvasRect().Center()); }
 
 void TestGame::PressKey(engine::Key key) {
-    engine::Input& input = scene_->input;
-    input.BeginFrame();
-    input.PressKey(key);
-    input.MirrorMouseAsTouch();
-    scene_->RunFrame(kStep);
+    scene_->input.BeginFrame();
+    scene_->input.PressKey(key);
+    FinishFrame(kStep);
 }
 
 engine::Widget& TestGame::Widget(const std::string& path) const {

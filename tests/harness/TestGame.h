@@ -7,6 +7,7 @@
 #include "engine/MemorySaveStore.h"
 #include "engine/UtcTime.h"
 #include "services/HouseAdProvider.h"
+#include "ui/FocusNavigator.h"
 
 namespace tarvokan::harness {
 
@@ -33,6 +34,11 @@ public:
     void Tap(const std::string& widgetPath);
     void TapAt(glm::vec2 canvasPoint);
     void PressKey(engine::Key key);
+    // A frame with a game controller's asks (a focus step, A down or up, B, the triggers).
+    void Pad(const PadFrame& pad, float dt = kStep);
+    // The rest of a frame whose mouse and keys are written (after Input::BeginFrame), as the game's
+    // loop runs it: the controllers, the touch, the scene.
+    void FinishFrame(float dt);
 
     engine::Widget& Widget(const std::string& path) const;
     const std::string& TextOf(const std::string& path) const;

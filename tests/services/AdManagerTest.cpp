@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameplayManager.h"
+#include "core/Options.h"
 #include "core/SaveKeys.h"
 #include "harness/TestGame.h"
 #include "services/AdManager.h"
@@ -181,6 +182,22 @@ TEST_F(AdTimer, ReturningToTheGymShowsOnlyAReadyAdFrom58On) {
         EXPECT_EQ(provider.ShowsOf(AdKind::Interstitial), before + (c.shows ? 1 : 0));
         EXPECT_EQ(ads().isShowingAd, c.shows);
     }
+}
+
+TEST_F(AdTimer, ADueCardWaitsWhileTheSettingsAreOpenAndComesOnTheRetryAfter) {
+    Start();
+    provider.SetReady(AdKind::Interstitial, true);
+    game.Tap("headerCanvas.optionsButton");
+    ASSERT_TRUE(game.scene().options->IsOpen());
+    // The gym's own status is unchanged by the settings: the training loop runs on beneath them.
+    EXPECT_TRUE(game.scene().gameplayManager->GetGymStatus());
+    game.RunSeconds(AdManager::kInterstitialInterval + 5.0f);
+    EXPECT_EQ(provider.ShowsOf(AdKind::Interstitial), 0);
+    ads().EnterGym();
+    EXPECT_EQ(provider.ShowsOf(AdKind::Interstitial), 0);
+    game.Tap("options.closeButton");
+    game.RunSeconds(2.1f);
+    EXPECT_EQ(provider.ShowsOf(AdKind::Interstitial), 1);
 }
 
 TEST_F(AdTimer, ARequestWhileAnAdShowsIsRefused) {

@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/Key.h"
 #include "tutorial/TutorialPlay.h"
+#include "ui/FocusNavigator.h"
 
 namespace tarvokan {
 namespace {
@@ -232,7 +233,33 @@ const WayOut kWaysOut[] = {
          hunt.Drag(glm::vec2(540.0f, 1400.0f), glm::vec2(540.0f, 500.0f), 20);
          hunt.Drag(glm::vec2(100.0f, 900.0f), glm::vec2(1000.0f, 950.0f), 12);
      }},
+    // The mouse's back button is Escape by the time the game hears it (KeyFromMouseButton).
     {"Escape", [](Hunter& hunt) { hunt.game.PressKey(engine::Key::Escape); }},
+    {"Escape held", [](Hunter& hunt) {
+         for (int press = 0; press < 4; ++press) hunt.game.PressKey(engine::Key::Escape);
+     }},
+    {"a controller's B",
+     [](Hunter& hunt) {
+         PadFrame back;
+         back.back = true;
+         hunt.game.Pad(back);
+     }},
+    {"a controller's A wherever its focus goes",
+     [](Hunter& hunt) {
+         // The focus shown, then round the four ways three times, pressing A at every stop.
+         const PadFrame steps[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+         PadFrame press;
+         press.pressDown = true;
+         PadFrame release;
+         release.pressUp = true;
+         hunt.game.Pad(steps[0]);
+         for (int stop = 0; stop < 12; ++stop) {
+             hunt.game.Pad(steps[stop % 4]);
+             hunt.game.Pad(press);
+             hunt.game.Pad(release);
+             hunt.game.RunFrames(3);
+         }
+     }},
     {"a focus loss and a pause",
      [](Hunter& hunt) {
          Hunter& h = hunt;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameplayManager.h"
+#include "core/Options.h"
 #include "dinosaurs/InfoScreen.h"
 #include "economy/ResourceManager.h"
 #include "engine/Key.h"
@@ -16,11 +17,18 @@ using testing::kFloor;
 using testing::kMenuTitle;
 using testing::Roster;
 
-// The second roster entry's egg comes ready at a total gym level of 2.
+// The second roster entry's egg, made ready at a total gym level of 2 (SecondEggAtGymLevelTwo).
 constexpr const char* kReadyHatch = "dinoUI.dinoSelectUIs.1.hatchButton";
 
 class TutorialTraps : public testing::TutorialPlay {
 protected:
+    // Whatever the shipped unlock of the second entry, here its egg is ready at a total gym level of 2,
+    // a few upgrades into the tutorial.
+    void SecondEggAtGymLevelTwo() {
+        DinoInfo& second = game.content.dinosaurs.dinosaurs.at(1);
+        second.unlockType = UnlockType::GymLevel;
+        second.unlockValue = 2;
+    }
     // Upgrades the player buys with gold of their own (the gold key stands for the gym's income) until
     // the second entry's egg is ready.
     void UpgradeGymsOnTheirOwn() {
@@ -58,6 +66,7 @@ protected:
 };
 
 TEST_F(TutorialTraps, AHatchDuringTheEggLessonKeepsTheMenuOpenForTheBattleLesson) {
+    SecondEggAtGymLevelTwo();
     StartNewGame();
     PlayToDinoMenu();
     // In the quiet before the menu lesson the player upgrades another gym.
@@ -81,6 +90,7 @@ TEST_F(TutorialTraps, AHatchDuringTheEggLessonKeepsTheMenuOpenForTheBattleLesson
 }
 
 TEST_F(TutorialTraps, AHatchDuringThePrestigeLessonKeepsTheMenuOpen) {
+    SecondEggAtGymLevelTwo();
     StartAtThePrestigeLesson();
     UpgradeGymsOnTheirOwn();
     TrainToTheMaximum();
@@ -149,6 +159,34 @@ TEST_F(TutorialTraps, ResumingTheMenuLessonAtTheSecondLevelShowsTheMenuButton) {
     ReadToTheEnd(kFloor);
     OpenMenu();
     ExpectStep(TutorialStep::UnlockEggs);
+}
+
+TEST_F(TutorialTraps, TheSettingsOpenOverALessonAndTheirTapsAreNotTheDialogues) {
+    StartNewGame();
+    // The first moment a line is being revealed while the gear can be pressed.
+    for (int action = 0; action < 2000 && !(dialogue().isReading && Pressable("headerCanvas.optionsButton")); ++action) {
+        PlayOn();
+    }
+    ASSERT_TRUE(dialogue().isReading && Pressable("headerCanvas.optionsButton"));
+    const int line = dialogue().dialogueIndex;
+    const TutorialStep lesson = step();
+    game.Tap("headerCanvas.optionsButton");
+    ASSERT_TRUE(scene().options->IsOpen());
+    // Drawn above the lesson, every switch takes its press; none of them reads the guide's line on.
+    EXPECT_TRUE(Pressable("options.musicToggle"));
+    game.Tap("options.musicToggle");
+    EXPECT_TRUE(scene().options->IsMusicMuted());
+    game.Tap("options.musicToggle");
+    game.TapAt(game.Widget("options.title").CanvasRect().Center());
+    ASSERT_TRUE(Pressable("options.closeButton"));
+    game.Tap("options.closeButton");
+    EXPECT_FALSE(scene().options->IsOpen());
+    EXPECT_EQ(step(), lesson);
+    EXPECT_EQ(dialogue().dialogueIndex, line);
+    EXPECT_TRUE(dialogue().isReading);
+    // Back on the lesson, a tap reads on as before.
+    game.TapAt(kFloor);
+    EXPECT_FALSE(dialogue().isReading);
 }
 
 }  // namespace
