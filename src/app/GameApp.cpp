@@ -205,6 +205,13 @@ bool OpenWindow(FrontEnd& frontEnd, const std::optional<WindowPlace>& saved, std
         return false;
     }
     frontEnd.headless = false;
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        // The window manager framed the window only once it showed, and placed the frame, not the
+        // window, where it was asked: asked again now that the frame is known, the window stands where
+        // it stood (and does not creep down by a title bar each run).
+        SDL_PumpEvents();
+        SDL_SetWindowPosition(frontEnd.window, x, y);
+    }
     NoteWindowPlace(frontEnd);
     if (saved && saved->fullscreen) ToggleFullscreen(frontEnd);
     return true;
