@@ -355,6 +355,7 @@ engine::Button& AddMenuButton(UiBuilder& ui, engine::Widget& panel, const std::s
 
 void BuildBattleSelectPanel(Scene& scene, UiBuilder& ui) {
     engine::Canvas& canvas = ui.AddScreenCanvas("battleSelectCanvas", 30);
+    canvas.layout.modal = true;
     engine::Image& holder = ui.AddGroup(canvas, "battleSelectUI", kCanvasCenter, kFullCanvas);
     BattleSelectUI& select = holder.AddComponent<BattleSelectUI>(scene);
     scene.battleSelectUI = &select;

@@ -211,6 +211,8 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     mark.text = "?";
     mark.color = Color::FromHex(0x7f9c8f);
     mark.outlineWidth = 0.0f;
+    // The egg's "?" is printed on it.
+    mark.layout.drawnOver = &egg;
     entry.questionMark = &mark;
 
     engine::Text& title =
@@ -332,6 +334,7 @@ void BuildStatRow(Scene& scene, UiBuilder& ui, engine::Widget& parent, const std
 engine::Image& BuildOverlayCard(UiBuilder& ui, engine::Canvas& canvas, const std::string& overlayPath,
                                 const std::string& cardPath, vec2 cardSize, engine::Widget*& overlayField) {
     engine::Image& overlay = ui.AddFullScreenImage(canvas, overlayPath, kOverlay);
+    overlay.layout.modal = true;
     engine::Image& card =
         ui.AddImage(overlay, cardPath, vec2(0.0f), cardSize, Shape::RoundedRectangle, palette::kPanel.WithAlpha(1.0f));
     card.cornerRadius = palette::kPanelCorner;
@@ -490,6 +493,7 @@ void BuildDinoMenu(Scene& scene, UiBuilder& ui, UIManager& manager) {
     engine::Image& panel = ui.AddImage(canvas, "dinoUI", vec2(0.0f, kCanvasHeight), vec2(kCanvasWidth, kCanvasHeight),
                                        Shape::Rectangle, kMenuBackground);
     panel.pivot = vec2(0.0f);
+    panel.layout.modal = true;
     DinoUI& view = panel.AddComponent<DinoUI>(scene);
     manager.dinoUI = &view;
     view.dinoCanvas = &canvas;

@@ -215,6 +215,7 @@ engine::CutoutMaskUI& AddMask(UiBuilder& ui, engine::Widget& parent, const std::
     mask.color = color;
     mask.hole = &hole;
     mask.edgeSoftness = 14.0f;
+    mask.layout.modal = true;
     return mask;
 }
 
@@ -223,6 +224,7 @@ void BuildCutout(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, TutorialMa
     // Only darkens: the dialogue reads the touches itself, and controls are blocked only around a hole.
     engine::Image& fade = ui.AddDecoration(holder, "tutorialManager.fadeGO", vec2(0.0f),
                                            vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, kFade);
+    fade.layout.modal = true;
     tutorial.fadeHolder = &holder;
     tutorial.fadeGO = &fade;
 
