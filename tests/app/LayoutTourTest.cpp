@@ -41,6 +41,7 @@ protected:
     }
     // One frame drawn as the front end draws it, judged.
     void Look() {
+        game_->scene().PrepareDraw();
         const Scene& scene = game_->scene();
         check_->Begin(++frame_);
         draw_.painter->Clear(palette::kJungle);
