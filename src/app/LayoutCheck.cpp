@@ -24,6 +24,8 @@ constexpr float kFaintAlpha = 0.1f;
 constexpr float kControlAlpha = 0.5f;
 // A symbol shape larger than this is a picture (the egg being hatched), not an icon among texts.
 constexpr float kLargestIcon = 160.0f;
+// Drawn smaller than this across (canvas units), a text or icon is passing through a scale tween.
+constexpr float kTiny = 8.0f;
 constexpr float kLargeFont = 48.0f;  // canvas units; from here 3 : 1 is enough
 constexpr float kBodyRatio = 4.5f;
 constexpr float kLargeRatio = 3.0f;
@@ -55,6 +57,13 @@ bool Crosses(const Rect& a, const Rect& b) {
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
            inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    return Rect{left, top, std::max(0.0f, std::min(a.x + a.w, b.x + b.w) - left),
+                std::max(0.0f, std::min(a.y + a.h, b.y + b.h) - top)};
 }
 
 Rect Inset(const Rect& rect, float by) { return Rect{rect.x + by, rect.y + by, rect.w - 2.0f * by, rect.h - 2.0f * by}; }
@@ -107,12 +116,29 @@ bool IsImage(const Widget& widget) {
     return widget.Kind() == WidgetKind::Image || widget.Kind() == WidgetKind::Button;
 }
 
-// A filled rectangle a text or control is drawn on: its panel or card.
+// A filled shape a text or control is drawn on: its panel, card, button or badge.
 bool IsPanel(const Widget& widget) {
     if (!IsImage(widget)) return false;
     const auto& image = static_cast<const engine::Image&>(widget);
-    return (image.shape == engine::Shape::Rectangle || image.shape == engine::Shape::RoundedRectangle) &&
+    return (image.shape == engine::Shape::Rectangle || image.shape == engine::Shape::RoundedRectangle ||
+            image.shape == engine::Shape::Circle) &&
            image.thickness <= 0.0f && image.color.a >= kControlAlpha;
+}
+
+// A button with a label is known by its label; one without (a cross, an icon) by its face.
+bool HasText(const engine::SceneObject& object) {
+    for (const auto& child : object.Children()) {
+        if (const Widget* widget = child->AsWidget(); widget != nullptr && widget->Kind() == WidgetKind::Text) return true;
+        if (HasText(*child)) return true;
+    }
+    return false;
+}
+
+bool IsPassing(const Widget& widget) {
+    for (const Widget* at = &widget; at != nullptr; at = ParentWidget(*at)) {
+        if (at->layout.passing) return true;
+    }
+    return false;
 }
 
 const Widget* PanelOf(const Widget& widget) {
@@ -254,7 +280,7 @@ void LayoutCheck::WidgetDrawing(const Widget& widget, const Rect* clip) {
             const auto& button = static_cast<const engine::Button&>(widget);
             if (!button.interactable) face = engine::Color{face.r * button.disabledTint.r, face.g * button.disabledTint.g,
                                                            face.b * button.disabledTint.b, face.a * button.disabledTint.a};
-            if (face.a >= kControlAlpha && image.thickness <= 0.0f && PanelOf(widget) != nullptr) {
+            if (face.a >= kControlAlpha && image.thickness <= 0.0f && PanelOf(widget) != nullptr && !HasText(widget)) {
                 AddControl(widget, face, clip, order);
             }
         }
@@ -274,7 +300,7 @@ void LayoutCheck::WidgetDrawing(const Widget& widget, const Rect* clip) {
             items_.push_back(item);
         }
     }
-    if (face.a <= kFaintAlpha) return;
+    if (face.a <= kFaintAlpha || IsPassing(widget)) return;
     layers_.push_back(layer);
 }
 
@@ -400,8 +426,10 @@ void LayoutCheck::Judge() {
     hidden_.assign(items_.size(), false);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
-        // Scrolled partly or wholly out of its view: the scrolling cuts it, not the layout.
-        if (item.hasClip && !Inside(item.bounds, item.clip)) {
+        // Scrolled partly or wholly out of its view (the scrolling cuts it, not the layout), off the
+        // canvas altogether (sliding in), or scaled to nearly nothing (growing in or shrinking away).
+        if ((item.hasClip && !Inside(item.bounds, Intersection(item.clip, canvas))) || !Crosses(item.bounds, canvas) ||
+            std::min(item.bounds.w, item.bounds.h) < kTiny) {
             hidden_[i] = true;
             continue;
         }

@@ -22,8 +22,9 @@ namespace tarvokan::app {
 // - overlap: two texts or icons whose drawn bounds cross, unless the builder declared it (drawnOver)
 //   or they are popups of one kind;
 // - contrast: a text's colour against what was drawn behind it below 4.5 : 1 (3 : 1 from a font size
-//   of 48 canvas units), judged at full opacity; an outlined text by its outline; a control (a button on
-//   a panel, a switch's track) below 3 : 1 against its panel;
+//   of 48 canvas units), judged at full opacity; an outlined text by its outline; a control (a switch's
+//   track, a button on a panel without a label of its own, such as a close cross) below 3 : 1 against
+//   its panel;
 // - covered: a text, icon or control drawn over by a later layer that is no modal; what a modal covers
 //   is not judged at all (the tutorial's darkening covers only what lies outside its hole).
 // A finding is printed once, the first frame it shows, as one line naming the widget paths. Only a

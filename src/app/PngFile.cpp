@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/OutputFile.h"
 
@@ -38,7 +39,13 @@ size_t SDLCALL StreamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
 size_t SDLCALL StreamWrite(SDL_RWops* context, const void* data, size_t size, size_t count) {
     MemoryStream& stream = StreamOf(context);
     const std::size_t length = size * count;
-    if (stream.bytes.size() < stream.position + length) stream.bytes.resize(stream.position + length);
+    // No exception may cross the encoder's C frames: out of memory is a failed write, as SDL reports one.
+    try {
+        if (stream.bytes.size() < stream.position + length) stream.bytes.resize(stream.position + length);
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("out of memory for the PNG");
+        return 0;
+    }
     std::memcpy(stream.bytes.data() + stream.position, data, length);
     stream.position += length;
     return count;

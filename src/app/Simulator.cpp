@@ -34,6 +34,8 @@ constexpr float kStep = 1.0f / 60.0f;  // seconds: the rate a phone runs the gam
 constexpr int kFramesPerMinute = 3600;
 // Frames between two actions: a quick but human hand.
 constexpr int kActionFrames = 6;
+// The share of its attack delay a fighter has charged when the hand presses a lit ability.
+constexpr float kAbilityCharge = 0.8f;
 // The hand's pace through the tutorial, taps a second: a new player's.
 constexpr double kTutorialTapsPerSecond = 4.0;
 // A scroll of the roster list: a drag of kScrollDistance canvas units over kDragFrames, then a wait;
@@ -357,8 +359,11 @@ private:
         return true;
     }
 
-    // The strongest ability that is lit: all the energy goes into one press anyway.
+    // The strongest ability that is lit, pressed late in the dinosaur's attack: a special takes in the
+    // charged part of the basic attack and its taps, and the attack starts over after it.
     bool PressChargedAbility() {
+        const Dinosaur* fighter = game_.scene().battleManager->playerDinosaur;
+        if (fighter == nullptr || fighter->attackTimer < kAbilityCharge * fighter->dinoInfo.attackDelay) return false;
         for (auto ability = widgets_.abilities.rbegin(); ability != widgets_.abilities.rend(); ++ability) {
             if ((*ability)->abilityCharged && TapWidget((*ability)->abilityButton)) {
                 ++fightAbilities_;

@@ -307,7 +307,7 @@ void TextRenderer::AppendQuad(std::vector<SDL_Vertex>& vertices, const SDL_Rect&
 
 void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize, engine::FontFace face,
                         engine::TextAlign align, engine::Color color, float outlineWidth, engine::Color outlineColor,
-                        bool richText, int maxVisible, float scale) {
+                        bool richText, int maxVisible, float scale, bool shrinkToFit) {
     if (!ok_ || text.empty() || maxVisible == 0 || color.a <= 0.0f || fontSize <= 0.0f || scale <= 0.0f) return;
     FollowOutputScale();
     const bool outlined = outlineWidth > 0.0f && outlineColor.a > 0.0f;
@@ -317,10 +317,16 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
     const GlyphAtlas* bold = BoldAtlasFor(text, richText, face, fontSize, outlined ? outlineWidth : 0.0f);
     const GlyphAtlas* faces[2] = {atlas, bold != nullptr ? bold : atlas};
 
-    const float unitsPerPixel = fontSize * scale / static_cast<float>(atlas->PixelSize());
+    float unitsPerPixel = fontSize * scale / static_cast<float>(atlas->PixelSize());
     const float lineHeight = static_cast<float>(atlas->LineSkip()) * unitsPerPixel;
     const bool wrap = rect.w > 0.0f && rect.h >= 1.9f * lineHeight;
     LayOut(text, *atlas, bold, richText, wrap, rect.w / unitsPerPixel);
+    if (shrinkToFit && !wrap && rect.w > 0.0f) {
+        int widest = 0;
+        for (const Line& line : lines_) widest = std::max(widest, line.width);
+        const float width = static_cast<float>(widest) * unitsPerPixel;
+        if (width > rect.w) unitsPerPixel *= std::max(engine::Text::kSmallestFit, rect.w / width);
+    }
 
     const float blockHeight =
         static_cast<float>((static_cast<int>(lines_.size()) - 1) * atlas->LineSkip() + atlas->Height()) * unitsPerPixel;

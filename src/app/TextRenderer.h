@@ -51,10 +51,11 @@ public:
     // other known tags (<size=..>, <i>, ...) are skipped. maxVisible < 0 shows every character,
     // otherwise that many (tags not counted). A text with room for two lines or more wraps at spaces to
     // the rect's width; line breaks are decided on the whole text so a reveal never reflows. `scale`
-    // grows the glyphs from the same atlas (scale punches would otherwise make an atlas per frame).
+    // grows the glyphs from the same atlas (scale punches would otherwise make an atlas per frame);
+    // with shrinkToFit a single line too wide for the rect is drawn smaller (see engine::Text).
     void Draw(std::string_view text, engine::Rect rect, float fontSize, engine::FontFace face, engine::TextAlign align,
               engine::Color color, float outlineWidth, engine::Color outlineColor, bool richText, int maxVisible,
-              float scale = 1.0f);
+              float scale = 1.0f, bool shrinkToFit = false);
     // The widest line, in canvas units, rich-text tags read (bold runs measured bold).
     float MeasureWidth(std::string_view text, float fontSize, engine::FontFace face);
 

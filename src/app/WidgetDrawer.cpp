@@ -283,6 +283,10 @@ void WidgetDrawer::DrawShape(const engine::Image& image, Rect rect, Color color)
     const float side = std::min(rect.w, rect.h);
     switch (image.shape) {
         case engine::Shape::Rectangle:
+            if (image.thickness > 0.0f && rotation == 0.0f) {
+                DrawFrame(rect, 0.0f, image.thickness * UniformScale(image), color);
+                return;
+            }
             if (rotation == 0.0f) {
                 painter_.FillRect(rect, color);
             } else {
@@ -290,6 +294,10 @@ void WidgetDrawer::DrawShape(const engine::Image& image, Rect rect, Color color)
             }
             return;
         case engine::Shape::RoundedRectangle:
+            if (image.thickness > 0.0f && rotation == 0.0f) {
+                DrawFrame(rect, image.cornerRadius * UniformScale(image), image.thickness * UniformScale(image), color);
+                return;
+            }
             painter_.FillRotatedRoundedRect(rect, image.cornerRadius * UniformScale(image), pivot, rotation, color);
             return;
         case engine::Shape::Circle:
@@ -321,6 +329,22 @@ void WidgetDrawer::DrawShape(const engine::Image& image, Rect rect, Color color)
                               color.WithAlpha(color.a * image.beamFade));
             return;
     }
+}
+
+void WidgetDrawer::DrawFrame(Rect rect, float radius, float thickness, Color color) {
+    // Four straight sides between four quarter rings: a band along the rounded outline.
+    const float band = std::min(thickness, 0.5f * std::min(rect.w, rect.h));
+    const float corner = std::clamp(radius, band, 0.5f * std::min(rect.w, rect.h));
+    const float right = rect.x + rect.w;
+    const float bottom = rect.y + rect.h;
+    painter_.FillRect(Rect{rect.x + corner, rect.y, rect.w - 2.0f * corner, band}, color);
+    painter_.FillRect(Rect{rect.x + corner, bottom - band, rect.w - 2.0f * corner, band}, color);
+    painter_.FillRect(Rect{rect.x, rect.y + corner, band, rect.h - 2.0f * corner}, color);
+    painter_.FillRect(Rect{right - band, rect.y + corner, band, rect.h - 2.0f * corner}, color);
+    painter_.FillRing({rect.x + corner, rect.y + corner}, corner, band, 270.0f, 90.0f, color);
+    painter_.FillRing({right - corner, rect.y + corner}, corner, band, 0.0f, 90.0f, color);
+    painter_.FillRing({right - corner, bottom - corner}, corner, band, 90.0f, 90.0f, color);
+    painter_.FillRing({rect.x + corner, bottom - corner}, corner, band, 180.0f, 90.0f, color);
 }
 
 void WidgetDrawer::DrawSlider(const engine::Slider& slider) {
@@ -396,7 +420,7 @@ void WidgetDrawer::DrawText(const engine::Text& text) {
     painter_.Flush();
     const float scale = std::fabs(text.WorldScale().y);
     text_.Draw(text.text, text.CanvasRect(), text.fontSize, text.face, text.align, text.color, text.outlineWidth,
-               text.outlineColor, text.richText, text.maxVisibleCharacters, scale);
+               text.outlineColor, text.richText, text.maxVisibleCharacters, scale, text.shrinkToFit);
 }
 
 }  // namespace tarvokan::app

@@ -52,6 +52,8 @@ private:
     void DrawImage(const engine::Image& image, engine::Color color);
     void DrawFilledShape(const engine::Image& image, engine::Rect rect, engine::Color color);
     void DrawShape(const engine::Image& image, engine::Rect rect, engine::Color color);
+    // The band of a rectangle's outline, `thickness` wide, its corners rounded by `radius`.
+    void DrawFrame(engine::Rect rect, float radius, float thickness, engine::Color color);
     void DrawSlider(const engine::Slider& slider);
     void DrawToggle(const engine::Toggle& toggle);
     void DrawText(const engine::Text& text);

@@ -26,6 +26,8 @@ constexpr float kSecondBandStep = 0.05f;
 constexpr float kThirdBandJump = 0.4f;
 constexpr float kThirdBandStep = 0.1f;
 constexpr int kChargingAbility = 2;
+// Canvas units from the point the hits on the player rise from down to the pending-damage counter.
+constexpr glm::vec2 kCounterBelowHits{0.0f, 130.0f};
 
 }  // namespace
 
@@ -149,7 +151,8 @@ void BattleUI::FollowPlayerDinosaur() {
     if (!updateDamagePositions || playerDinosaur == nullptr || playerDamageGO == nullptr) return;
     const engine::Camera* camera = scene_.battleManager->battleCam;
     if (camera == nullptr) return;
-    const glm::vec2 screen = camera->WorldToScreen(playerDinosaur->DamageFollowPosition());
+    // Under the point the hits on the player float up from: the counter keeps its own lane.
+    const glm::vec2 screen = camera->WorldToScreen(playerDinosaur->DamageFollowPosition()) + kCounterBelowHits;
     playerDamageGO->SetWorldPosition(glm::vec3(screen, 0.0f));
 }
 

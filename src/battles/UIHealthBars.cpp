@@ -9,6 +9,7 @@
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/FigureProjection.h"
+#include "dinosaurs/LevelUpPopup.h"
 
 namespace tarvokan {
 
@@ -16,6 +17,22 @@ namespace {
 
 // The visible letters of a label stand about this share of its font size either side of its point.
 constexpr float kLabelHalfHeightPerFontSize = 0.4f;
+// The drawn width of a label's character, in font sizes ("Lvl. 10" in the bold face).
+constexpr float kLabelCharacterWidth = 0.62f;
+constexpr float kLabelInkHeight = 1.0f;  // font sizes, the outline included
+// A label gives way while its dinosaur's popups rise (an experience popup lives 2 s), and comes back
+// over this many seconds.
+constexpr double kLabelYieldSeconds = 2.0;
+constexpr double kLabelReturnSeconds = 0.3;
+constexpr float kLabelSpacing = 4.0f;  // canvas units kept between two labels
+
+// Where a label's letters lie: its middle at the label's pivot.
+engine::Rect LabelInk(const engine::Text& label) {
+    const glm::vec2 at = label.CanvasPivotPoint();
+    const float width = kLabelCharacterWidth * label.fontSize * static_cast<float>(label.text.size());
+    const float height = kLabelInkHeight * label.fontSize;
+    return engine::Rect{at.x - width * 0.5f, at.y - height * 0.5f, width, height};
+}
 
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -88,6 +105,39 @@ void UIHealthBars::PlaceLevelLabels() {
         if (dino == nullptr || !dino->Owner().ActiveInHierarchy()) continue;
         PlaceOverHead(view, *dino, time, silhouettes_[i]);
     }
+    SeparateLabels(roster);
+}
+
+// Two labels that would run into each other ("Lvl. 1Lvl. 1"): the one further back goes up by the
+// overlap, then every label is kept inside the room's view, under the header.
+void UIHealthBars::SeparateLabels(const std::vector<Dinosaur*>& roster) {
+    const engine::Rect area = GymPopupArea(scene_);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            engine::Text* a = roster[i] != nullptr ? roster[i]->inWorldLevelTMP : nullptr;
+            if (a == nullptr || a->text.empty() || !roster[i]->Owner().ActiveInHierarchy()) continue;
+            for (std::size_t j = i + 1; j < roster.size(); ++j) {
+                engine::Text* b = roster[j] != nullptr ? roster[j]->inWorldLevelTMP : nullptr;
+                if (b == nullptr || b->text.empty() || !roster[j]->Owner().ActiveInHierarchy()) continue;
+                const engine::Rect ra = LabelInk(*a);
+                const engine::Rect rb = LabelInk(*b);
+                const bool across = ra.x < rb.x + rb.w + kLabelSpacing && rb.x < ra.x + ra.w + kLabelSpacing;
+                const bool along = ra.y < rb.y + rb.h + kLabelSpacing && rb.y < ra.y + ra.h + kLabelSpacing;
+                if (!across || !along) continue;
+                engine::Text& upper = ra.y <= rb.y ? *a : *b;
+                const engine::Rect& low = ra.y <= rb.y ? rb : ra;
+                const engine::Rect& high = ra.y <= rb.y ? ra : rb;
+                const float lift = high.y + high.h + kLabelSpacing - low.y;
+                upper.SetWorldPosition(upper.WorldPosition() - glm::vec3(0.0f, lift, 0.0f));
+            }
+        }
+    }
+    for (Dinosaur* dino : roster) {
+        engine::Text* label = dino != nullptr ? dino->inWorldLevelTMP : nullptr;
+        if (label == nullptr || label->text.empty()) continue;
+        const glm::vec2 inside = MoveInside(LabelInk(*label), area);
+        if (inside != glm::vec2(0.0f)) label->SetWorldPosition(label->WorldPosition() + glm::vec3(inside, 0.0f));
+    }
 }
 
 void UIHealthBars::PlaceOverHead(const engine::CameraView& camera, Dinosaur& dino, double time,
@@ -117,6 +167,10 @@ void UIHealthBars::PlaceOverHead(const engine::CameraView& camera, Dinosaur& din
     if (engine::Text* label = dino.inWorldLevelTMP) {
         const float labelHalfHeight = kLabelHalfHeightPerFontSize * label->fontSize;
         label->SetWorldPosition(glm::vec3(head.x, underLabel - levelLabelGap - labelHalfHeight, 0.0f));
+        const double since = time - dino.lastXpPopupTime;
+        float shown = static_cast<float>(std::clamp((since - kLabelYieldSeconds) / kLabelReturnSeconds, 0.0, 1.0));
+        if (dino.activeLevelPopup != nullptr) shown = 0.0f;
+        label->color.a = shown;
     }
 }
 

@@ -72,6 +72,7 @@ private:
     static constexpr int kMinimumQuads = 64;
 
     void InitArrays();
+    void SeparateLabels(const std::vector<Dinosaur*>& roster);
     void PlaceOverHead(const engine::CameraView& camera, Dinosaur& dino, double time,
                        FigureProjection::Silhouette& silhouette);
     void DrawBar(int index, float cx, float cy, float fill, engine::Color color, float opacity);

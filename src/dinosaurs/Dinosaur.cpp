@@ -459,6 +459,7 @@ void Dinosaur::SpawnXPPopup(double xpGained, bool isLevelUp) {
     engine::SceneObject* item = scene_.pool.Spawn("XPPopup", Owner().WorldPosition(), glm::vec3(0.0f), nullptr);
     if (item == nullptr) return;
     if (auto* popup = item->GetComponent<XPPopup>()) popup->UpdateAndLaunch(xpGained, isLevelUp);
+    lastXpPopupTime = scene_.clock.Time();
 }
 
 LevelUpPopup* Dinosaur::SpawnLevelPopupItem() {

@@ -60,6 +60,8 @@ public:
     engine::SceneObject* mouthParticleSpawn = nullptr;
     engine::SceneObject* itemSpawnSlot = nullptr;
     LevelUpPopup* activeLevelPopup = nullptr;
+    // Clock seconds when this dinosaur's last experience popup rose; its level label yields meanwhile.
+    double lastXpPopupTime = -1e9;
     StatGroup battleStats;
     glm::vec3 initialPosition{0.0f};
     glm::vec3 initialRotation{0.0f};

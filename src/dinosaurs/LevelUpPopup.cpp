@@ -29,6 +29,8 @@ constexpr float kRestartAge = 0.5f;
 // The panel drifts up while it appears and fades out over its last half second.
 constexpr float kRiseDistance = 36.0f;
 constexpr float kRiseTime = 0.6f;
+// Half the width of the widest experience popup ("Level Up!") and a margin, canvas units.
+constexpr float kXpLaneHalfWidth = 145.0f;
 constexpr float kFadeTime = 0.5f;
 
 constexpr float kPanelScale = 0.75f;
@@ -267,8 +269,19 @@ void LevelUpPopup::FollowTarget() {
     glm::vec2 screen = camera->WorldToScreen(over);
     const float rise = engine::EaseValue(engine::Ease::OutCubic, std::min(aliveTimer / kRiseTime, 1.0f));
     screen.y -= kRiseDistance * rise;
+    // Its own lane beside the experience popups that rise over the dinosaur's head (as wide as "Level Up!"
+    // and drifting up to a world unit right or two left): to the right, or to the left where the right
+    // has no room.
+    const engine::CameraView view = camera->View();
+    const float perUnit = glm::length(view.WorldToScreen(over + view.Right()) - view.WorldToScreen(over));
+    const engine::Rect area = GymPopupArea(scene_);
+    const float middle = screen.x;
+    const engine::Rect rest = RestingRect(screen);
+    const float toRight = middle + kXpLaneHalfWidth + perUnit - rest.x;
+    const float toLeft = middle - kXpLaneHalfWidth - 2.0f * perUnit - (rest.x + rest.w);
+    screen.x += rest.x + rest.w + toRight <= area.x + area.w ? toRight : toLeft;
     // A dinosaur by the edge or at the back of the room keeps its whole panel in sight.
-    screen += MoveInside(RestingRect(screen), GymPopupArea(scene_));
+    screen += MoveInside(RestingRect(screen), area);
     Owner().SetWorldPosition(glm::vec3(screen, 0.0f));
 }
 

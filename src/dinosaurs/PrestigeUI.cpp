@@ -8,6 +8,7 @@
 #include "dinosaurs/DinoInfo.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/DinoSelectUI.h"
+#include "dinosaurs/PrestigeFlourish.h"
 #include "dinosaurs/Dinosaur.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
@@ -59,6 +60,14 @@ void PrestigeUI::SetupPrestigeOneMenu(Dinosaur& passedDinosaur) {
     }
 }
 
+int PrestigeUI::RosterStars() const {
+    int stars = 0;
+    for (const Dinosaur* dino : scene_.dinoManager->availableDinosaurs) {
+        if (dino != nullptr && dino->isUnlocked) stars += dino->numPrestiges;
+    }
+    return stars;
+}
+
 void PrestigeUI::OnPrestigeAllButtonPressed() {
     scene_.audio.PlaySound("MiscUI", "Popup", 1.0f);
     prestigeAllGO->SetActive(true);
@@ -69,7 +78,11 @@ void PrestigeUI::OnPrestigeAllButtonPressed() {
 
 void PrestigeUI::OnConfirmPrestigeOneButtonPressed() {
     scene_.audio.PlaySound("MiscUI", "Prestige", 1.0f);
-    if (activeDinosaur != nullptr) activeDinosaur->PrestigeDinosaur();
+    if (activeDinosaur != nullptr) {
+        const int before = activeDinosaur->numPrestiges;
+        activeDinosaur->PrestigeDinosaur();
+        if (flourish != nullptr && activeDinosaur->numPrestiges > before) flourish->Play(before, activeDinosaur->numPrestiges);
+    }
     activeDinosaur = nullptr;
     prestigeContentGO->SetActive(false);
     scene_.gameplayManager->Vibrate(0);
@@ -78,7 +91,10 @@ void PrestigeUI::OnConfirmPrestigeOneButtonPressed() {
 
 void PrestigeUI::OnConfirmPrestigeAllButtonPressed() {
     scene_.audio.PlaySound("MiscUI", "Prestige", 1.0f);
+    const int before = RosterStars();
     scene_.dinoManager->PrestigeAllDinosaurs();
+    const int after = RosterStars();
+    if (flourish != nullptr && after > before) flourish->Play(before, after);
     prestigeContentGO->SetActive(false);
     scene_.gameplayManager->Vibrate(0);
 }

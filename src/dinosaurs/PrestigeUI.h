@@ -8,6 +8,8 @@
 
 namespace tarvokan {
 
+class PrestigeFlourish;
+
 class Scene;
 class Dinosaur;
 
@@ -32,6 +34,8 @@ public:
     engine::Text* prestigeAllButtonTMP = nullptr;
     Dinosaur* activeDinosaur = nullptr;
     bool isTutorialActive = false;
+    // The moment a confirmed prestige gets; none in a bare scene.
+    PrestigeFlourish* flourish = nullptr;
     engine::Button* confirmOneButton = nullptr;
     engine::Button* confirmAllButton = nullptr;
     // The name over the portrait of the one-dinosaur view.
@@ -52,6 +56,8 @@ protected:
 
 private:
     void WriteGain(engine::Text& text, float gain);
+    // The prestiges of every owned dinosaur together.
+    int RosterStars() const;
 
     Scene& scene_;
     engine::Subscription cancelSubscription_;

@@ -42,6 +42,8 @@ struct LayoutIntent {
     int popupKind = 0;
     // Texts of the subtree must stay inside this widget's rectangle (a panel, a card, the world view).
     bool confines = false;
+    // A passing effect that crosses anything for an instant (a tap marker): it covers nothing.
+    bool passing = false;
 };
 
 // A node of the retained UI tree. localPosition is where this widget's pivot sits, measured from the
@@ -113,6 +115,10 @@ public:
     // Characters shown, counted without rich-text tags; negative shows all.
     int maxVisibleCharacters = -1;
     bool richText = false;
+    // A line wider than the rectangle is drawn smaller, down to kSmallestFit of its size, rather than
+    // past the rectangle's edges (a 9-digit count, a long name); a wrapping text wraps instead.
+    bool shrinkToFit = true;
+    static constexpr float kSmallestFit = 0.6f;
 };
 
 // What an image draws: the front end turns each shape into geometry.
@@ -131,7 +137,7 @@ public:
     float fillAmount = 1.0f;
     // Radial fill start angle in degrees, clockwise from the top.
     float fillOrigin = 0.0f;
-    // For rings: width of the band in canvas units.
+    // For rings, and rectangles drawn as an outline: width of the band in canvas units (0: filled).
     float thickness = 0.0f;
     // For beams: width across the top in canvas units, and the share of the colour's alpha left at the
     // bottom.

@@ -31,6 +31,7 @@ constexpr Color kShade = Color::FromHex(0x10201a, 0.3f);
 void BuildAdCard(Scene& scene, UiBuilder& ui) {
     engine::Canvas& canvas = ui.AddScreenCanvas("adCard", kAdCardSortOrder);
     canvas.enabled = false;
+    canvas.layout.modal = true;
     AdCardUI& view = canvas.AddComponent<AdCardUI>(scene);
     view.canvas = &canvas;
 
@@ -58,10 +59,14 @@ void BuildAdCard(Scene& scene, UiBuilder& ui) {
     engine::Text& tip = ui.AddText(content, "adCard.tipTMP", at(vec2(kCanvasWidth / 2.0f, 1480.0f)),
                                    vec2(kCanvasWidth - 160.0f, 280.0f), 52.0f);
     tip.face = engine::FontFace::Condensed;
+    // White alone on the lighter rarity colours falls short (3.5 : 1 on #3a86ff): the dark outline carries it.
+    tip.outlineWidth = 3.0f;
     view.tipTMP = &tip;
+    view.titleTMP->outlineWidth = 3.0f;
     engine::Text& brand =
         ui.AddText(content, "adCard.brandTMP", at(vec2(kCanvasWidth / 2.0f, 1790.0f)), vec2(600.0f, 60.0f), 40.0f);
     brand.text = "Tarvokan";
+    brand.outlineWidth = 3.0f;
 
     // The ring's track, then the ring that fills over it while the button waits.
     engine::Image& track = ui.AddDecoration(canvas, "adCard.closeTrack", kCloseCenter, vec2(kCloseRingSide),

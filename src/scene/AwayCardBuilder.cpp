@@ -75,6 +75,7 @@ void AddRow(UiBuilder& ui, AwayCardUI& view, int index) {
 void BuildAwayCard(Scene& scene, UiBuilder& ui) {
     engine::Canvas& canvas = ui.AddScreenCanvas("awayCard", kAwayCardSortOrder);
     canvas.enabled = false;
+    canvas.layout.modal = true;
     AwayCardUI& view = canvas.AddComponent<AwayCardUI>(scene);
     scene.awayCardUI = &view;
     view.canvas = &canvas;

@@ -169,9 +169,12 @@ void BuildAbilityUnlockedFace(UiBuilder& ui, engine::Widget& slot, const std::st
     engine::Image& shine = ui.AddDecoration(button, path + ".shineObject", vec2(0.0f), vec2(kAbilitySize),
                                             Shape::RoundedRectangle, palette::kText.WithAlpha(0.0f), kAbilityCorner);
     shine.SetActive(false);
+    // The shine and the charge's shade lie over the ability's face on purpose.
+    shine.layout.drawnOver = &button;
     ability.shineObject = &shine;
     ability.chargeShade = &ui.AddDecoration(button, path + ".chargeShade", vec2(0.0f), vec2(kAbilitySize),
                                             Shape::RoundedRectangle, kShade, kAbilityCorner);
+    ability.chargeShade->layout.drawnOver = &button;
 }
 
 void BuildAbilities(Scene& scene, UiBuilder& ui, engine::Widget& content, BattleUI& view) {
@@ -236,8 +239,9 @@ void BuildPotions(Scene& scene, UiBuilder& ui, engine::Widget& content, BattleUI
         timer.text.reserve(16);
         potion.cooldownTMP = &timer;
         const vec2 badgeCenter{kPotionSize / 2.0f - 10.0f, kPotionSize / 2.0f - 10.0f};
-        ui.AddDecoration(button, path + ".countBadge", badgeCenter, vec2(50.0f), Shape::Circle, palette::kOutline);
-        engine::Text& count = ui.AddText(button, path + ".numPotionsTMP", badgeCenter, vec2(50.0f), 32.0f);
+        engine::Image& badge =
+            ui.AddDecoration(button, path + ".countBadge", badgeCenter, vec2(50.0f), Shape::Circle, palette::kOutline);
+        engine::Text& count = ui.AddText(badge, path + ".numPotionsTMP", vec2(0.0f), vec2(50.0f), 32.0f);
         count.text = "0";
         count.text.reserve(16);
         potion.numPotionsTMP = &count;
@@ -316,6 +320,7 @@ void BuildBattleCompleteMenu(Scene& scene, UiBuilder& ui, engine::Widget& conten
 
     // The dim layer catches every press, so nothing behind the card reacts while it is open.
     engine::Image& dim = ui.AddImage(holder, path + ".menuContent", vec2(0.0f), kFullCanvas, Shape::Rectangle, kDim);
+    dim.layout.modal = true;
     menu.menuContent = &dim;
     engine::Image& card = AddPanel(ui, dim, path + ".card", vec2(0.0f, -40.0f), vec2(860.0f, 900.0f));
     menu.menuCard = &card;
@@ -355,6 +360,7 @@ engine::Button& AddMenuButton(UiBuilder& ui, engine::Widget& panel, const std::s
 
 void BuildBattleSelectPanel(Scene& scene, UiBuilder& ui) {
     engine::Canvas& canvas = ui.AddScreenCanvas("battleSelectCanvas", 30);
+    canvas.layout.modal = true;
     engine::Image& holder = ui.AddGroup(canvas, "battleSelectUI", kCanvasCenter, kFullCanvas);
     BattleSelectUI& select = holder.AddComponent<BattleSelectUI>(scene);
     scene.battleSelectUI = &select;

@@ -6,6 +6,7 @@
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/InfoScreen.h"
+#include "dinosaurs/PrestigeFlourish.h"
 #include "dinosaurs/PrestigeUI.h"
 #include "scene/Palette.h"
 
@@ -211,6 +212,8 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     mark.text = "?";
     mark.color = Color::FromHex(0x7f9c8f);
     mark.outlineWidth = 0.0f;
+    // The egg's "?" is printed on it.
+    mark.layout.drawnOver = &egg;
     entry.questionMark = &mark;
 
     engine::Text& title =
@@ -332,6 +335,7 @@ void BuildStatRow(Scene& scene, UiBuilder& ui, engine::Widget& parent, const std
 engine::Image& BuildOverlayCard(UiBuilder& ui, engine::Canvas& canvas, const std::string& overlayPath,
                                 const std::string& cardPath, vec2 cardSize, engine::Widget*& overlayField) {
     engine::Image& overlay = ui.AddFullScreenImage(canvas, overlayPath, kOverlay);
+    overlay.layout.modal = true;
     engine::Image& card =
         ui.AddImage(overlay, cardPath, vec2(0.0f), cardSize, Shape::RoundedRectangle, palette::kPanel.WithAlpha(1.0f));
     card.cornerRadius = palette::kPanelCorner;
@@ -457,6 +461,40 @@ void BuildPrestigeAllView(UiBuilder& ui, engine::Widget& card, const std::string
     group.SetActive(false);
 }
 
+// Over everything of the menu, taking no press: a star, its ring and burst, the stars counted up.
+void BuildPrestigeFlourish(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, PrestigeUI& view) {
+    const std::string prefix = "dinoUI.prestigeFlourish";
+    engine::Image& backdrop = ui.AddFullScreenImage(canvas, prefix, Color::FromHex(0x0b1510, 0.72f));
+    backdrop.blocksPointer = false;
+    backdrop.layout.modal = true;
+    PrestigeFlourish& flourish = backdrop.AddComponent<PrestigeFlourish>(scene);
+    flourish.root = &backdrop;
+    flourish.backdrop = &backdrop;
+    constexpr vec2 kStarAt{0.0f, -140.0f};
+    flourish.ring = &ui.AddDecoration(backdrop, prefix + ".ring", kStarAt, vec2(300.0f), Shape::Ring, Color::FromHex(0xfff3b0));
+    flourish.ring->thickness = 14.0f;
+    engine::Image& burst = ui.AddGroup(backdrop, prefix + ".burst", kStarAt, vec2(1.0f));
+    for (int i = 0; i < PrestigeFlourish::kBurstStars; ++i) {
+        engine::Image& star = ui.AddDecoration(burst, prefix + ".burst" + std::to_string(i), vec2(0.0f), vec2(64.0f),
+                                               Shape::Star, i % 2 == 0 ? palette::kIncome : palette::kText);
+        // They fly out over the title and the count on purpose.
+        star.layout.drawnOver = &backdrop;
+        flourish.burst[static_cast<std::size_t>(i)] = &star;
+    }
+    flourish.bigStar = &ui.AddDecoration(backdrop, prefix + ".star", kStarAt, vec2(280.0f), Shape::Star, palette::kIncome);
+    engine::Text& title = ui.AddText(backdrop, prefix + ".title", vec2(0.0f, 110.0f), vec2(900.0f, 90.0f), 72.0f);
+    title.text = "PRESTIGE!";
+    title.color = palette::kIncome;
+    title.outlineWidth = 4.0f;
+    flourish.title = &title;
+    engine::Text& count = ui.AddText(backdrop, prefix + ".count", vec2(0.0f, 220.0f), vec2(600.0f, 90.0f), 72.0f);
+    count.outlineWidth = 4.0f;
+    count.text.reserve(16);
+    flourish.countTMP = &count;
+    backdrop.SetActive(false);
+    view.flourish = &flourish;
+}
+
 void BuildPrestigeScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI& menu) {
     engine::SceneObject& holder = canvas.AddChild<engine::SceneObject>("prestigeUI");
     PrestigeUI& view = holder.AddComponent<PrestigeUI>(scene);
@@ -471,6 +509,8 @@ void BuildPrestigeScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, Di
     view.cancelButton = &AddLabelledButton(ui, card, prefix + ".cancelButton", vec2(-210.0f, 540.0f),
                                            vec2(380.0f, 104.0f), kGrey, "Cancel", 46.0f);
     view.prestigeContentGO->SetActive(false);
+
+    BuildPrestigeFlourish(scene, ui, canvas, view);
 
     // The label of the menu's prestige-all button belongs to this screen.
     engine::Text& label =
@@ -490,6 +530,7 @@ void BuildDinoMenu(Scene& scene, UiBuilder& ui, UIManager& manager) {
     engine::Image& panel = ui.AddImage(canvas, "dinoUI", vec2(0.0f, kCanvasHeight), vec2(kCanvasWidth, kCanvasHeight),
                                        Shape::Rectangle, kMenuBackground);
     panel.pivot = vec2(0.0f);
+    panel.layout.modal = true;
     DinoUI& view = panel.AddComponent<DinoUI>(scene);
     manager.dinoUI = &view;
     view.dinoCanvas = &canvas;

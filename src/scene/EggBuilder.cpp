@@ -184,7 +184,7 @@ void BuildBonus(Scene& scene, UiBuilder& ui, engine::Widget& panel, GymType type
     name.text = std::string(GymTypeName(type));
     const std::string fieldPath = "eggHatching." + std::string(label) + "Bonus";
     value = &ui.AddRightText(tile, fieldPath, vec2(196.0f, 0.0f), vec2(180.0f, 70.0f), 48.0f);
-    value->color = gym.gymColor;
+    value->color = palette::StatText(gym.gymColor);
     value->text.reserve(16);
 }
 
@@ -280,6 +280,7 @@ EggHatching& BuildEggScene(Scene& scene, engine::SceneObject& rosterNode) {
 
     engine::Canvas& canvas = ui.AddScreenCanvas("eggHatching", kEggSortOrder);
     hatching.eggCanvas = &canvas;
+    canvas.layout.modal = true;
     BuildRoom(ui, canvas);
     BuildEgg(ui, canvas, content, hatching);
     BuildPortrait(ui, canvas, hatching);

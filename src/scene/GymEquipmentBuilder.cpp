@@ -280,8 +280,11 @@ void BuildGymRings(Scene& scene, UiBuilder& ui) {
                                               rectangle ? engine::Shape::RoundedRectangle : engine::Shape::Ring,
                                               rectangle ? palette::kIncome.WithAlpha(0.35f) : palette::kIncome);
             ring.cornerRadius = palette::kPanelCorner;
+            // A band, not a filled card: the card it comes out of stays readable under it.
             ring.thickness = 10.0f;
             ring.blocksPointer = false;
+            // It grows out of its control and fades in 0.6 s, across whatever lies around.
+            ring.layout.passing = true;
             ring.AddComponent<RingPulse>(scene, ring);
             ring.SetActive(false);
             return ring;
@@ -298,17 +301,19 @@ void BuildGymRings(Scene& scene, UiBuilder& ui) {
         engine::Button& button = *card->gymButton;
         UiRingSpawner& spawner = button.AddComponent<UiRingSpawner>(scene);
         spawner.isRectangle = true;
-        // "LEVEL UP" rises out of the card and is gone again.
+        // "LEVEL UP!" rises on a dark tag over the middle of its own card, on purpose over the card's
+        // texts for its moment, and is gone again; it stays inside the card, off its neighbours.
         const std::string prefix = std::string(GymTypeName(gym->gymInfo.gymType));
-        engine::Image& tag = ui.AddGroup(button, prefix + "Gym.levelUpTag", vec2(0.0f), vec2(300.0f, 70.0f));
-        engine::Text& text = ui.AddText(tag, prefix + "Gym.levelUpTag.text", vec2(0.0f), vec2(300.0f, 70.0f), 48.0f);
+        engine::Image& tag = ui.AddDecoration(button, prefix + "Gym.levelUpTag", vec2(0.0f), vec2(300.0f, 70.0f),
+                                              engine::Shape::RoundedRectangle, palette::kOutline.WithAlpha(0.92f), 35.0f);
+        tag.layout.drawnOver = &button;
+        engine::Text& text = ui.AddText(tag, prefix + "Gym.levelUpTag.text", vec2(0.0f), vec2(280.0f, 70.0f), 48.0f);
         text.text = "LEVEL UP!";
         text.color = palette::kIncome;
-        text.outlineWidth = 4.0f;
         SceneObject& start = button.AddChild<SceneObject>("levelUpStart");
-        start.localPosition = vec3{0.0f, -20.0f, 0.0f};
+        start.localPosition = vec3{0.0f, 10.0f, 0.0f};
         SceneObject& end = button.AddChild<SceneObject>("levelUpEnd");
-        end.localPosition = vec3{0.0f, -150.0f, 0.0f};
+        end.localPosition = vec3{0.0f, -30.0f, 0.0f};
         ActivateTween& slide = tag.AddComponent<ActivateTween>(scene);
         slide.objectToMove = &tag;
         slide.startPoint = &start;

@@ -218,6 +218,8 @@ GymUI& BuildGymCard(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, const G
     name.face = engine::FontFace::Condensed;
     name.text = GymTypeName(info.gymType);
     name.color = Mix(info.gymColor, palette::kText, 0.3f);
+    // The level's punch at each upgrade doubles it for a fifth of a second, over the name.
+    level.layout.drawnOver = &name;
 
     engine::Text& value =
         ui.AddRightText(button, prefix + ".currentValueTMP", vec2(right, -66.0f), vec2(190.0f, 64.0f), 48.0f);

@@ -39,7 +39,7 @@ constexpr float kCloseSide = 96.0f;
 
 constexpr Color kDim = Color::FromHex(0x0b1510, 0.72f);
 constexpr Color kSoftText = Color::FromHex(0xffffff, 0.72f);
-constexpr Color kCloseColor = Color::FromHex(0x10201a, 0.75f);
+constexpr Color kCloseColor = palette::kControlOff;
 constexpr Color kGearBacking = Color::FromHex(0x10201a, 0.35f);
 
 struct RowText {
@@ -78,7 +78,7 @@ engine::Toggle& AddRow(UiBuilder& ui, engine::Widget& rows, const RowText& row, 
 
     engine::Toggle& toggle = ui.Add<engine::Toggle>(rows, path, vec2(kToggleX, y), kToggleSize);
     toggle.color = palette::kIncome;
-    toggle.offColor = palette::kJungle;
+    toggle.offColor = palette::kControlOff;
     toggle.parameters = &parameters;
     toggle.isOnParameter = row.parameter;
     toggle.snapTrigger = std::string(Options::kInitTrigger);
@@ -102,6 +102,7 @@ void BuildGear(UiBuilder& ui, UIManager& manager, Options& options) {
 void BuildOptions(Scene& scene, UiBuilder& ui, UIManager& manager) {
     engine::Canvas& canvas = ui.AddScreenCanvas("optionsCanvas", kOptionsSortOrder);
     manager.optionsCanvas = &canvas;
+    canvas.layout.modal = true;
     engine::AnimatorParameters& parameters = canvas.AddComponent<engine::AnimatorParameters>();
     for (const RowText& row : kRows) parameters.AddBool(row.parameter, true);
     parameters.AddTrigger(std::string(Options::kInitTrigger));
@@ -155,7 +156,7 @@ void BuildOptions(Scene& scene, UiBuilder& ui, UIManager& manager) {
                                          vec2(kCloseSide), kCloseColor, kCloseSide / 2.0f);
     for (int stroke = 0; stroke < 2; ++stroke) {
         engine::Image& bar = ui.AddDecoration(close, "options.closeButton.cross" + std::to_string(stroke), vec2(0.0f),
-                                              vec2(48.0f, 10.0f), Shape::RoundedRectangle, palette::kText, 5.0f);
+                                              vec2(48.0f, 10.0f), Shape::RoundedRectangle, palette::kOutline, 5.0f);
         bar.localEulerAngles = glm::vec3(0.0f, 0.0f, stroke == 0 ? 45.0f : -45.0f);
     }
     options.closeButton = &close;

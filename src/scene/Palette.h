@@ -12,6 +12,15 @@ inline constexpr Color kSandLine = Color::FromHex(0xd4c08a);
 inline constexpr Color kPanel = Color::FromHex(0x264653, 0.92f);
 inline constexpr Color kText = Color::FromHex(0xffffff);
 inline constexpr Color kOutline = Color::FromHex(0x10201a);
+// A stat's colour as text: a third of the way to white, so the deep red and purple read 4.5 : 1 against
+// the dark outline and the panels.
+constexpr Color StatText(Color stat) {
+    return Color{stat.r + (1.0f - stat.r) * 0.35f, stat.g + (1.0f - stat.g) * 0.35f, stat.b + (1.0f - stat.b) * 0.35f,
+                 stat.a};
+}
+
+// A switch's track while off, and the face of a control without a label: 3 : 1 on a panel.
+inline constexpr Color kControlOff = Color::FromHex(0x8fa3ab);
 inline constexpr Color kHealth = Color::FromHex(0xe63946);
 inline constexpr Color kAttack = Color::FromHex(0xf4a261);
 inline constexpr Color kSpecial = Color::FromHex(0x9b5de5);

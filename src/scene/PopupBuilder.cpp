@@ -75,7 +75,7 @@ void BuildLevelPopupPool(Scene& scene, UiBuilder& ui, engine::Canvas& layer) {
                 engine::Text& value = ui.AddText(slot, rowPath + ".textMesh", vec2(-32.0f, 0.0f), vec2(200.0f, 56.0f),
                                                  48.0f, engine::TextAlign::Left);
                 value.pivot = vec2(0.0f, 0.5f);
-                value.color = look.color;
+                value.color = palette::StatText(look.color);
                 value.outlineWidth = 4.0f;
                 value.text.reserve(32);
                 popup.slots[static_cast<std::size_t>(row)] = &slot;

@@ -158,9 +158,11 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
                                        Shape::RoundedRectangle, palette::kIncome);
     badge.cornerRadius = 42.0f;
     badge.localScale = glm::vec3(0.0f);
+    // It slides out from the coin across the count to its place: over the count on purpose, for a moment.
+    badge.layout.drawnOver = &gold;
     ui.AddImage(badge, "resourceUI.incomeBadge.coin", vec2(-66.0f, 0.0f), vec2(56.0f, 56.0f), Shape::Coin,
                 palette::kIncome);
-    engine::Text& income = ui.AddText(badge, "resourceUI.goldIncomeTMP", vec2(24.0f, 0.0f), vec2(150.0f, 70.0f), 48.0f);
+    engine::Text& income = ui.AddLeftText(badge, "resourceUI.goldIncomeTMP", vec2(-30.0f, 0.0f), vec2(130.0f, 70.0f), 48.0f);
     income.text = "+0";
     income.color = palette::kText;
     income.outlineWidth = 3.0f;
@@ -176,6 +178,7 @@ void BuildClickerPool(Scene& scene, UiBuilder& ui, engine::Canvas& miscCanvas) {
             engine::Image& marker = ui.AddImage(parent, path, vec2(0.0f), vec2(120.0f, 120.0f), Shape::Circle,
                                                 Color{1.0f, 1.0f, 1.0f, 0.0f});
             marker.blocksPointer = false;
+            marker.layout.passing = true;
             engine::Image& ring =
                 ui.AddImage(marker, path + ".child", vec2(0.0f), vec2(120.0f, 120.0f), Shape::Ring, palette::kText);
             ring.thickness = 10.0f;
@@ -189,6 +192,7 @@ void BuildClickerPool(Scene& scene, UiBuilder& ui, engine::Canvas& miscCanvas) {
 
 void BuildReviewPrompt(Scene& scene, UiBuilder& ui) {
     engine::Canvas& canvas = ui.AddScreenCanvas("reviewPrompt", 50);
+    canvas.layout.modal = true;
     ReviewPrompt& prompt = canvas.AddComponent<ReviewPrompt>(scene);
     scene.reviewPrompt = &prompt;
 

@@ -55,7 +55,8 @@ constexpr vec2 kGuideCenter{150.0f, 1150.0f};
 constexpr vec2 kGymBubble{660.0f, 1100.0f};
 constexpr vec2 kMenuBubble{540.0f, 1730.0f};
 constexpr vec2 kBattleBubble{540.0f, 470.0f};
-constexpr vec2 kTapHint{540.0f, 860.0f};
+// High enough that the guide's name plate, when the bubble stands mid-screen, stays clear of it.
+constexpr vec2 kTapHint{540.0f, 700.0f};
 
 // An outlined part of the guide: the outline one rim larger, drawn first.
 engine::Image& AddPart(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
@@ -215,6 +216,7 @@ engine::CutoutMaskUI& AddMask(UiBuilder& ui, engine::Widget& parent, const std::
     mask.color = color;
     mask.hole = &hole;
     mask.edgeSoftness = 14.0f;
+    mask.layout.modal = true;
     return mask;
 }
 
@@ -223,6 +225,7 @@ void BuildCutout(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, TutorialMa
     // Only darkens: the dialogue reads the touches itself, and controls are blocked only around a hole.
     engine::Image& fade = ui.AddDecoration(holder, "tutorialManager.fadeGO", vec2(0.0f),
                                            vec2(kCanvasWidth, kCanvasHeight), Shape::Rectangle, kFade);
+    fade.layout.modal = true;
     tutorial.fadeHolder = &holder;
     tutorial.fadeGO = &fade;
 
@@ -233,6 +236,8 @@ void BuildCutout(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, TutorialMa
     engine::Image& pulse =
         ui.AddDecoration(cutout, "tutorialManager.tappingPulse", vec2(0.0f), vec2(96.0f), Shape::Ring, kWhite);
     pulse.thickness = 9.0f;
+    // A beat round the control in use, over whatever it is.
+    pulse.layout.passing = true;
     const engine::TweenHandle beat = scene.tweens.Scale(pulse, glm::vec3(1.3f), 0.55f, engine::Ease::InOutSine);
     scene.tweens.SetLoops(beat, -1, engine::LoopType::Yoyo);
     cutout.SetActive(false);

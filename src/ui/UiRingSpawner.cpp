@@ -13,7 +13,7 @@ void RingPulse::OnSpawned() {
     scene_.tweens.KillTarget(item.Id());
     scene_.tweens.KillTarget(ring_.Id());
     item.localScale = glm::vec3(kStartScale);
-    ring_.color.a = 1.0f;
+    ring_.color.a = startAlpha_;
     // A ring takes the size of what it came out of.
     const engine::Widget* spawner = item.Parent() != nullptr ? item.Parent()->AsWidget() : nullptr;
     if (spawner != nullptr) ring_.size = spawner->size;

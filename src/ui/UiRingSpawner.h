@@ -29,14 +29,16 @@ public:
     static constexpr float kStartScale = 0.9f;
     static constexpr float kEndScale = 1.5f;
 
+    // The ring starts each pulse at the opacity it was built with.
     RingPulse(engine::SceneObject& owner, Scene& scene, engine::Image& ring)
-        : Component(owner), scene_(scene), ring_(ring) {}
+        : Component(owner), scene_(scene), ring_(ring), startAlpha_(ring.color.a) {}
 
     void OnSpawned() override;
 
 private:
     Scene& scene_;
     engine::Image& ring_;
+    float startAlpha_;  // 0 to 1
 };
 
 }  // namespace tarvokan

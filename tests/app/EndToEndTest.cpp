@@ -622,7 +622,7 @@ TEST_F(EndToEnd, MutedMusicStaysMutedAfterARestartAndItsSwitchShowsOff) {
         << run.err;
     // The music switch's track is the off colour beside its knob, the sound switch's the on colour.
     const std::filesystem::path shot = Dir() / "settings.png";
-    EXPECT_EQ(PixelOf(shot, 910, 695), 0x1f3b2du);
+    EXPECT_EQ(PixelOf(shot, 910, 695), 0x8fa3abu);
     EXPECT_EQ(PixelOf(shot, 800, 845), 0xffd166u);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HeadlessCanvas.h"
+#include "LayoutRig.h"
 #include "app/DrawStack.h"
 #include "app/LayoutCheck.h"
 #include "app/RenderTarget.h"
@@ -28,18 +29,8 @@ protected:
         root_.size = {1080.0f, 1920.0f};
         root_.pivot = {0.0f, 0.0f};
     }
-    void SetUp() override {
-        std::string error;
-        target_ = RenderTarget::CreateHeadless(error);
-        ASSERT_TRUE(target_) << error;
-        ASSERT_TRUE(draw_.Open(target_->Renderer(), error)) << error;
-        out_ = std::tmpfile();
-        ASSERT_NE(out_, nullptr);
-    }
-    void TearDown() override {
-        draw_.Close();
-        if (out_ != nullptr) std::fclose(out_);
-    }
+    void SetUp() override { ASSERT_TRUE(rig_.Open()); }
+    void TearDown() override { rig_.Close(); }
 
     template <class T>
     T& Add(engine::Widget& parent, const std::string& path, Rect rect, Color color = Color{}) {
@@ -61,20 +52,14 @@ protected:
         draw_.painter->Clear(kJungle);
         draw_.widgets->Draw(root_);
         check.End();
-        std::fflush(out_);
-        std::rewind(out_);
-        std::string printed;
-        char line[1024];
-        while (std::fgets(line, sizeof line, out_) != nullptr) printed += line;
-        return printed;
+        return rig_.Printed();
     }
 
-    std::unique_ptr<RenderTarget> target_;
-    DrawStack draw_;
+    testing::LayoutRig rig_;
+    DrawStack& draw_ = rig_.draw;
     engine::ObjectRegistry registry_;
     engine::Canvas root_;
     WidgetPaths paths_;
-    std::FILE* out_ = nullptr;
 };
 
 TEST_F(LayoutCheckTest, AFixtureScreenHasEachKindOfFindingOnceAndNoFalseOnes) {
@@ -121,7 +106,7 @@ TEST_F(LayoutCheckTest, AFixtureScreenHasEachKindOfFindingOnceAndNoFalseOnes) {
     mask.hole = &hole;
     mask.layout.modal = true;
 
-    LayoutCheck check(draw_, target_->Renderer(), paths_, out_);
+    LayoutCheck check(draw_, rig_.target->Renderer(), paths_, rig_.out);
     const std::string printed = Check(check);
 
     EXPECT_EQ(check.FindingsOf(LayoutCheck::Finding::Clipped), 2) << printed;

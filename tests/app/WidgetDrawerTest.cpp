@@ -163,7 +163,8 @@ TEST_F(WidgetDrawerTest, FillMethodsShowTheirPart) {
         auto& image = AddImage(root, {200, 200, 400, 400}, c.shape, kGold);
         image.fillMethod = c.method;
         image.fillAmount = c.amount;
-        image.thickness = 40.0f;
+        // A rectangle with a band would be its outline.
+        if (c.shape == Shape::Ring) image.thickness = 40.0f;
         canvas_.Paint().Clear(kClear);
         canvas_.Drawer().Draw(root);
         canvas_.ReadBack();
@@ -510,6 +511,62 @@ TEST_F(WidgetDrawerTest, TheTutorialsWidgetsDrawWithoutAllocating) {
     const tarvokan::testing::AllocationScope scope;
     for (int i = 5; i < 80; ++i) frame(i);
     EXPECT_EQ(scope.Allocations(), 0);
+}
+
+}  // namespace
+}  // namespace tarvokan::app
+
+namespace tarvokan::app {
+namespace {
+
+TEST_F(WidgetDrawerTest, ARectangleWithABandIsDrawnAsItsOutlineNotFilled) {
+    for (const Shape shape : {Shape::Rectangle, Shape::RoundedRectangle}) {
+        engine::ObjectRegistry registry;
+        engine::Canvas root(registry, "root");
+        root.pivot = {0.0f, 0.0f};
+        auto& frame = AddImage(root, {200, 200, 400, 300}, shape, kGold);
+        frame.cornerRadius = 24.0f;
+        frame.thickness = 10.0f;
+        canvas_.Paint().Clear(kClear);
+        canvas_.Drawer().Draw(root);
+        canvas_.ReadBack();
+        EXPECT_EQ(At(400, 205), ToRgb(kGold)) << "the top side";
+        EXPECT_EQ(At(595, 350), ToRgb(kGold)) << "the right side";
+        EXPECT_EQ(At(400, 350), ToRgb(kClear)) << "the middle shows what lies under it";
+        EXPECT_EQ(At(220, 220), ToRgb(kClear)) << "inside the rounded corner";
+    }
+}
+
+TEST_F(WidgetDrawerTest, ALineTooWideForItsRectangleShrinksIntoIt) {
+    const auto inkColumns = [&](bool shrink) {
+        engine::ObjectRegistry registry;
+        engine::Canvas root(registry, "root");
+        root.pivot = {0.0f, 0.0f};
+        auto& text = Add<engine::Text>(root, {300, 300, 200, 80}, Color::FromHex(0xffffff));
+        text.SetText("+11.6k");
+        text.fontSize = 64.0f;
+        text.shrinkToFit = shrink;
+        canvas_.Paint().Clear(kClear);
+        canvas_.Drawer().Draw(root);
+        canvas_.ReadBack();
+        int left = 1080;
+        int right = -1;
+        for (int x = 0; x < 1080; ++x) {
+            for (int y = 300; y < 380; ++y) {
+                if (At(x, y).r > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::pair<int, int>{left, right};
+    };
+    const auto [wideLeft, wideRight] = inkColumns(false);
+    EXPECT_LT(wideLeft, 300) << "without shrinking it runs past both edges";
+    EXPECT_GT(wideRight, 500);
+    const auto [left, right] = inkColumns(true);
+    EXPECT_GE(left, 299);
+    EXPECT_LE(right, 501);
 }
 
 }  // namespace

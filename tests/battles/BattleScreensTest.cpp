@@ -136,7 +136,8 @@ TEST_F(BattleScreenFight, TheCounterFollowsThePlayersHitPointOnlyWhileTheFightLa
     HoldBothAttacks();
 
     const engine::Camera& camera = *battle().battleCam;
-    auto expected = [&] { return camera.WorldToScreen(player().DamageFollowPosition()); };
+    // In its own lane under the point the hits on the player rise from.
+    auto expected = [&] { return camera.WorldToScreen(player().DamageFollowPosition()) + glm::vec2(0.0f, 130.0f); };
     auto counter = [&] { return glm::vec2(ui().playerDamageGO->WorldPosition()); };
     game.RunFrame();
     EXPECT_NEAR(counter().x, expected().x, 1e-3f);

@@ -149,8 +149,8 @@ TEST_F(DinoMenu, OwnedEntryShowsLevelStatsExperienceAndRarityColours) {
     EXPECT_NEAR(slider.value, starter.currentXP / starter.requiredXP, 1e-5);
     EXPECT_GT(slider.value, 0.0f);
 
-    // The starter's rarity 1: the menu's blue.
-    const engine::Color background = engine::Color::FromHex(0x3a86ff);
+    // Rarity 0: the menu's green.
+    const engine::Color background = engine::Color::FromHex(0x6b8f71);
     const auto& tile = static_cast<engine::Image&>(game.Widget(Entry(0, "background")));
     EXPECT_NEAR(tile.color.r, background.r, 1e-3);
     EXPECT_NEAR(tile.color.g, background.g, 1e-3);

@@ -7,6 +7,7 @@
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/InfoScreen.h"
+#include "dinosaurs/PrestigeFlourish.h"
 #include "dinosaurs/PrestigeUI.h"
 #include "harness/TestGame.h"
 #include "ui/ShortScale.h"
@@ -138,6 +139,33 @@ TEST_F(DinoScreens, PrestigeAllLabelCountsDownAsDinosaursArePrestigedSingly) {
     game.Tap("dinoUI.prestigeUI.confirmOneButton");
     EXPECT_EQ(game.TextOf("dinoUI.prestigeUI.prestigeAllButtonTMP"), "Prestige 2");
     EXPECT_TRUE(menu().prestigeAllGO->ActiveSelf());
+}
+
+// A prestige gets its moment: a star with its ring and burst, and the prestige stars counted up from
+// what they were, the dinosaur's for one and the roster's for all; it goes again by itself.
+TEST_F(DinoScreens, APrestigeShowsItsStarsCountedUpAndThenGoes) {
+    StartWithStarterFactors(StatScaling());
+    const std::string count = "dinoUI.prestigeFlourish.count";
+    EXPECT_FALSE(Shown("dinoUI.prestigeFlourish"));
+    OpenPrestigeOne();
+    game.Tap("dinoUI.prestigeUI.confirmOneButton");
+    ASSERT_TRUE(Shown("dinoUI.prestigeFlourish"));
+    EXPECT_EQ(game.TextOf(count), "\xe2\x98\x85 0");
+    game.RunSeconds(PrestigeFlourish::kCountSeconds + 0.1f);
+    EXPECT_EQ(game.TextOf(count), "\xe2\x98\x85 1");
+    EXPECT_TRUE(Shown("dinoUI.prestigeFlourish.ring"));
+    game.RunSeconds(PrestigeFlourish::kShowSeconds + PrestigeFlourish::kFadeSeconds);
+    EXPECT_FALSE(Shown("dinoUI.prestigeFlourish"));
+
+    for (int i = 1; i <= 2; ++i) scene().dinoManager->SpawnDinosaur(dino(i).dinoInfo.dinoType);
+    for (int i = 0; i <= 2; ++i) dino(i).GainExperience(1e30);
+    game.RunFrames(2);
+    menu().prestigeUI->OnPrestigeAllButtonPressed();
+    game.Tap("dinoUI.prestigeUI.confirmAllButton");
+    ASSERT_TRUE(Shown("dinoUI.prestigeFlourish"));
+    EXPECT_EQ(game.TextOf(count), "\xe2\x98\x85 1");
+    game.RunSeconds(PrestigeFlourish::kCountSeconds + 0.1f);
+    EXPECT_EQ(game.TextOf(count), "\xe2\x98\x85 4");
 }
 
 }  // namespace

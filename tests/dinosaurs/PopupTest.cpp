@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -99,12 +101,18 @@ TEST_F(PopupTest, ThePanelFollowsItsDinosaurOnScreenAfterTheFrameMovedIt) {
     LevelUpPopup& popup = SpawnLevelPopup();
     popup.DinoLevelUp(StatGroup(1.0, 1.0, 1.0, 1.0), *dino_);
     game_.RunSeconds(1.0f);
+    const engine::Camera& camera = *scene().gameplayManager->mainCam;
+    const auto headPoint = [&] {
+        return camera.WorldToScreen(dino_->Owner().WorldPosition() + glm::vec3(0.0f, popup.heightOffset, 0.0f));
+    };
+    const float sideBefore = popup.Owner().WorldPosition().x - headPoint().x;
     dino_->Owner().localPosition += glm::vec3(1.5f, 0.0f, -1.0f);
     game_.RunFrame();
-    const engine::Camera& camera = *scene().gameplayManager->mainCam;
-    const glm::vec2 head = camera.WorldToScreen(dino_->Owner().WorldPosition() + glm::vec3(0.0f, popup.heightOffset, 0.0f));
+    const glm::vec2 head = headPoint();
     const glm::vec3 at = popup.Owner().WorldPosition();
-    EXPECT_NEAR(at.x, head.x, 0.01f);
+    // In its own lane beside the experience popups over the head, and still there after the move.
+    EXPECT_GT(std::fabs(at.x - head.x), 145.0f);
+    EXPECT_NEAR(at.x - head.x, sideBefore, 20.0f);
     // Risen a fixed distance above the head point once its first half second is over.
     EXPECT_LT(at.y, head.y);
     EXPECT_NEAR(at.y, head.y, 60.0f);

@@ -109,3 +109,27 @@ TEST_F(EggReadyRings, RingingAllocatesNothingOnceThePoolAndTweensAreWarm) {
 
 }  // namespace
 }  // namespace tarvokan
+
+namespace tarvokan {
+namespace {
+
+TEST(GymCardRings, ARectangularRingIsAFaintBandThatKeepsItsCardReadable) {
+    harness::TestGame game;
+    game.Start();
+    game.RunFrame();
+    engine::Widget& card = game.Widget("incomeGymUI.gymButton");
+    card.GetComponent<UiRingSpawner>()->SpawnRing();
+    const engine::Image* ring = nullptr;
+    for (const auto& child : card.Children()) {
+        if (child->ActiveSelf() && child->GetComponent<RingPulse>() != nullptr) ring = static_cast<const engine::Image*>(child.get());
+    }
+    ASSERT_NE(ring, nullptr);
+    // The builder's 35 %, not full strength, and a band along the card's outline, not a filled card.
+    EXPECT_NEAR(ring->color.a, 0.35f, 0.01f);
+    EXPECT_GT(ring->thickness, 0.0f);
+    game.RunSeconds(0.3f);
+    EXPECT_LT(ring->color.a, 0.35f);
+}
+
+}  // namespace
+}  // namespace tarvokan
