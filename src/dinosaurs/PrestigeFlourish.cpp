@@ -43,6 +43,10 @@ void PrestigeFlourish::Play(int starsBefore, int starsAfter) {
     // A prestige during the last one's flourish starts it afresh.
     scene_.sequences.StopAll(Owner().Id());
     root->SetActive(true);
+    for (engine::Widget* widget : {static_cast<engine::Widget*>(bigStar), static_cast<engine::Widget*>(title),
+                                   static_cast<engine::Widget*>(countTMP)}) {
+        if (widget != nullptr) widget->SetActive(true);
+    }
     SetAlpha(backdrop, kBackdropAlpha);
     SetAlpha(title, 1.0f);
     SetAlpha(countTMP, 1.0f);
@@ -85,15 +89,29 @@ void PrestigeFlourish::WriteCount(int stars) {
     countTMP->SetText("\xe2\x98\x85 " + std::to_string(stars));
 }
 
+// The star and the texts go first, the darkening after them, so nothing of it is left over the menu
+// once the darkening has thinned.
 void PrestigeFlourish::FadeOut() {
     engine::TweenManager& tweens = scene_.tweens;
-    for (engine::Widget* widget : {static_cast<engine::Widget*>(backdrop), static_cast<engine::Widget*>(bigStar),
-                                   static_cast<engine::Widget*>(title), static_cast<engine::Widget*>(countTMP)}) {
-        if (widget != nullptr) tweens.Fade(*widget, 0.0f, kFadeSeconds);
+    const float half = 0.5f * kFadeSeconds;
+    for (engine::Widget* widget : {static_cast<engine::Widget*>(bigStar), static_cast<engine::Widget*>(title),
+                                   static_cast<engine::Widget*>(countTMP)}) {
+        if (widget != nullptr) tweens.Fade(*widget, 0.0f, half);
     }
-    scene_.sequences.Begin(Owner()).Wait(kFadeSeconds).Call([this] {
-        if (root != nullptr) root->SetActive(false);
-    }).Start();
+    if (backdrop != nullptr) tweens.Fade(*backdrop, 0.0f, kFadeSeconds);
+    scene_.sequences.Begin(Owner())
+        .Wait(half)
+        .Call([this] {
+            for (engine::Widget* widget : {static_cast<engine::Widget*>(bigStar), static_cast<engine::Widget*>(title),
+                                           static_cast<engine::Widget*>(countTMP)}) {
+                if (widget != nullptr) widget->SetActive(false);
+            }
+        })
+        .Wait(kFadeSeconds - half)
+        .Call([this] {
+            if (root != nullptr) root->SetActive(false);
+        })
+        .Start();
 }
 
 }  // namespace tarvokan

@@ -482,6 +482,8 @@ void BuildPrestigeFlourish(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, 
         flourish.burst[static_cast<std::size_t>(i)] = &star;
     }
     flourish.bigStar = &ui.AddDecoration(backdrop, prefix + ".star", kStarAt, vec2(280.0f), Shape::Star, palette::kIncome);
+    // The burst sets off from under it.
+    flourish.bigStar->layout.drawnOver = &burst;
     engine::Text& title = ui.AddText(backdrop, prefix + ".title", vec2(0.0f, 110.0f), vec2(900.0f, 90.0f), 72.0f);
     title.text = "PRESTIGE!";
     title.color = palette::kIncome;

@@ -49,12 +49,13 @@ constexpr Color kGuideCheek = Color::FromHex(0xf29e9e, 0.8f);
 constexpr Color kWhite = Color::FromHex(0xffffff);
 constexpr Color kSweat = Color::FromHex(0x8ecae6);
 
-// Anchors of the bubble: over the guide in the gym, below the first entries in the menu, under the
-// enemy's bar in a battle.
+// Anchors of the bubble: over the guide in the gym, below the first entries in the menu, in a battle
+// between the enemy's bar and the enemy, name plate and all clear of both. The floor hint stands in the
+// middle of the floor, above the name plate.
 constexpr vec2 kGuideCenter{150.0f, 1150.0f};
 constexpr vec2 kGymBubble{660.0f, 1100.0f};
 constexpr vec2 kMenuBubble{540.0f, 1730.0f};
-constexpr vec2 kBattleBubble{540.0f, 470.0f};
+constexpr vec2 kBattleBubble{540.0f, 366.0f};
 // High enough that the guide's name plate, when the bubble stands mid-screen, stays clear of it.
 constexpr vec2 kTapHint{540.0f, 700.0f};
 

@@ -1,6 +1,8 @@
 #include "services/ReviewPrompt.h"
 
+#include "core/GameplayManager.h"
 #include "core/Scene.h"
+#include "tutorial/TutorialManager.h"
 
 namespace tarvokan {
 
@@ -23,6 +25,7 @@ void ReviewPrompt::RequestReviewFlow() {
 }
 
 void ReviewPrompt::Update() {
+    ShowIfGymQuiet();
     if (!requestPending_) return;
     requestPending_ = false;
     requestComplete_ = true;
@@ -31,8 +34,23 @@ void ReviewPrompt::Update() {
 
 void ReviewPrompt::LaunchReviewFlow() {
     flowComplete_ = false;
+    launchPending_ = true;
+    // Shown at once in a quiet gym, else as soon as the player is back in one.
+    ShowIfGymQuiet();
+}
+
+void ReviewPrompt::ShowIfGymQuiet() {
+    if (!launchPending_ || !IsGymQuiet()) return;
+    launchPending_ = false;
     if (overlay != nullptr) overlay->SetActive(true);
     scene_.log.Write("review: prompt shown");
+}
+
+bool ReviewPrompt::IsGymQuiet() const {
+    // Over the guide's words or a lesson, its first line would never be read.
+    const TutorialManager* tutorial = scene_.tutorialManager;
+    if (tutorial != nullptr && tutorial->tutorialCanvas != nullptr && tutorial->tutorialCanvas->enabled) return false;
+    return scene_.gameplayManager == nullptr || scene_.gameplayManager->GetGymStatus();
 }
 
 void ReviewPrompt::Dismiss(bool rated) {

@@ -21,8 +21,11 @@ public:
     void RequestReviewFlow();
     bool IsRequestComplete() const { return requestComplete_; }
     bool RequestFailed() const { return requestFailed_; }
-    // Shows the overlay; the flow completes when the player closes it.
+    // Shows the overlay, at once in a quiet gym (no dialogue or lesson on screen, no menu, egg or
+    // battle), else as soon as the player is back in one; the flow completes when the player closes it.
     void LaunchReviewFlow();
+    // The overlay waits to be shown.
+    bool IsLaunchPending() const { return launchPending_; }
     bool IsFlowComplete() const { return flowComplete_; }
     bool IsShowing() const { return overlay != nullptr && overlay->ActiveSelf(); }
 
@@ -37,12 +40,15 @@ protected:
 
 private:
     void Dismiss(bool rated);
+    bool IsGymQuiet() const;
+    void ShowIfGymQuiet();
 
     Scene& scene_;
     bool requestPending_ = false;
     bool requestComplete_ = false;
     bool requestFailed_ = false;
     bool flowComplete_ = false;
+    bool launchPending_ = false;
     engine::Subscription rateSubscription_;
     engine::Subscription notNowSubscription_;
 };

@@ -1,5 +1,6 @@
 #include "tutorial/TutorialManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -35,8 +36,14 @@ constexpr double kUseEnergyHeal = 500.0;
 constexpr int kBattleTapsBeforeHiding = 5;
 // The first dinosaur's level from which the dinosaur-menu lesson plays.
 constexpr int kDinoMenuLevel = 2;
-// Canvas units from the corner of a rectangular hole to the middle of its tap marker.
-constexpr float kPulseInset = 56.0f;
+// Canvas units kept between the tap marker or a moved bubble and the window's edge.
+constexpr float kEdgeRoom = 8.0f;
+// The tap marker's reach from its middle as it beats (a 96-unit ring grown to 1.3 times); its middle
+// stands this far from the target's corner on each axis, so that it only touches the target.
+constexpr float kPulseReach = 64.0f;
+constexpr float kPulseOffset = kPulseReach;
+// Canvas units between the hole and the bubble moved out of its way.
+constexpr float kBubbleGap = 24.0f;
 
 }  // namespace
 
@@ -70,6 +77,7 @@ std::string_view TutorialManager::GetTutorialStepString(TutorialStep step) {
 // Set-up and saving
 
 void TutorialManager::SetupTutorialManager() {
+    if (speechBubbleTransform != nullptr) bubbleHome_ = speechBubbleTransform->localPosition;
     // A skipped tutorial leaves its step unread and unwritten by itself.
     if (skipTutorial) {
         scene_.adManager->TutorialComplete();
@@ -259,7 +267,9 @@ void TutorialManager::ShowDialogue(const DialogueData* dialogue, bool canExit) {
 void TutorialManager::HideCanvas() { tutorialCanvas->enabled = false; }
 
 void TutorialManager::BubbleTo(const engine::SceneObject* anchor) {
-    if (anchor != nullptr && speechBubbleTransform != nullptr) speechBubbleTransform->localPosition = anchor->localPosition;
+    if (anchor == nullptr || speechBubbleTransform == nullptr) return;
+    bubbleHome_ = anchor->localPosition;
+    speechBubbleTransform->localPosition = bubbleHome_;
 }
 
 void TutorialManager::SetGivingExperience(bool isOn) {
@@ -324,11 +334,7 @@ void TutorialManager::EnableFadeCutout(engine::Widget* pos, bool showPulse, bool
     cutoutTarget_ = pos;
     cutoutFallbackSize_ = rectSize;
     cutoutIsCircle_ = isCircle;
-    if (cutoutImage != nullptr) {
-        cutoutImage->shape = isCircle ? engine::Shape::Circle : engine::Shape::RoundedRectangle;
-    }
-    fullScreenFade->holeIsCircle = isCircle;
-    for (engine::CutoutMaskUI* fade : cutableFades) fade->holeIsCircle = isCircle;
+    SetHoleShape(isCircle);
     LateUpdate();
     cutout->SetActive(true);
     if (isFullScreen) {
@@ -350,23 +356,82 @@ void TutorialManager::DisableFadeCutout() {
 
 void TutorialManager::LateUpdate() {
     if (bubbleTail != nullptr && dinoVisualGO != nullptr) bubbleTail->SetActive(dinoVisualGO->ActiveSelf());
-    if (cutoutTarget_ == nullptr || cutout == nullptr) return;
+    if (cutoutTarget_ != nullptr && cutout != nullptr) PlaceCutout();
+    PlaceBubble();
+}
+
+void TutorialManager::PlaceCutout() {
     const engine::Rect rect = cutoutTarget_->CanvasRect();
-    glm::vec2 size(rect.w, rect.h);
-    if (size.x <= 0.0f || size.y <= 0.0f) size = cutoutFallbackSize_;
-    size += glm::vec2(2.0f * kCutoutMargin);
-    // An ellipse that holds the whole rectangle is sqrt(2) times its size.
-    if (cutoutIsCircle_) size *= std::sqrt(2.0f);
-    const glm::vec2 center = rect.Center();
-    const glm::vec2 parentOrigin = tutorialCanvas->CanvasPivotPoint();
-    cutout->localPosition = glm::vec3(center - parentOrigin, 0.0f);
-    cutout->size = size;
-    // The tap marker sits low and to the right inside the hole, like a finger on the control, so it
-    // leaves the control's label readable.
+    glm::vec2 targetSize(rect.w, rect.h);
+    if (targetSize.x <= 0.0f || targetSize.y <= 0.0f) targetSize = cutoutFallbackSize_;
+    const glm::vec2 targetCenter = rect.Center();
+    const glm::vec2 targetLow = targetCenter - targetSize * 0.5f;
+    const glm::vec2 targetHigh = targetCenter + targetSize * 0.5f;
+    const glm::vec2 window(engine::kCanvasWidth, engine::kCanvasHeight);
+
+    glm::vec2 size = targetSize + glm::vec2(2.0f * kCutoutMargin);
+    // An ellipse that holds the whole rectangle is sqrt(2) times its size; near the window's edge it
+    // would run off it, and a rounded rectangle around the target takes its place.
+    bool isCircle = cutoutIsCircle_;
+    if (isCircle) {
+        const glm::vec2 round = size * std::sqrt(2.0f);
+        const glm::vec2 low = targetCenter - round * 0.5f;
+        const glm::vec2 high = targetCenter + round * 0.5f;
+        if (low.x >= 0.0f && low.y >= 0.0f && high.x <= window.x && high.y <= window.y) {
+            size = round;
+        } else {
+            isCircle = false;
+        }
+    }
+    SetHoleShape(isCircle);
+    // The margin gives way at the window's edge: the whole hole stays on screen.
+    const glm::vec2 low = glm::max(targetCenter - size * 0.5f, glm::vec2(0.0f));
+    const glm::vec2 high = glm::min(targetCenter + size * 0.5f, window);
+    const glm::vec2 center = (low + high) * 0.5f;
+    holeRect_ = engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+    cutout->localPosition = glm::vec3(center - tutorialCanvas->CanvasPivotPoint(), 0.0f);
+    cutout->size = high - low;
+
+    // The tap marker sits just outside the target's lower right corner, like a finger beside the
+    // control, so it covers none of its label; at the window's edge it moves to the other side.
     if (tappingPulse != nullptr) {
-        const glm::vec2 half = size * 0.5f;
-        const glm::vec2 spot = cutoutIsCircle_ ? half * 0.45f : half - glm::vec2(kPulseInset);
-        tappingPulse->localPosition = glm::vec3(glm::max(spot, glm::vec2(0.0f)), 0.0f);
+        glm::vec2 spot = targetHigh + glm::vec2(kPulseOffset);
+        if (spot.x + kPulseReach > window.x - kEdgeRoom) spot.x = targetLow.x - kPulseOffset;
+        if (spot.y + kPulseReach > window.y - kEdgeRoom) spot.y = targetLow.y - kPulseOffset;
+        tappingPulse->localPosition = glm::vec3(spot - center, 0.0f);
+    }
+}
+
+void TutorialManager::SetHoleShape(bool isCircle) {
+    if (cutoutImage != nullptr) cutoutImage->shape = isCircle ? engine::Shape::Circle : engine::Shape::RoundedRectangle;
+    fullScreenFade->holeIsCircle = isCircle;
+    for (engine::CutoutMaskUI* fade : cutableFades) fade->holeIsCircle = isCircle;
+}
+
+void TutorialManager::PlaceBubble() {
+    if (speechBubbleTransform == nullptr) return;
+    speechBubbleTransform->localPosition = bubbleHome_;
+    if (cutoutTarget_ == nullptr || cutout == nullptr || !cutout->ActiveSelf()) return;
+    auto* bubble = dynamic_cast<engine::Widget*>(speechBubbleTransform);
+    if (bubble == nullptr) return;
+    // The bubble with the name plate over it.
+    engine::Rect box = bubble->CanvasRect();
+    if (dialogueManager != nullptr && dialogueManager->nameBubble != nullptr) {
+        const engine::Rect plate = dialogueManager->nameBubble->CanvasRect();
+        const float top = std::min(box.y, plate.y);
+        box.h += box.y - top;
+        box.y = top;
+    }
+    const engine::Rect& hole = holeRect_;
+    const bool overlaps = box.x < hole.x + hole.w && hole.x < box.x + box.w && box.y < hole.y + hole.h && hole.y < box.y + box.h;
+    if (!overlaps) return;
+    // The hole shows what the lesson is about: the bubble moves above it, or else below it.
+    const float up = hole.y - kBubbleGap - (box.y + box.h);
+    const float down = hole.y + hole.h + kBubbleGap - box.y;
+    if (box.y + up >= kEdgeRoom) {
+        speechBubbleTransform->localPosition.y += up;
+    } else if (box.y + box.h + down <= engine::kCanvasHeight - kEdgeRoom) {
+        speechBubbleTransform->localPosition.y += down;
     }
 }
 

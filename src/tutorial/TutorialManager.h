@@ -141,8 +141,9 @@ public:
     void EnableFadeCutout(engine::Widget* pos, bool showPulse, bool isFullScreen, bool isCircle, glm::vec2 rectSize);
     void DisableFadeCutout();
 
-    // Keeps the hole over its target as the target moves (a scrolled list, a sliding menu); once a frame,
-    // after everything else has moved.
+    // Keeps the hole over its target as the target moves (a scrolled list, a sliding menu), the hole and
+    // its tap marker inside the window and the bubble off the hole; once a frame, after everything else
+    // has moved.
     void LateUpdate();
 
 protected:
@@ -157,6 +158,9 @@ private:
     void ShowDialogue(const DialogueData* dialogue, bool canExit);
     void PlayDialogue(const DialogueData* dialogue, bool canExit);
     void HideCanvas();
+    void PlaceCutout();
+    void SetHoleShape(bool isCircle);
+    void PlaceBubble();
     void BubbleTo(const engine::SceneObject* anchor);
     void SetGivingExperience(bool isOn);
     void SetGivingMoney(bool isOn);
@@ -180,6 +184,10 @@ private:
     engine::Widget* cutoutTarget_ = nullptr;
     glm::vec2 cutoutFallbackSize_{0.0f};
     bool cutoutIsCircle_ = false;
+    // The hole as last placed, in canvas units.
+    engine::Rect holeRect_{};
+    // Where the bubble stands unless the hole needs the place: the last anchor it was sent to.
+    glm::vec3 bubbleHome_{0.0f};
 };
 
 }  // namespace tarvokan
