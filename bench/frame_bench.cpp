@@ -22,6 +22,33 @@ using tarvokan::harness::TestGame;
 
 constexpr glm::vec2 kFloorPoint{540.0f, 820.0f};
 constexpr glm::vec2 kBattlePoint{540.0f, 1000.0f};
+// The last level before a dinosaur must prestige to go on.
+constexpr int kTopLevelUnprestiged = 9;
+
+// A gym that stays as it is measured: no house interstitials (a card would cover the gym), and every
+// kind of dinosaur at the highest level it can reach unprestiged, so that none levels up (with its
+// popups and a changed label) part way through a run, whatever its length.
+void SteadyGym(TestGame& game) {
+    game.houseAdSettings.adsOn = false;
+    for (tarvokan::DinoType type : tarvokan::kAllDinoTypes) {
+        game.store.SetInt(std::string(tarvokan::DinoTypeName(type)) + "currentLevel", kTopLevelUnprestiged);
+    }
+}
+
+// Every kind of dinosaur owned, in a steady gym: the roster the label overlay and the figures cost the
+// most with.
+void UnlockAllDinosaurs(TestGame& game) {
+    SteadyGym(game);
+    for (tarvokan::DinoType type : tarvokan::kAllDinoTypes) {
+        game.store.SetBool(std::string(tarvokan::DinoTypeName(type)) + "isUnlocked", true);
+    }
+}
+
+double Owned(TestGame& game) {
+    int owned = 0;
+    for (const tarvokan::Dinosaur* dino : game.scene().dinoManager->availableDinosaurs) owned += dino->isUnlocked ? 1 : 0;
+    return owned;
+}
 
 // Runs one benchmark iteration a frame, `frame` doing the frame's work and returning the frames it ran.
 template <class Frame>
@@ -74,6 +101,7 @@ BENCHMARK(HudFrame);
 // The gym view with the bar running and double speed kept on by a tap on the floor every half second.
 void GymFrameDoubleSpeed(benchmark::State& state) {
     TestGame game;
+    SteadyGym(game);
     game.Start();
     // Warm up with the same taps for a minute of game time: the first fills and spells size the pools.
     for (int i = 0; i < 120; ++i) {
@@ -87,9 +115,7 @@ BENCHMARK(GymFrameDoubleSpeed);
 // Ten owned dinosaurs training in the gym with the dinosaur menu open over them.
 void MenuOpenTenDinosaurs(benchmark::State& state) {
     TestGame game;
-    for (tarvokan::DinoType type : tarvokan::kAllDinoTypes) {
-        game.store.SetBool(std::string(tarvokan::DinoTypeName(type)) + "isUnlocked", true);
-    }
+    UnlockAllDinosaurs(game);
     game.Start();
     game.Tap("dinoUI.dinoButton");
     // A minute of game time: fills, level-ups and their popups size every pool first; one global save
@@ -124,15 +150,6 @@ void BattleFrameTapping(benchmark::State& state) {
 }
 BENCHMARK(BattleFrameTapping);
 
-// Every kind of dinosaur owned: the roster the label overlay and the figures cost the most with. No
-// house interstitials: one would cover the gym that is being measured.
-void UnlockAllDinosaurs(TestGame& game) {
-    game.houseAdSettings.adsOn = false;
-    for (tarvokan::DinoType type : tarvokan::kAllDinoTypes) {
-        game.store.SetBool(std::string(tarvokan::DinoTypeName(type)) + "isUnlocked", true);
-    }
-}
-
 // A minute of game time (fills, level-ups and their popups size every pool), then one global save so
 // that every key has been written once (a key's first write adds it to the store's table).
 void WarmUp(TestGame& game, bool tapping) {
@@ -145,19 +162,32 @@ void WarmUp(TestGame& game, bool tapping) {
     game.scene().OnApplicationPause(false);
 }
 
-// The gym view with ten owned dinosaurs at their activities, nothing touched.
-void GymTenDinosaursIdle(benchmark::State& state) {
-    TestGame game;
-    UnlockAllDinosaurs(game);
+// The gym with its owned dinosaurs at their activities, nothing touched, after the warm-up.
+void MeasureIdleGym(benchmark::State& state, TestGame& game) {
     game.Start();
     WarmUp(game, false);
     MeasureFrames(state, [&](long) {
         game.RunFrame();
         return 1;
     });
-    state.counters["owned"] = static_cast<double>(game.scene().dinoManager->availableDinosaurs.size());
+    state.counters["owned"] = Owned(game);
+}
+
+// Ten owned dinosaurs at their activities.
+void GymTenDinosaursIdle(benchmark::State& state) {
+    TestGame game;
+    UnlockAllDinosaurs(game);
+    MeasureIdleGym(state, game);
 }
 BENCHMARK(GymTenDinosaursIdle);
+
+// Only the starter owned: against GymTenDinosaursIdle, what each more dinosaur costs.
+void GymOneDinosaurIdle(benchmark::State& state) {
+    TestGame game;
+    SteadyGym(game);
+    MeasureIdleGym(state, game);
+}
+BENCHMARK(GymOneDinosaurIdle);
 
 // The same gym kept at double speed by a tap on the floor every half second.
 void GymTenDinosaursFloorTaps(benchmark::State& state) {

@@ -233,7 +233,8 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, const std::optional<Win
     return true;
 }
 
-void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
+void DrawFrame(FrontEnd& frontEnd, Scene& scene) {
+    scene.PrepareDraw();
     // The gym camera, or the battle camera while a battle runs: the other place lies far out of sight.
     // The room's still part comes from the cache's texture.
     frontEnd.worldCache->Draw(palette::kJungle, FigureDrawer::ViewCamera(scene), scene.worldShapes);
@@ -249,7 +250,7 @@ void DrawFrame(FrontEnd& frontEnd, const Scene& scene) {
 }
 
 // A frame drawn with its layout judged when the check is on (the same drawing, watched).
-void DrawChecked(FrontEnd& frontEnd, const Scene& scene, LayoutCheck* check, long frame) {
+void DrawChecked(FrontEnd& frontEnd, Scene& scene, LayoutCheck* check, long frame) {
     if (check != nullptr) check->Begin(frame);
     DrawFrame(frontEnd, scene);
     if (check != nullptr) check->End();

@@ -85,6 +85,18 @@ void UIHealthBars::InitArrays() {
 void UIHealthBars::LateUpdate() {
     PlaceLevelLabels();
     RebuildMesh();
+    placed_ = true;
+}
+
+void UIHealthBars::EndFrame() {
+    const bool shown = IsShown();
+    placed_ = false;
+    if (shown && !wasShown_) LateUpdate();
+    wasShown_ = shown;
+}
+
+void UIHealthBars::PlaceForDraw() {
+    if (!placed_) LateUpdate();
 }
 
 // The label and the bar stand just over the figure's top as the front end paints it this frame, from

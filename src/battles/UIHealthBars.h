@@ -56,8 +56,14 @@ public:
     void Unregister(HealthBar& bar);
     std::span<HealthBar* const> Active() const { return active_; }
 
-    // Late work of the frame: level labels over their dinosaurs, then the bar mesh.
+    // Level labels over their dinosaurs, then the bar mesh, at once.
     void LateUpdate();
+    // The scene's late work of a frame: nothing of the layer is seen until the frame is drawn, so the
+    // placing waits for PlaceForDraw, but for the frame the layer comes into view, which is placed here
+    // (what is read from the scene between frames then stands where it would be drawn).
+    void EndFrame();
+    // Before a frame is drawn: the placing this frame has not had yet.
+    void PlaceForDraw();
     void PlaceLevelLabels();
     void RebuildMesh();
 
@@ -84,6 +90,9 @@ private:
     std::vector<HealthBarQuad> mesh_;
     // One per roster entry, in roster order: each figure's silhouette as its label was last placed.
     std::vector<FigureProjection::Silhouette> silhouettes_;
+    // Whether the layer was shown at the last frame's end, and whether the frame has been placed since.
+    bool wasShown_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace tarvokan

@@ -128,7 +128,7 @@ void Scene::RunFrame(float unscaledDelta) {
     for (XPPopup* popup : xpPopups) {
         if (popup->IsEnabled()) popup->LateUpdate();
     }
-    if (healthBars != nullptr && healthBars->IsEnabled()) healthBars->LateUpdate();
+    if (healthBars != nullptr && healthBars->IsEnabled()) healthBars->EndFrame();
     if (tutorialManager->IsEnabled()) tutorialManager->LateUpdate();
     for (engine::ParticleSystem* particles : particleSystems) {
         if (particles->ActiveInHierarchy()) particles->Update(delta, random);
@@ -141,6 +141,10 @@ void Scene::RunFrame(float unscaledDelta) {
     store.Flush();
     // After the commit, so the notice tells how this frame's own save went.
     if (saveNoticeUI != nullptr && saveNoticeUI->IsEnabled()) saveNoticeUI->Update();
+}
+
+void Scene::PrepareDraw() {
+    if (healthBars != nullptr && healthBars->IsEnabled()) healthBars->PlaceForDraw();
 }
 
 void Scene::UpdateBehaviours(float delta) {

@@ -100,6 +100,8 @@ public:
     // tweens, late work, then the store's one commit of the frame and the save notice that tells how it
     // went. The caller has written this frame's input beforehand.
     void RunFrame(float unscaledDelta);
+    // Before a frame is drawn: the presentation that is placed only for frames that are seen.
+    void PrepareDraw();
     bool IsStarted() const { return started_; }
     // The battle camera while a battle shows, else the gym camera.
     engine::Camera* LiveCamera() const;

@@ -177,6 +177,7 @@ TEST_F(FigureDrawerTest, TheHealthBarMeshIsDrawnWhereItsQuadsAreOnlyWhileTheLaye
     bar.Owner().SetActive(true);
     bar.SetHealth(1.0f);
     game_.RunFrame();
+    game_.scene().PrepareDraw();
     ASSERT_GE(overlay.Mesh().size(), 2u);
     const HealthBarQuad& fill = overlay.Mesh().back();
     const glm::vec2 middle{0.5f * (fill.vertices[0].position.x + fill.vertices[2].position.x),
@@ -291,6 +292,7 @@ TEST(FigureDrawerSteadyFrame, TenOwnedDinosaursAllocateNothingOnAFrameWithoutPop
     const UIHealthBars& overlay = *scene.uiManager->InWorldHealthCanvas->GetComponent<UIHealthBars>();
     auto frame = [&] {
         game.RunFrame();
+        scene.PrepareDraw();
         canvas.Paint().Clear(kClear);
         figures.Draw(scene);
         figures.DrawHealthBars(overlay);
@@ -310,6 +312,7 @@ TEST(FigureDrawerSteadyFrame, TenOwnedDinosaursAllocateNothingOnAFrameWithoutPop
         const bool quiet = scene.pool.ActiveCount("LevelPopup") == 0 && scene.pool.ActiveCount("XPPopup") == 0;
         const tarvokan::testing::AllocationScope scope;
         game.RunFrame();
+        scene.PrepareDraw();
         const long inFrame = scope.Allocations();
         canvas.Paint().Clear(kClear);
         figures.Draw(scene);

@@ -44,7 +44,7 @@ protected:
     }
 
     // The check follows this scene's widgets from here on; `frame` runs one frame of it.
-    void Watch(const Scene& scene, std::function<void()> frame) {
+    void Watch(Scene& scene, std::function<void()> frame) {
         scene_ = &scene;
         frame_ = std::move(frame);
         check_ = std::make_unique<LayoutCheck>(draw_, rig_.target->Renderer(), scene.widgetPaths, rig_.out);
@@ -54,6 +54,7 @@ protected:
     }
     // One frame drawn as the front end draws it, judged.
     void Look() {
+        scene_->PrepareDraw();
         const Scene& scene = *scene_;
         check_->Begin(++frame_count_);
         draw_.painter->Clear(palette::kJungle);
@@ -82,7 +83,7 @@ protected:
     testing::LayoutRig rig_;
     DrawStack& draw_ = rig_.draw;
     std::unique_ptr<LayoutCheck> check_;
-    const Scene* scene_ = nullptr;
+    Scene* scene_ = nullptr;
     std::function<void()> frame_;
     long frame_count_ = 0;
 };

@@ -106,6 +106,36 @@ TEST_F(HealthBarTest, HidingABarTakesItOffTheOverlayAndAHiddenLayerKeepsTheOldMe
     EXPECT_FALSE(overlay_->IsShown());
 }
 
+// Labels are placed only for frames that are drawn, and on the frame the layer comes into view; either
+// way they stand where placing them on every frame would put them.
+TEST_F(HealthBarTest, LabelsArePlacedForDrawnFramesAndWhenTheLayerComesIntoView) {
+    Dinosaur& dino = *scene().dinoManager->availableDinosaurs[0];
+    engine::Text& label = *dino.inWorldLevelTMP;
+    // Where placing again this frame puts the label.
+    const auto placedNow = [&] {
+        overlay_->LateUpdate();
+        return label.WorldPosition();
+    };
+    // The figure is moved between frames, so every placing shows.
+    dino.Owner().localPosition += glm::vec3(0.5f, 0.0f, 0.0f);
+    game_.RunFrame();
+    const glm::vec3 undrawn = label.WorldPosition();
+    scene().PrepareDraw();
+    const glm::vec3 drawn = label.WorldPosition();
+    EXPECT_GT(glm::length(drawn - undrawn), 1.0f) << "a pacing figure's label follows it";
+    EXPECT_EQ(drawn, placedNow());
+
+    engine::Canvas& layer = *scene().uiManager->InWorldHealthCanvas;
+    layer.enabled = false;
+    game_.RunFrame();
+    dino.Owner().localPosition += glm::vec3(0.5f, 0.0f, 0.0f);
+    layer.enabled = true;
+    game_.RunFrame();
+    const glm::vec3 shown = label.WorldPosition();
+    EXPECT_GT(glm::length(shown - drawn), 1.0f);
+    EXPECT_EQ(shown, placedNow());
+}
+
 TEST_F(HealthBarTest, MoreThanSixtyFourBarsGrowTheQuadsToExactlyThatMany) {
     EXPECT_EQ(overlay_->QuadCapacity(), 64);
     const int wanted = 70;
