@@ -80,9 +80,12 @@ void Gamepads::Add(int deviceIndex) {
 void Gamepads::Remove(SDL_JoystickID id) {
     Pad* pad = Find(id);
     if (pad == nullptr) return;
-    // A press its A still held ends here: nothing stays held down by a controller that is gone.
-    if (presser_ == id) {
-        frame_.pressUp = true;
+    // A press its A still held ends here, without a click: nothing stays held down by a controller
+    // that is gone, and nothing is pressed by pulling its cable.
+    // SDL lets a vanishing controller's buttons go first: that release was no lift of A.
+    if (presser_ == id || (frame_.pressUp && releaser_ == id)) {
+        frame_.pressUp = false;
+        frame_.pressCanceled = true;
         presser_ = -1;
     }
     SDL_GameControllerClose(pad->controller);
@@ -98,6 +101,7 @@ void Gamepads::OnButton(Pad& pad, Uint8 button, bool down) {
             frame_.pressDown = true;
         } else if (!down && presser_ == pad.id) {
             presser_ = -1;
+            releaser_ = pad.id;
             frame_.pressUp = true;
         }
         break;
@@ -173,6 +177,7 @@ PadFrame Gamepads::TakeFrame(float seconds) {
     }
     const PadFrame frame = frame_;
     frame_ = PadFrame{};
+    releaser_ = -1;
     return frame;
 }
 

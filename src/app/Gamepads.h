@@ -13,7 +13,8 @@ namespace tarvokan::app {
 // any the SDL_GAMECONTROLLERCONFIG and SDL_GAMECONTROLLERCONFIG_FILE settings add): each is opened as it
 // is plugged in and let go as it goes, and what they do is read into the frame's PadFrame. Any of them
 // moves the focus; one press of A at a time, by whichever controller began it. A joystick without a
-// mapping is not a game controller and is left alone.
+// mapping is not a game controller and is left alone. One unplugged while its A is down cancels the
+// press (no click).
 class Gamepads {
 public:
     static constexpr int kMaxPads = 4;
@@ -62,6 +63,8 @@ private:
     std::array<Pad, kMaxPads> pads_{};
     // The controller whose A holds the press, or -1.
     SDL_JoystickID presser_ = -1;
+    // The controller whose A came up this frame, or -1.
+    SDL_JoystickID releaser_ = -1;
     PadFrame frame_{};
 };
 

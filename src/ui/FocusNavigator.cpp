@@ -61,6 +61,7 @@ void PadFrame::Add(const PadFrame& other) {
     moveY = std::clamp(moveY + other.moveY, -1, 1);
     pressDown = pressDown || other.pressDown;
     pressUp = pressUp || other.pressUp;
+    pressCanceled = pressCanceled || other.pressCanceled;
     back = back || other.back;
     scroll += other.scroll;
 }
@@ -318,12 +319,25 @@ void FocusNavigator::Apply(engine::Input& input) {
     // The first press shows where the focus is; only a press the player can see the aim of presses.
     if (pad.pressDown && !pressing_ && !mouseHeld && (wasActive || !HasFocus())) {
         pressPoint_ = HasFocus() ? focusPoint_ : kNeutralPoint;
+        pressedControl_ = FocusedControl() != nullptr;
         input.SetMousePosition(pressPoint_);
         input.SetMouseButton(0, true);
         pressing_ = true;
         pressedNow = true;
     }
-    if (pad.pressUp && pressing_) {
+    if (pad.pressCanceled && pressing_ && !pressedNow) {
+        // A finger that slid off before it lifted: past the drag distance a touch never clicks, and
+        // sideways it scrolls no list. A press of the world or mid-screen just ends where it was.
+        glm::vec2 off = pressPoint_;
+        if (pressedControl_) {
+            const float slide = engine::UiEventSystem::kDragThreshold + 1.0f;
+            off.x += off.x + slide < engine::kCanvasWidth ? slide : -slide;
+        }
+        input.SetMousePosition(off);
+        input.SetMouseButton(0, false);
+        pressing_ = false;
+    }
+    if ((pad.pressUp || pad.pressCanceled) && pressing_) {
         if (pressedNow) {
             // Down and up in one frame would never be seen as a touch: the release waits a frame.
             releasePending_ = true;

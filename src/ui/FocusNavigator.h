@@ -18,11 +18,14 @@ struct PadFrame {
     int moveX = 0;            // one focus step: -1 left, 1 right
     int moveY = 0;            // one focus step: -1 up, 1 down
     bool pressDown = false;   // A went down
-    bool pressUp = false;     // A came up, or the controller holding it went away
+    bool pressUp = false;     // A came up
     bool back = false;        // B went down
     float scroll = 0.0f;      // wheel notches from the triggers, away from the player positive
+    bool pressCanceled = false;  // the controller holding A went away: the press ends without a click
 
-    bool Any() const { return moveX != 0 || moveY != 0 || pressDown || pressUp || back || scroll != 0.0f; }
+    bool Any() const {
+        return moveX != 0 || moveY != 0 || pressDown || pressUp || back || scroll != 0.0f || pressCanceled;
+    }
     // Both frames' asks at once; a step each way at most.
     void Add(const PadFrame& other);
 };
@@ -115,6 +118,7 @@ private:
     bool pressing_ = false;        // A holds the mouse button down
     bool releasePending_ = false;  // A came up in the frame it went down: the release waits a frame
     glm::vec2 pressPoint_{0.0f};
+    bool pressedControl_ = false;  // the press began on a control, not on the world or mid-screen
     engine::ObjectId focusedId_{};
     engine::Widget* focused_ = nullptr;
     bool onWorld_ = false;

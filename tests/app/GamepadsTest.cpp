@@ -151,9 +151,11 @@ TEST_F(Controllers, OnePressAtATimeAndAnUnpluggedPressIsLetGo) {
     second.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     EXPECT_EQ(Frame().moveX, -1);
 
-    // Pulled out with A down: the press ends, and nothing of it stays.
+    // Pulled out with A down: the press ends, canceled, and nothing of it stays.
     first.Unplug();
-    EXPECT_TRUE(Frame().pressUp);
+    const PadFrame gone = Frame();
+    EXPECT_TRUE(gone.pressCanceled);
+    EXPECT_FALSE(gone.pressUp);
     EXPECT_EQ(pads.Count(), 1);
     second.Button(SDL_CONTROLLER_BUTTON_A, true);
     EXPECT_TRUE(Frame().pressDown);
@@ -206,14 +208,17 @@ TEST_F(Controllers, AVirtualControllerPlaysTheRealGame) {
     run(20);
     EXPECT_FALSE(game.scene().uiManager->dinoUI->IsShown());
 
-    // Unplugged with A held on the menu button: the press is let go and nothing stays down.
+    // Unplugged with A held on the menu button: the press is let go, nothing stays down, and the
+    // button it was held on is not clicked.
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     run(2);
     ASSERT_TRUE(game.scene().focusNavigator->IsPressing());
+    ASSERT_EQ(game.scene().focusNavigator->FocusedControl(), &game.Widget("dinoUI.dinoButton"));
     pad.Unplug();
-    run(3);
+    run(20);
     EXPECT_FALSE(game.scene().focusNavigator->IsPressing());
     EXPECT_EQ(game.scene().input.TouchCount(), 0);
+    EXPECT_FALSE(game.scene().uiManager->dinoUI->IsShown());
 }
 
 }  // namespace

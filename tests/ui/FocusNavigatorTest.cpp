@@ -250,6 +250,29 @@ TEST_F(Controller, HeldAKeepsTheTouchDownAndStepsWaitForItsRelease) {
     EXPECT_EQ(game.scene().input.TouchCount(), 0);
 }
 
+TEST_F(Controller, ACanceledPressClicksNothingAndScrollsNothing) {
+    game.Tap("dinoUI.dinoButton");
+    game.RunSeconds(0.3f);
+    game.Pad(Step(0, 1));
+    ASSERT_TRUE(FocusTo("dinoUI.dinoSelectUIs.0.infoButton"));
+    const auto& list = static_cast<const engine::ScrollView&>(game.Widget("dinoUI.dinoScrollRect"));
+    const float offset = list.scrollOffset;
+    game.Pad(PressA());
+    game.RunFrames(5);
+    PadFrame gone;
+    gone.pressCanceled = true;
+    game.Pad(gone);
+    game.RunFrames(5);
+    EXPECT_FALSE(focus().IsPressing());
+    EXPECT_FALSE(game.Widget("dinoUI.infoScreen.infoContent").ActiveInHierarchy());
+    EXPECT_EQ(list.scrollOffset, offset);
+    // The same press lifted instead opens the info screen.
+    game.Pad(PressA());
+    game.Pad(ReleaseA());
+    game.RunFrames(3);
+    EXPECT_TRUE(game.Widget("dinoUI.infoScreen.infoContent").ActiveInHierarchy());
+}
+
 TEST_F(Controller, ASteadyFrameWithTheFocusShownAllocatesNothing) {
     game.Pad(Step(0, 1));
     ASSERT_TRUE(focus().HasFocus());
