@@ -34,6 +34,7 @@ HitEffect::~HitEffect() { effects_.Remove(this); }
 
 void HitEffect::OnSpawned() {
     age_ = 0.0f;
+    effects_.Spawned(this);
     if (takesAttackerColor) TakeAttackerColor();
 }
 

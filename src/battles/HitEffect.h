@@ -48,9 +48,12 @@ public:
 private:
     void TakeAttackerColor();
 
+    friend class HitEffects;
+
     Scene& scene_;
     HitEffects& effects_;
     float age_ = 0.0f;
+    bool listed_ = false;  // on its HitEffects' list of spawned bursts
 };
 
 }  // namespace tarvokan

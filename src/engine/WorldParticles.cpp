@@ -25,16 +25,17 @@ void WorldParticles::Stop() {
 }
 
 bool WorldParticles::IsPlaying() const {
-    if (emitting_) return true;
-    return std::any_of(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; });
+    return emitting_ || alive_ > 0;
 }
 
 void WorldParticles::Emit(Random& random) {
+    if (alive_ == kMaxParticles) return;
     for (Particle& particle : particles_) {
         if (particle.alive) continue;
         const float angle = random.Range(0.0f, 6.2831853f);
         const float radius = spawnRadius * std::sqrt(random.Value());
         particle.alive = true;
+        ++alive_;
         particle.age = 0.0f;
         particle.life = life * random.Range(0.7f, 1.3f);
         particle.size = size * random.Range(0.7f, 1.3f);
@@ -48,11 +49,16 @@ void WorldParticles::Emit(Random& random) {
 
 void WorldParticles::Update(float deltaTime, Random& random) {
     if (!Owner().ActiveInHierarchy()) return;
-    for (Particle& particle : particles_) {
+    // Only as far as the last live particle: an idle emitter walks nothing.
+    int left = alive_;
+    for (std::size_t i = 0; left > 0; ++i) {
+        Particle& particle = particles_[i];
         if (!particle.alive) continue;
+        --left;
         particle.age += deltaTime;
         if (particle.age >= particle.life) {
             particle.alive = false;
+            --alive_;
             continue;
         }
         particle.velocity.y -= gravity * deltaTime;

@@ -71,6 +71,7 @@ private:
     float emitLeft_ = 0.0f;  // seconds of emission left when not looping
     float owed_ = 0.0f;      // fractional particles carried to the next frame
     int pendingBurst_ = 0;
+    int alive_ = 0;  // particles of particles_ alive: a walk stops once it has seen them all
 };
 
 // The world emitters of one scene, in creation order; must outlive them.

@@ -131,6 +131,39 @@ TEST_F(HitEffectTest, ABasicHitBurstsOnTheFoeInTheAttackersColoursLivesItsTimeAn
     EXPECT_EQ(game.scene().pool.TotalCount(BasicName()), pooled);
 }
 
+// Only spawned bursts are stepped: one hidden with its parent holds its age until it shows again, and
+// one its user switched off by hand is free, and lives its whole time once it is spawned again.
+TEST_F(HitEffectTest, AHiddenBurstHoldsItsAgeAndOneSwitchedOffByHandLivesAgainWhenReused) {
+    ASSERT_TRUE(RunUntil([&] { return !LiveNamed(game, BasicName()).empty(); }, 3.0f));
+    HitEffect* burst = nullptr;
+    for (HitEffect* effect : Effects(game).All()) {
+        if (effect->IsLive() && effect->Owner().Name() == BasicName()) burst = effect;
+    }
+    ASSERT_NE(burst, nullptr);
+    engine::SceneObject& parent = *burst->Owner().Parent();
+    parent.SetActive(false);
+    const float age = burst->Age();
+    game.RunFrames(5);
+    EXPECT_EQ(burst->Age(), age);
+    parent.SetActive(true);
+    game.RunFrame();
+    EXPECT_GT(burst->Age(), age);
+
+    burst->Owner().SetActive(false);
+    game.RunFrame();
+    engine::ObjectPool& pool = game.scene().pool;
+    std::vector<engine::SceneObject*> spawned;
+    while (pool.ActiveCount(BasicName()) < pool.TotalCount(BasicName())) {
+        spawned.push_back(pool.Spawn(BasicName(), glm::vec3(0.0f), glm::vec3(0.0f), &parent));
+    }
+    ASSERT_TRUE(burst->Owner().ActiveSelf()) << "every free burst was taken";
+    EXPECT_EQ(burst->Age(), 0.0f);
+    game.RunFrames(3);
+    EXPECT_NEAR(burst->Age(), 3.0f * harness::TestGame::kStep, 1e-5f);
+    game.RunSeconds(HitEffect::kLifetime);
+    EXPECT_FALSE(burst->Owner().ActiveSelf());
+}
+
 TEST_F(HitEffectTest, ASpecialBurstsFromTheCasterTowardsTheFoeThenOnTheFoeHalfASecondLater) {
     const AbilityInfo& ability = player().dinoInfo.abilities.at(0);
     battle().UseSpecialAbility(0);
