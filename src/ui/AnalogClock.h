@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Behaviour.h"
+#include "engine/LocalTime.h"
 #include "engine/WorldShape.h"
 
 namespace tarvokan {
@@ -24,6 +27,11 @@ public:
 
 private:
     Scene& scene_;
+    // The local time last read, kept for the UTC minute it was read in: zone offsets are whole minutes,
+    // so the reading cannot change before the next minute boundary (or a clock set back before it).
+    engine::LocalClockTime shown_{};
+    bool hasShown_ = false;
+    std::int64_t minuteStart_ = 0;  // UTC milliseconds
 };
 
 }  // namespace tarvokan
