@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "core/ShownText.h"
 #include "engine/CutoutMaskUI.h"
 
@@ -99,6 +102,39 @@ bool DeclaredOver(const Widget& over, const Widget& under) {
         if (at->layout.drawnOver != nullptr && IsAncestorOrSelf(at->layout.drawnOver, &under)) return true;
     }
     return false;
+}
+
+// How far the farthest corner of `rect` lies from `point`: under a ring's inner radius, the rect is
+// inside the ring's hole.
+float FarthestCorner(const Rect& rect, glm::vec2 point) {
+    const float dx = std::max(std::fabs(rect.x - point.x), std::fabs(rect.x + rect.w - point.x));
+    const float dy = std::max(std::fabs(rect.y - point.y), std::fabs(rect.y + rect.h - point.y));
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The box round the part of a ring's band that a radial fill draws: `originDegrees` clockwise from the
+// top, `amount` of a turn (0 to 1), the band `thickness` wide inside the ring's edge.
+Rect ArcBounds(const Rect& ring, float thickness, float originDegrees, float amount) {
+    const glm::vec2 center = ring.Center();
+    const float outer = 0.5f * std::min(ring.w, ring.h);
+    const float inner = std::max(0.0f, outer - thickness);
+    const float sweep = 360.0f * std::clamp(amount, 0.0f, 1.0f);
+    // Steps of at most 5 degrees: the box misses the true arc by under 0.4 % of its radius.
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / 5.0f)));
+    glm::vec2 low = center;
+    glm::vec2 high = center;
+    bool first = true;
+    for (int i = 0; i <= steps; ++i) {
+        const float radians = glm::radians(originDegrees + sweep * static_cast<float>(i) / static_cast<float>(steps));
+        const glm::vec2 direction{std::sin(radians), -std::cos(radians)};
+        for (const float radius : {outer, inner}) {
+            const glm::vec2 point = center + radius * direction;
+            low = first ? point : glm::min(low, point);
+            high = first ? point : glm::max(high, point);
+            first = false;
+        }
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 bool IsIconShape(engine::Shape shape) {
@@ -286,6 +322,14 @@ void LayoutCheck::WidgetDrawing(const Widget& widget, const Rect* clip) {
         }
         if (image.shape == engine::Shape::Ring) {
             layer.inset = image.thickness > 0.0f ? image.thickness * std::fabs(image.WorldScale().x) : 0.1f * std::min(rect.w, rect.h);
+            if (image.fillMethod == engine::FillMethod::Radial && image.fillAmount < 1.0f) {
+                // An arc (a rounded corner of the controller's highlight) covers only what it sweeps.
+                layer.rect = Intersection(layer.rect, ArcBounds(rect, layer.inset, image.fillOrigin, image.fillAmount));
+                layer.arcCenter = rect.Center();
+                layer.arcInner = std::max(0.01f, 0.5f * std::min(rect.w, rect.h) - layer.inset);
+                layer.inset = 0.0f;
+                if (layer.rect.w <= 0.0f || layer.rect.h <= 0.0f) return;
+            }
         } else if (image.thickness > 0.0f) {
             layer.inset = image.thickness * std::fabs(image.WorldScale().x);
         }
@@ -446,6 +490,11 @@ void LayoutCheck::Judge() {
             }
             // A ring or a frame covers only its band.
             if (layer.inset > 0.0f && Inside(item.bounds, Inset(layer.rect, layer.inset))) continue;
+            // An arc is drawn only within its box: what of the item lies there may all be in the ring's hole.
+            if (layer.arcInner > 0.0f &&
+                FarthestCorner(Intersection(item.bounds, layer.rect), layer.arcCenter) < layer.arcInner) {
+                continue;
+            }
             if (itemKind != 0 && PopupKindOf(*layer.widget) == itemKind) continue;
             if (cover == nullptr && !DeclaredOver(*layer.widget, *item.widget)) cover = &layer;
         }

@@ -78,6 +78,10 @@ private:
         engine::Rect hole{};
         // A ring or frame: how far in from the rectangle its band reaches (0: filled).
         float inset = 0.0f;
+        // An arc of a ring (its rect the box round what it sweeps): the ring's centre and the band's
+        // inner radius, in canvas units (0: no arc).
+        glm::vec2 arcCenter{0.0f};
+        float arcInner = 0.0f;
     };
 
     // The target's pixels under `rect` as drawn so far, into pixels_ (readRect_ empty when none).

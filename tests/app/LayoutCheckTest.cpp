@@ -131,6 +131,48 @@ TEST_F(LayoutCheckTest, AFixtureScreenHasEachKindOfFindingOnceAndNoFalseOnes) {
     EXPECT_EQ(check.Frames(), 2);
 }
 
+// The controller's highlight rounds a control's corners with quarter arcs of a ring: a label beside the
+// corner's box, where no arc is drawn, is not covered; the same label beside a whole ring is. What lies
+// in the ring's hole is covered by neither.
+TEST_F(LayoutCheckTest, AnArcCoversOnlyWhatItSweeps) {
+    const struct {
+        const char* name;
+        float amount;  // of a turn
+        int covered;
+    } cases[] = {{"quarter", 94.0f / 360.0f, 0}, {"whole", 1.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Canvas root(registry_, "root");
+        root.size = {1080.0f, 1920.0f};
+        root.pivot = {0.0f, 0.0f};
+        WidgetPaths paths;
+        auto& label = testing::AddAt<engine::Text>(root, "label", {520, 1760, 120, 50}, kWhite);
+        label.SetText("DINOSAURS");
+        label.fontSize = 34.0f;
+        paths.Register("label", label);
+        // Inside the ring's hole, within the box of the quarter yet clear of its band.
+        auto& inner = testing::AddAt<engine::Text>(root, "inner", {690, 1740, 40, 30}, kWhite);
+        inner.SetText("x");
+        inner.fontSize = 20.0f;
+        paths.Register("inner", inner);
+        // From the top clockwise to the right: the box's top-right quarter, clear of the label.
+        auto& corner = testing::AddAt<engine::Image>(root, "corner", {600, 1700, 160, 160}, kYellow);
+        corner.shape = engine::Shape::Ring;
+        corner.thickness = 8.0f;
+        corner.fillMethod = engine::FillMethod::Radial;
+        corner.fillOrigin = -2.0f;
+        corner.fillAmount = c.amount;
+        paths.Register("corner", corner);
+
+        LayoutCheck check(draw_, rig_.target->Renderer(), paths, rig_.out);
+        check.Begin(1);
+        draw_.painter->Clear(kJungle);
+        draw_.widgets->Draw(root);
+        check.End();
+        EXPECT_EQ(check.FindingsOf(LayoutCheck::Finding::Covered), c.covered) << rig_.Printed();
+    }
+}
+
 TEST_F(LayoutCheckTest, ContrastRatiosFollowTheWcagFormula) {
     EXPECT_NEAR(LayoutCheck::ContrastRatio(kWhite, Color::FromHex(0x000000)), 21.0f, 0.01f);
     EXPECT_NEAR(LayoutCheck::ContrastRatio(kWhite, kWhite), 1.0f, 0.001f);
