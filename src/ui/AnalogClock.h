@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
+#include "engine/LocalTime.h"
 #include "engine/Widget.h"
 #include "engine/WorldShape.h"
 
@@ -33,6 +36,11 @@ private:
     mutable engine::CameraView projectedFor_{};
     mutable engine::Rect screenRect_{};
     mutable bool projected_ = false;
+    // The local time last read, kept for the UTC minute it was read in: zone offsets are whole minutes,
+    // so the reading cannot change before the next minute boundary (or a clock set back before it).
+    engine::LocalClockTime shown_{};
+    bool hasShown_ = false;
+    std::int64_t minuteStart_ = 0;  // UTC milliseconds
 };
 
 }  // namespace tarvokan

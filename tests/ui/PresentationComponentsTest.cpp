@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <tuple>
 
 #include "core/GameplayManager.h"
 #include "core/Scene.h"
@@ -53,6 +54,15 @@ TEST(AnalogClock, ShowsLocalHoursAndMinutesOnTheHandsZ) {
     EXPECT_FLOAT_EQ(minute.localEulerAngles.z, 180.0f);
     EXPECT_EQ(hour.localEulerAngles.x, 12.0f) << "x and y keep their values";
     EXPECT_EQ(hour.localEulerAngles.y, 7.0f);
+    // The hands move on the very minute, and follow a clock set back.
+    for (const auto& [at, hourAngle, minuteAngle] : {std::tuple{"2026-12-24T15:30:59.999Z", 465.0f, 180.0f},
+                                                     std::tuple{"2026-12-24T15:31:00.000Z", 465.5f, 186.0f},
+                                                     std::tuple{"2026-12-24T14:59:59.000Z", 449.5f, 354.0f}}) {
+        game.scene().clock.FixUtcStart(*engine::ParseIso8601(at));
+        clock.Update(kFrame);
+        EXPECT_FLOAT_EQ(hour.localEulerAngles.z, hourAngle) << at;
+        EXPECT_FLOAT_EQ(minute.localEulerAngles.z, minuteAngle) << at;
+    }
     const engine::LocalClockTime local = engine::ToLocalTime(*engine::ParseIso8601("2026-12-24T23:59:59.999Z"));
     EXPECT_EQ(local.hour, 23);
     EXPECT_EQ(local.minute, 59);
