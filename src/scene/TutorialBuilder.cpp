@@ -270,12 +270,42 @@ void BuildTapHint(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, TutorialM
 
 // The first roster entry whose egg unlocks this way: the lesson on eggs points at one of each kind. The
 // menu's entries follow the roster, which follows the content.
-engine::Widget* EggOfKind(const Scene& scene, const DinoUI& menu, UnlockType kind) {
+const DinoSelectUI* EntryOfKind(const Scene& scene, const DinoUI& menu, UnlockType kind) {
     const std::vector<DinoInfo>& roster = scene.content.dinosaurs.dinosaurs;
     for (std::size_t i = 1; i < menu.dinoSelectUIs.size() && i < roster.size(); ++i) {
-        if (roster[i].unlockType == kind) return menu.dinoSelectUIs[i]->eggImage;
+        if (roster[i].unlockType == kind) return menu.dinoSelectUIs[i];
     }
     return nullptr;
+}
+
+engine::Widget* EggOfKind(const Scene& scene, const DinoUI& menu, UnlockType kind) {
+    const DinoSelectUI* entry = EntryOfKind(scene, menu, kind);
+    return entry != nullptr ? entry->eggImage : nullptr;
+}
+
+// The entries of the lesson's three eggs as one block in the menu's list (so it scrolls with them): the
+// lesson's first line shows them together. Null when an egg of a kind is missing.
+engine::Widget* EggEntriesBlock(const Scene& scene, UiBuilder& ui, const DinoUI& menu) {
+    engine::Widget* content = nullptr;
+    float low = 0.0f;
+    float high = 0.0f;
+    float width = 0.0f;
+    float x = 0.0f;
+    for (const UnlockType kind : {UnlockType::GymLevel, UnlockType::BattlesWon, UnlockType::PlayTime}) {
+        const DinoSelectUI* entry = EntryOfKind(scene, menu, kind);
+        if (entry == nullptr || entry->lockedGO == nullptr) return nullptr;
+        auto* card = dynamic_cast<engine::Widget*>(entry->lockedGO->Parent());
+        if (card == nullptr) return nullptr;
+        const float top = card->localPosition.y - card->size.y * 0.5f;
+        const float bottom = card->localPosition.y + card->size.y * 0.5f;
+        low = content == nullptr ? top : std::min(low, top);
+        high = content == nullptr ? bottom : std::max(high, bottom);
+        content = dynamic_cast<engine::Widget*>(card->Parent());
+        if (content == nullptr) return nullptr;
+        width = card->size.x;
+        x = card->localPosition.x;
+    }
+    return &ui.AddGroup(*content, "tutorialManager.eggEntriesTransform", vec2(x, (low + high) * 0.5f), vec2(width, high - low));
 }
 
 void LinkTargets(Scene& scene, UiBuilder& ui, TutorialManager& tutorial) {
@@ -291,6 +321,7 @@ void LinkTargets(Scene& scene, UiBuilder& ui, TutorialManager& tutorial) {
     tutorial.gymEggTransform = EggOfKind(scene, menu, UnlockType::GymLevel);
     tutorial.battleEggTransform = EggOfKind(scene, menu, UnlockType::BattlesWon);
     tutorial.mysteryEggTransform = EggOfKind(scene, menu, UnlockType::PlayTime);
+    tutorial.eggEntriesTransform = EggEntriesBlock(scene, ui, menu);
 
     // The block of the four gym buttons, as one rectangle to highlight.
     engine::Rect block = manager.healthGymUI->gymButton->CanvasRect();

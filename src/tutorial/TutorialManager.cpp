@@ -219,7 +219,13 @@ void TutorialManager::BeginTutorialStep() {
             if (fadeGO != nullptr) fadeGO->SetActive(false);
             BubbleTo(dinoMenuBubbleTransform);
             ShowDialogue(unlockEggsData, true);
-            DisableFadeCutout();
+            // The first line is about all the eggs: they are lit together, and the bubble moves off them
+            // (below them it would cover the next entry).
+            if (eggEntriesTransform != nullptr) {
+                EnableFadeCutout(eggEntriesTransform, false, true, false, glm::vec2(0.0f));
+            } else {
+                DisableFadeCutout();
+            }
             break;
         case TutorialStep::StartBattle:
             ShowDialogue(startBattleData, false);
@@ -529,6 +535,11 @@ void TutorialManager::PrestigeAvailable() {
     if (fadeGO != nullptr) fadeGO->SetActive(false);
     if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(true);
     ShowDialogue(prestigeData, false);
+    // The first line praises the dinosaur: its entry is lit, the guide and its bubble stand over the
+    // darkened entries below it.
+    if (tutorialDinoSelectUI != nullptr && tutorialDinoSelectUI->unlockedGO != nullptr) {
+        EnableFadeCutout(tutorialDinoSelectUI->unlockedGO, false, true, false, glm::vec2(0.0f));
+    }
 }
 
 void TutorialManager::MenuScreenClosed() { PrestigeAvailable(); }

@@ -52,6 +52,8 @@ public:
     engine::SceneObject* bubbleTail = nullptr;
     // Targets of the highlight hole: widgets whose live canvas rectangle the hole follows.
     engine::Widget* gymEggTransform = nullptr;
+    // The three eggs' entries together, lit on the eggs lesson's first line.
+    engine::Widget* eggEntriesTransform = nullptr;
     engine::Widget* battleEggTransform = nullptr;
     engine::Widget* mysteryEggTransform = nullptr;
     engine::Widget* experienceBarTransform = nullptr;

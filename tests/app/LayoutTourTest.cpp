@@ -28,6 +28,7 @@
 #include "ui/UIManager.h"
 #include "tutorial/TutorialManager.h"
 #include "dinosaurs/Dinosaur.h"
+#include "tutorial/TutorialPlay.h"
 
 namespace tarvokan::app {
 namespace {
@@ -292,6 +293,35 @@ TEST_F(LayoutTour, TheTutorialsLessonsInTheGym) {
         game.TapAt(floor);
         LookWhile(0.5f, 10);
     }
+    EXPECT_EQ(Findings(), 0) << Printed();
+}
+
+}  // namespace
+}  // namespace tarvokan::app
+
+namespace tarvokan::app {
+namespace {
+
+// The guide's lessons in the dinosaur menu as a player following it meets them: the eggs, the battle
+// button, the prestige, then the goodbye in the gym; every action of the play judged once it settles.
+TEST_F(LayoutTour, TheTutorialsLessonsInTheMenuAndTheGoodbye) {
+    tarvokan::testing::TutorialPlayer player;
+    player.StartNewGame();
+    player.PlayToDinoMenu();
+    Watch(player.game);
+    const auto judged = [](TutorialStep step) {
+        return step == TutorialStep::UnlockEggs || step == TutorialStep::StartBattle ||
+               step == TutorialStep::Prestige || step == TutorialStep::Goodbye;
+    };
+    bool metGoodbye = false;
+    for (int action = 0; action < 2000 && player.step() != TutorialStep::Finished; ++action) {
+        player.PlayOn();
+        if (!judged(player.step())) continue;
+        metGoodbye = metGoodbye || player.step() == TutorialStep::Goodbye;
+        LookWhile(0.1f, 3);
+    }
+    EXPECT_TRUE(metGoodbye);
+    EXPECT_EQ(player.step(), TutorialStep::Finished);
     EXPECT_EQ(Findings(), 0) << Printed();
 }
 
