@@ -105,6 +105,12 @@ GlyphAtlas::~GlyphAtlas() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
 }
 
+bool GlyphAtlas::CanOpen(std::span<const unsigned char> fontFile, int pixelSize, std::string& error) {
+    if (OpenFont(fontFile, pixelSize)) return true;
+    error = std::string("cannot open font at size ") + std::to_string(pixelSize) + ": " + TTF_GetError();
+    return false;
+}
+
 std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(SDL_Renderer* renderer, std::span<const unsigned char> fontFile,
                                                engine::FontFace face, int pixelSize, int outlinePixels,
                                                std::string& error) {

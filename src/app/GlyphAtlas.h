@@ -32,6 +32,9 @@ public:
     // Printable ASCII and the few symbols the game uses.
     static std::span<const char32_t> Characters();
 
+    // Whether a font file opens at this size, without building an atlas: the check at start-up, so a
+    // bad font is named at once while the atlases wait for the first text drawn.
+    static bool CanOpen(std::span<const unsigned char> fontFile, int pixelSize, std::string& error);
     // fontFile must outlive the call only; the atlas keeps no font open.
     static std::unique_ptr<GlyphAtlas> Create(SDL_Renderer* renderer, std::span<const unsigned char> fontFile,
                                               engine::FontFace face, int pixelSize, int outlinePixels,

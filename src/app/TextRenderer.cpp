@@ -158,7 +158,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string& error) : rendere
             return;
         }
         std::string atlasError;
-        if (!GlyphAtlas::Create(renderer_, file.Bytes(), static_cast<engine::FontFace>(face), 12, 0, atlasError)) {
+        if (!GlyphAtlas::CanOpen(file.Bytes(), 12, atlasError)) {
             error = found->string() + " is not a usable font: " + atlasError;
             return;
         }

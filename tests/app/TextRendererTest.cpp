@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
+#include "app/GlyphAtlas.h"
 #include "app/TextRenderer.h"
 
 namespace tarvokan::app {
@@ -339,6 +340,18 @@ TEST_F(TextRendererTest, BoldTagsDoNotCountAsCharactersNorReflowAReveal) {
         }
     }
     EXPECT_NEAR(lower.right, alone, 1);
+}
+
+// The start-up check of a font opens it without building an atlas: the shipped fonts pass it (the
+// canvas's renderer starts), a file that is no font is refused with the reason, so a bad font is still
+// named at once.
+TEST(TextRendererStart, TheShippedFontsPassTheStartUpCheckAndAFileThatIsNoFontIsRefused) {
+    HeadlessCanvas canvas;
+    ASSERT_TRUE(canvas.Ready()) << canvas.Error();
+    const unsigned char notAFont[] = "this is not a font file, only some bytes";
+    std::string error;
+    EXPECT_FALSE(GlyphAtlas::CanOpen(notAFont, 12, error));
+    EXPECT_NE(error.find("cannot open font"), std::string::npos) << error;
 }
 
 }  // namespace
