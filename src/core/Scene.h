@@ -52,6 +52,7 @@ class AnalyticsManager;
 class ReviewPrompt;
 class AttributionScript;
 class TouchCameraController;
+class AnalogClock;
 class UIHealthBars;
 class HitEffects;
 class LevelUpPopup;
@@ -176,6 +177,8 @@ public:
     AttributionScript* attributionScript = nullptr;
     TouchCameraController* touchCameraController = nullptr;
     UIHealthBars* healthBars = nullptr;
+    // The gym's wall clock, which floating popups keep off.
+    const AnalogClock* wallClock = nullptr;
     HitEffects* hitEffects = nullptr;
     // The strip that tells the player saving fails, checked once a frame.
     SaveNoticeUI* saveNoticeUI = nullptr;

@@ -1,6 +1,7 @@
 #include "dinosaurs/LevelUpPopup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 
@@ -10,6 +11,7 @@
 #include "economy/ResourceUI.h"
 #include "engine/Ease.h"
 #include "gyms/ExperienceUI.h"
+#include "ui/AnalogClock.h"
 #include "ui/ShortScale.h"
 #include "ui/UIManager.h"
 
@@ -32,6 +34,8 @@ constexpr float kRiseTime = 0.6f;
 // Half the width of the widest experience popup ("Level Up!") and a margin, canvas units.
 constexpr float kXpLaneHalfWidth = 145.0f;
 constexpr float kFadeTime = 0.5f;
+// Canvas units kept clear between a popup and the clock's rim.
+constexpr float kClockGap = 8.0f;
 
 constexpr float kPanelScale = 0.75f;
 
@@ -76,6 +80,39 @@ engine::Rect GymPopupArea(const Scene& scene) {
 glm::vec2 MoveInside(const engine::Rect& rect, const engine::Rect& area) {
     return {Shift(rect.x, rect.x + rect.w, area.x, area.x + area.w),
             Shift(rect.y, rect.y + rect.h, area.y, area.y + area.h)};
+}
+
+glm::vec2 MoveOffClock(const engine::Rect& rect, const Scene& scene, const engine::Rect& area) {
+    const engine::Camera* camera = scene.gameplayManager != nullptr ? scene.gameplayManager->mainCam : nullptr;
+    if (scene.wallClock == nullptr || camera == nullptr) return glm::vec2(0.0f);
+    const engine::Rect face = scene.wallClock->ScreenRect(*camera);
+    if (face.w <= 0.0f || face.h <= 0.0f) return glm::vec2(0.0f);
+    const bool crosses = rect.x < face.x + face.w + kClockGap && face.x - kClockGap < rect.x + rect.w &&
+                         rect.y < face.y + face.h + kClockGap && face.y - kClockGap < rect.y + rect.h;
+    if (!crosses) return glm::vec2(0.0f);
+    // Not up: the clock hangs just under the header, so above it there is seldom room.
+    const glm::vec2 moves[] = {{0.0f, face.y + face.h + kClockGap - rect.y},
+                               {face.x - kClockGap - (rect.x + rect.w), 0.0f},
+                               {face.x + face.w + kClockGap - rect.x, 0.0f}};
+    glm::vec2 best(0.0f);
+    float bestLength = -1.0f;
+    for (const glm::vec2& move : moves) {
+        const engine::Rect moved{rect.x + move.x, rect.y + move.y, rect.w, rect.h};
+        if (MoveInside(moved, area) != glm::vec2(0.0f)) continue;
+        const float length = std::abs(move.x) + std::abs(move.y);
+        if (bestLength < 0.0f || length < bestLength) {
+            best = move;
+            bestLength = length;
+        }
+    }
+    return best;
+}
+
+glm::vec2 MoveToPopupLane(const engine::Rect& rect, const Scene& scene) {
+    const engine::Rect area = GymPopupArea(scene);
+    const glm::vec2 inside = MoveInside(rect, area);
+    const engine::Rect moved{rect.x + inside.x, rect.y + inside.y, rect.w, rect.h};
+    return inside + MoveOffClock(moved, scene, area);
 }
 
 float LevelUpPopup::RowPopScale(float seconds) {
@@ -280,8 +317,8 @@ void LevelUpPopup::FollowTarget() {
     const float toRight = middle + kXpLaneHalfWidth + perUnit - rest.x;
     const float toLeft = middle - kXpLaneHalfWidth - 2.0f * perUnit - (rest.x + rest.w);
     screen.x += rest.x + rest.w + toRight <= area.x + area.w ? toRight : toLeft;
-    // A dinosaur by the edge or at the back of the room keeps its whole panel in sight.
-    screen += MoveInside(RestingRect(screen), area);
+    // A dinosaur by the edge or at the back of the room keeps its whole panel in sight, and the clock too.
+    screen += MoveToPopupLane(RestingRect(screen), scene_);
     Owner().SetWorldPosition(glm::vec3(screen, 0.0f));
 }
 

@@ -18,6 +18,11 @@ class Dinosaur;
 engine::Rect GymPopupArea(const Scene& scene);
 // The least move that puts `rect` inside `area`; when it is the larger, its top and left edges show.
 glm::vec2 MoveInside(const engine::Rect& rect, const engine::Rect& area);
+// The least move down or aside that takes `rect` (already inside `area`) off the wall clock's face on
+// screen and keeps it inside `area`; none when it is clear of the face or no such move exists.
+glm::vec2 MoveOffClock(const engine::Rect& rect, const Scene& scene, const engine::Rect& area);
+// Both of the above: where a popup over the gym is read whole and leaves the clock readable.
+glm::vec2 MoveToPopupLane(const engine::Rect& rect, const Scene& scene);
 
 // The stat popup over a dinosaur ("LevelPopup" in the pool): one row per stat gain, following the
 // dinosaur on screen. Gains that arrive while it shows are summed into it, so a quick run of level-ups

@@ -63,8 +63,8 @@ void XPPopup::LateUpdate() {
     if (camera == nullptr) return;
     const glm::vec2 screen = camera->WorldToScreen(textAnchor->WorldPosition());
     damageTMP->SetWorldPosition(glm::vec3(screen, 0.0f));
-    // "Level Up!" of a dinosaur by the edge or at the back of the room is read whole.
-    const glm::vec2 inside = MoveInside(damageTMP->CanvasRect(), GymPopupArea(scene_));
+    // "Level Up!" of a dinosaur by the edge or at the back of the room is read whole, off the clock.
+    const glm::vec2 inside = MoveToPopupLane(damageTMP->CanvasRect(), scene_);
     if (inside != glm::vec2(0.0f)) damageTMP->SetWorldPosition(glm::vec3(screen + inside, 0.0f));
 }
 

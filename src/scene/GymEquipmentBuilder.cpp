@@ -242,6 +242,7 @@ void BuildWallClock(Scene& scene, SceneObject& room) {
     analog.hourHand = &hourHand;
     analog.minuteHand = &minuteHand;
     analog.mr = &rim;
+    scene.wallClock = &analog;
     scene.behaviours.push_back(&analog);
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
 #include "engine/LocalTime.h"
+#include "engine/Widget.h"
 #include "engine/WorldShape.h"
 
 namespace tarvokan {
@@ -25,8 +27,15 @@ public:
     static float HourAngle(int hour, int minute) { return static_cast<float>(minute) * 0.5f + static_cast<float>(hour) * 30.0f; }
     static float MinuteAngle(int minute) { return static_cast<float>(minute) * 6.0f; }
 
+    // The rim's rectangle on the canvas through `camera` (empty when the rim is hidden or behind the
+    // camera), so popups can keep off the face. Projected again only when the view has moved.
+    engine::Rect ScreenRect(const engine::Camera& camera) const;
+
 private:
     Scene& scene_;
+    mutable engine::CameraView projectedFor_{};
+    mutable engine::Rect screenRect_{};
+    mutable bool projected_ = false;
     // The local time last read, kept for the UTC minute it was read in: zone offsets are whole minutes,
     // so the reading cannot change before the next minute boundary (or a clock set back before it).
     engine::LocalClockTime shown_{};

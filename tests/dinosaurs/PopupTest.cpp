@@ -16,6 +16,7 @@
 #include "dinosaurs/XPPopup.h"
 #include "engine/WidgetCover.h"
 #include "harness/TestGame.h"
+#include "ui/AnalogClock.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
@@ -187,6 +188,17 @@ engine::Rect PaintedRect(const std::vector<const engine::Widget*>& parts) {
     return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+// The icon and value text of each shown row.
+std::vector<const engine::Widget*> ShownParts(const LevelUpPopup& panel) {
+    std::vector<const engine::Widget*> parts;
+    for (int row = 0; row < LevelUpPopup::kRowCount; ++row) {
+        if (!panel.IsRowShown(row)) continue;
+        parts.push_back(panel.icons[static_cast<std::size_t>(row)]);
+        parts.push_back(panel.textMeshes[static_cast<std::size_t>(row)]);
+    }
+    return parts;
+}
+
 // The lowest painted edge of the header and the experience row.
 float HudBottom(const Scene& scene) {
     float bottom = 0.0f;
@@ -239,12 +251,7 @@ TEST_F(PopupTest, ALevelUpByTheLeftEdgeOrAtTheBackIsShownWholeBelowTheHud) {
         // the first frame that shows a popup cut is reported.
         std::string fault;
         for (int frame = 0; frame < 110 && fault.empty(); ++frame) {
-            std::vector<const engine::Widget*> rows;
-            for (int row = 0; row < LevelUpPopup::kRowCount; ++row) {
-                if (!panel->IsRowShown(row)) continue;
-                rows.push_back(panel->icons[static_cast<std::size_t>(row)]);
-                rows.push_back(panel->textMeshes[static_cast<std::size_t>(row)]);
-            }
+            const std::vector<const engine::Widget*> rows = ShownParts(*panel);
             ASSERT_FALSE(rows.empty());
             const struct {
                 const char* what;
@@ -271,6 +278,58 @@ TEST_F(PopupTest, ALevelUpByTheLeftEdgeOrAtTheBackIsShownWholeBelowTheHud) {
         }
         EXPECT_EQ(fault, "");
     }
+}
+
+bool Crosses(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A dinosaur standing under the wall clock: its level-up's texts would rise over the face.
+TEST_F(PopupTest, ALevelUpUnderTheWallClockKeepsItsPopupsOffTheFace) {
+    const engine::Camera& camera = *scene().gameplayManager->mainCam;
+    ASSERT_NE(scene().wallClock, nullptr);
+    const engine::Rect face = scene().wallClock->ScreenRect(camera);
+    ASSERT_GT(face.w, 40.0f);
+    ASSERT_GT(face.h, 40.0f);
+    EXPECT_TRUE(face.Contains(camera.WorldToScreen(scene().wallClock->Owner().WorldPosition())));
+    // At the clock's foot: its popups rise from just over the face into the header, and are pushed
+    // back down under it, where the face is.
+    const glm::vec3 clock = scene().wallClock->Owner().WorldPosition();
+    dino_->Owner().SetWorldPosition(glm::vec3(clock.x, 0.0f, clock.z));
+    const glm::vec2 over = camera.WorldToScreen(glm::vec3(clock.x, 2.6f, clock.z));
+    ASSERT_TRUE(over.x > face.x && over.x < face.x + face.w && over.y < face.y + face.h) << "the case misses the clock";
+    dino_->GainExperience(1e6);
+    game_.RunFrame();
+    LevelUpPopup* panel = dino_->activeLevelPopup;
+    ASSERT_NE(panel, nullptr);
+    XPPopup* text = nullptr;
+    for (XPPopup* popup : scene().xpPopups) {
+        if (popup->Owner().ActiveSelf() && popup->damageTMP->text == "Level Up!") text = popup;
+    }
+    ASSERT_NE(text, nullptr);
+    // Through the rise of both and the experience text's fall, to just before it fades out.
+    std::string fault;
+    for (int frame = 0; frame < 110 && fault.empty(); ++frame) {
+        const std::vector<const engine::Widget*> rows = ShownParts(*panel);
+        const engine::Rect shown[] = {PaintedRect(rows), text->damageTMP->CanvasRect()};
+        for (const engine::Rect& r : shown) {
+            if (Crosses(r, face)) {
+                fault = "frame " + std::to_string(frame) + ": a popup at " + std::to_string(r.x) + "," +
+                        std::to_string(r.y) + " over the clock";
+            } else if (r.x < -0.01f || r.x + r.w > engine::kCanvasWidth + 0.01f) {
+                fault = "frame " + std::to_string(frame) + ": a popup off the canvas";
+            }
+        }
+        game_.RunFrame();
+    }
+    EXPECT_EQ(fault, "");
+
+    // A zoomed camera sees the face elsewhere: the rectangle follows the view.
+    engine::SceneObject& eye = scene().gameplayManager->mainCam->Owner();
+    eye.SetWorldPosition(eye.WorldPosition() + eye.WorldRotation() * glm::vec3(0.0f, 0.0f, 3.0f));
+    const engine::Rect nearer = scene().wallClock->ScreenRect(camera);
+    EXPECT_GT(nearer.w, face.w);
+    EXPECT_TRUE(nearer.Contains(camera.WorldToScreen(scene().wallClock->Owner().WorldPosition())));
 }
 
 }  // namespace
