@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/LayoutCheck.h"
 #include "app/Painter.h"
 #include "app/RenderTarget.h"
 #include "app/TextRenderer.h"
@@ -53,9 +54,17 @@ struct Plot {
     }
 };
 
-void Text(TextRenderer& text, const std::string& line, Rect rect, float size, FontFace face, TextAlign align,
+// What the chart's texts are drawn with, and the layout check watching them (null: unchecked).
+struct Pen {
+    TextRenderer& text;
+    LayoutCheck* check;
+    const Rect* panel;  // the panel the next texts belong to, null for the canvas itself
+};
+
+void Text(Pen& pen, const char* name, const std::string& line, Rect rect, float size, FontFace face, TextAlign align,
           Color color) {
-    text.Draw(line, rect, size, face, align, color, 0.0f, kOutline, false, -1);
+    if (pen.check != nullptr) pen.check->PlainText(name, line, size, pen.panel);
+    pen.text.Draw(line, rect, size, face, align, color, 0.0f, kOutline, false, -1);
 }
 
 void Segment(Painter& painter, glm::vec2 a, glm::vec2 b, float width, Color color) {
@@ -102,13 +111,13 @@ std::string MinuteLabel(double minute) {
     return text;
 }
 
-void DrawTimeAxis(Painter& painter, TextRenderer& text, const Plot& plot) {
+void DrawTimeAxis(Painter& painter, Pen& text, const Plot& plot) {
     const double step = HourStepMinutes(plot.xMax);
     for (double minute = 0.0; minute <= plot.xMax + 1e-9; minute += step) {
         const glm::vec2 bottom = plot.At(minute, plot.yMin);
         painter.FillRect({bottom.x - 1.0f, plot.area.y, 2.0f, plot.area.h}, kFaint);
         painter.FillRect({bottom.x - 1.5f, bottom.y, 3.0f, 14.0f}, kAxis);
-        Text(text, MinuteLabel(minute), {bottom.x - 90.0f, bottom.y + 16.0f, 180.0f, 40.0f}, 30.0f,
+        Text(text, "chart.timeAxis", MinuteLabel(minute), {bottom.x - 90.0f, bottom.y + 16.0f, 180.0f, 40.0f}, 30.0f,
              FontFace::Condensed, TextAlign::Center, kText);
     }
     painter.FillRect({plot.area.x, plot.area.y + plot.area.h - 1.5f, plot.area.w, 3.0f}, kAxis);
@@ -133,7 +142,7 @@ namespace {
 // A dashed line up the plot at each unlock's time, in its dinosaur's colour; with `numbered`, a badge
 // with the dinosaur's number on a strip over the plot, tied to its line by a thin leader where it had
 // to move aside, so neither the line nor the data runs through the number.
-void DrawUnlockMarkers(Painter& painter, TextRenderer& text, const SimResult& result, const Plot& plot, bool numbered) {
+void DrawUnlockMarkers(Painter& painter, Pen& text, const SimResult& result, const Plot& plot, bool numbered) {
     std::array<std::size_t, kSimDinos> order{};
     std::size_t count = 0;
     for (std::size_t i = 0; i < kSimDinos; ++i) {
@@ -162,26 +171,37 @@ void DrawUnlockMarkers(Painter& painter, TextRenderer& text, const SimResult& re
         const glm::vec2 badge(centres[k], stripY);
         Segment(painter, badge + glm::vec2(0.0f, kBadgeRadius), {lineX, plot.area.y}, 2.0f, kDinoColours[i]);
         painter.FillCircle(badge, kBadgeRadius, kDinoColours[i]);
-        Text(text, std::to_string(i + 1), {badge.x - kBadgeRadius, badge.y - kBadgeRadius, 2 * kBadgeRadius, 2 * kBadgeRadius},
+        // Its number belongs to the badge.
+        const Rect disc{badge.x - kBadgeRadius, badge.y - kBadgeRadius, 2 * kBadgeRadius, 2 * kBadgeRadius};
+        Pen onBadge{text.text, text.check, &disc};
+        Text(onBadge, "chart.badge", std::to_string(i + 1), {badge.x - kBadgeRadius, badge.y - kBadgeRadius, 2 * kBadgeRadius, 2 * kBadgeRadius},
              i + 1 < 10 ? 26.0f : 21.0f, FontFace::Bold, TextAlign::Center, kBadgeText);
     }
 }
 
 }  // namespace
 
-std::string DrawBalanceChart(const SimResult& result, const std::string& title, const std::filesystem::path& file) {
+std::string DrawBalanceChart(const SimResult& result, const std::string& title, const std::filesystem::path& file,
+                             ChartLayout* layout) {
     if (result.samples.empty()) return "nothing was simulated";
     std::string error;
     std::unique_ptr<RenderTarget> target = RenderTarget::CreateHeadless(error);
     if (!target) return error;
     Painter painter(target->Renderer());
-    TextRenderer text(target->Renderer(), error);
-    if (!text.Ok()) return error;
+    TextRenderer renderer(target->Renderer(), error);
+    if (!renderer.Ok()) return error;
+    const WidgetPaths noPaths;
+    std::unique_ptr<LayoutCheck> check;
+    if (layout != nullptr) {
+        check = std::make_unique<LayoutCheck>(painter, renderer, target->Renderer(), noPaths, layout->out);
+        check->Begin(0);
+    }
+    Pen text{renderer, check.get(), nullptr};
 
     const double minutes = std::max(1, result.samples.back().minute);
     painter.Clear(palette::kJungle);
-    Text(text, "Balance run", {40.0f, 24.0f, 1000.0f, 64.0f}, 56.0f, FontFace::Bold, TextAlign::Left, kText);
-    Text(text, title + ", " + MinuteLabel(minutes) + " simulated", {40.0f, 90.0f, 1000.0f, 44.0f}, 34.0f,
+    Text(text, "chart.title", "Balance run", {40.0f, 24.0f, 1000.0f, 64.0f}, 56.0f, FontFace::Bold, TextAlign::Left, kText);
+    Text(text, "chart.subtitle", title + ", " + MinuteLabel(minutes) + " simulated", {40.0f, 90.0f, 1000.0f, 44.0f}, 34.0f,
          FontFace::Condensed, TextAlign::Left, kText.WithAlpha(0.8f));
 
     // Gold, log scale: each power of ten one step up; an empty stash sits on the floor of 1.
@@ -189,14 +209,16 @@ std::string DrawBalanceChart(const SimResult& result, const std::string& title, 
     for (const SimSample& sample : result.samples) highest = std::max(highest, sample.gold);
     const double top = std::max(1.0, std::ceil(std::log10(highest)));
     const Plot gold{{200.0f, 300.0f, 790.0f, 600.0f}, minutes, 0.0, top};
-    painter.FillRoundedRect({30.0f, 150.0f, 1020.0f, 840.0f}, 24.0f, kPanel);
-    Text(text, "Gold (log scale)", {60.0f, 164.0f, 600.0f, 48.0f}, 40.0f, FontFace::Bold, TextAlign::Left, kGold);
+    const Rect goldPanel{30.0f, 150.0f, 1020.0f, 840.0f};
+    painter.FillRoundedRect(goldPanel, 24.0f, kPanel);
+    text.panel = &goldPanel;
+    Text(text, "chart.gold.heading", "Gold (log scale)", {60.0f, 164.0f, 600.0f, 48.0f}, 40.0f, FontFace::Bold, TextAlign::Left, kGold);
     const int decadeStep = std::max(1, static_cast<int>(std::ceil(top / 8.0)));
     for (int decade = 0; decade <= static_cast<int>(top); decade += decadeStep) {
         const glm::vec2 left = gold.At(0.0, decade);
         painter.FillRect({gold.area.x, left.y - 1.0f, gold.area.w, 2.0f}, kFaint);
         const std::string label = ShortScale::ParseDouble(std::pow(10.0, decade), 1, 1000, true);
-        Text(text, label, {40.0f, left.y - 20.0f, 145.0f, 40.0f}, 32.0f, FontFace::Condensed, TextAlign::Right, kText);
+        Text(text, "chart.gold.axis", label, {40.0f, left.y - 20.0f, 145.0f, 40.0f}, 32.0f, FontFace::Condensed, TextAlign::Right, kText);
     }
     DrawTimeAxis(painter, text, gold);
     DrawUnlockMarkers(painter, text, result, gold, true);
@@ -215,12 +237,14 @@ std::string DrawBalanceChart(const SimResult& result, const std::string& title, 
     const double levelStep = NiceStep(highestLevel, 5);
     const double levelTop = std::ceil(highestLevel / levelStep) * levelStep;
     const Plot level{{200.0f, 1160.0f, 790.0f, 400.0f}, minutes, 0.0, levelTop};
-    painter.FillRoundedRect({30.0f, 1060.0f, 1020.0f, 600.0f}, 24.0f, kPanel);
-    Text(text, "Total gym level", {60.0f, 1070.0f, 600.0f, 48.0f}, 40.0f, FontFace::Bold, TextAlign::Left, kGym);
+    const Rect levelPanel{30.0f, 1060.0f, 1020.0f, 600.0f};
+    painter.FillRoundedRect(levelPanel, 24.0f, kPanel);
+    text.panel = &levelPanel;
+    Text(text, "chart.level.heading", "Total gym level", {60.0f, 1070.0f, 600.0f, 48.0f}, 40.0f, FontFace::Bold, TextAlign::Left, kGym);
     for (double value = 0.0; value <= levelTop + 1e-9; value += levelStep) {
         const glm::vec2 left = level.At(0.0, value);
         painter.FillRect({level.area.x, left.y - 1.0f, level.area.w, 2.0f}, kFaint);
-        Text(text, std::to_string(std::lround(value)), {40.0f, left.y - 20.0f, 145.0f, 40.0f}, 32.0f,
+        Text(text, "chart.level.axis", std::to_string(std::lround(value)), {40.0f, left.y - 20.0f, 145.0f, 40.0f}, 32.0f,
              FontFace::Condensed, TextAlign::Right, kText);
     }
     DrawTimeAxis(painter, text, level);
@@ -233,24 +257,33 @@ std::string DrawBalanceChart(const SimResult& result, const std::string& title, 
     Polyline(painter, points, 5.0f, kGym);
 
     // The legend: every roster dinosaur, its marker number and when its egg's condition was met.
-    painter.FillRoundedRect({30.0f, 1690.0f, 1020.0f, 210.0f}, 24.0f, kPanel);
+    const Rect legendPanel{30.0f, 1690.0f, 1020.0f, 210.0f};
+    painter.FillRoundedRect(legendPanel, 24.0f, kPanel);
     for (std::size_t i = 0; i < kSimDinos; ++i) {
         const float x = 60.0f + static_cast<float>(i % 2) * 500.0f;
         const float y = 1706.0f + static_cast<float>(i / 2) * 38.0f;
         const int minute = result.unlockMinute[i];
         const Color color = minute < 0 ? kText.WithAlpha(0.45f) : kDinoColours[i];
         painter.FillCircle({x + 16.0f, y + 17.0f}, 15.0f, color);
-        Text(text, std::to_string(i + 1), {x, y + 1.0f, 32.0f, 32.0f}, i + 1 < 10 ? 22.0f : 17.0f, FontFace::Bold,
+        const Rect disc{x + 1.0f, y + 2.0f, 30.0f, 30.0f};
+        Pen onBadge{renderer, check.get(), &disc};
+        Text(onBadge, "chart.legend.badge", std::to_string(i + 1), {x, y + 1.0f, 32.0f, 32.0f}, i + 1 < 10 ? 22.0f : 17.0f, FontFace::Bold,
              TextAlign::Center, kBadgeText);
         const std::string when = minute < 0 ? "locked" : minute == 0 ? "from the start" : "at " + MinuteLabel(minute);
         const std::string entry = result.names[i] + "  " + when;
         // The longest names take a smaller size rather than running into the next column.
         float size = 30.0f;
-        while (size > 20.0f && text.MeasureWidth(entry, size, FontFace::Condensed) > 430.0f) size -= 1.0f;
-        Text(text, entry, {x + 44.0f, y, 440.0f, 36.0f}, size, FontFace::Condensed, TextAlign::Left,
+        while (size > 20.0f && renderer.MeasureWidth(entry, size, FontFace::Condensed) > 430.0f) size -= 1.0f;
+        text.panel = &legendPanel;
+        Text(text, "chart.legend.entry", entry, {x + 44.0f, y, 440.0f, 36.0f}, size, FontFace::Condensed, TextAlign::Left,
              minute < 0 ? kText.WithAlpha(0.6f) : kText);
     }
     painter.Flush();
+    if (check != nullptr) {
+        check->End();
+        layout->summary = check->Summary();
+        layout->findings = check->Findings();
+    }
     if (!target->SavePng(file, error)) return error;
     return {};
 }

@@ -202,11 +202,17 @@ constexpr const char* kFindingNames[] = {"clipped", "overlap", "contrast", "cove
 }  // namespace
 
 LayoutCheck::LayoutCheck(DrawStack& draw, SDL_Renderer* renderer, const WidgetPaths& paths, std::FILE* out)
-    : draw_(draw), renderer_(renderer), paths_(paths), out_(out) {}
+    : LayoutCheck(*draw.painter, *draw.text, renderer, paths, out) {
+    widgets_ = draw.widgets.get();
+}
+
+LayoutCheck::LayoutCheck(Painter& painter, TextRenderer& text, SDL_Renderer* renderer, const WidgetPaths& paths,
+                         std::FILE* out)
+    : painter_(painter), text_(text), widgets_(nullptr), renderer_(renderer), paths_(paths), out_(out) {}
 
 LayoutCheck::~LayoutCheck() {
-    draw_.widgets->SetListener(nullptr);
-    draw_.text->SetProbe(nullptr);
+    if (widgets_ != nullptr) widgets_->SetListener(nullptr);
+    text_.SetProbe(nullptr);
 }
 
 float LayoutCheck::ContrastRatio(Color a, Color b) { return RatioOfLuminances(Luminance(a), Luminance(b)); }
@@ -217,14 +223,16 @@ void LayoutCheck::Begin(long frame) {
     items_.clear();
     layers_.clear();
     currentText_ = nullptr;
-    draw_.widgets->SetListener(this);
-    draw_.text->SetProbe(this);
+    currentPlain_ = -1;
+    plains_.clear();
+    if (widgets_ != nullptr) widgets_->SetListener(this);
+    text_.SetProbe(this);
 }
 
 void LayoutCheck::End() {
-    draw_.widgets->SetListener(nullptr);
-    draw_.text->SetProbe(nullptr);
-    draw_.painter->Flush();
+    if (widgets_ != nullptr) widgets_->SetListener(nullptr);
+    text_.SetProbe(nullptr);
+    painter_.Flush();
     ++frames_;
     Judge();
 }
@@ -271,9 +279,21 @@ Color LayoutCheck::PixelAt(int x, int y) const {
                  static_cast<float>(pixel & 0xff) / 255.0f, 1.0f};
 }
 
+void LayoutCheck::PlainText(std::string name, std::string_view text, float fontSize, const Rect* panel) {
+    ++order_;
+    currentText_ = nullptr;
+    currentClip_ = nullptr;
+    Plain plain{std::move(name), std::string(text), fontSize, panel != nullptr, panel != nullptr ? *panel : Rect{}};
+    plains_.push_back(std::move(plain));
+    currentPlain_ = static_cast<int>(plains_.size()) - 1;
+    // What lies behind the text must be drawn before its pixels are read.
+    painter_.Flush();
+}
+
 void LayoutCheck::WidgetDrawing(const Widget& widget, const Rect* clip) {
     const int order = ++order_;
     currentText_ = nullptr;
+    currentPlain_ = -1;
     switch (widget.Kind()) {
         case WidgetKind::Canvas:
         case WidgetKind::ScrollView:
@@ -350,7 +370,7 @@ void LayoutCheck::WidgetDrawing(const Widget& widget, const Rect* clip) {
 
 void LayoutCheck::AddControl(const Widget& widget, Color face, const Rect* clip, int order) {
     // The panel as it is before the control draws: the median brightness of the pixels under it.
-    draw_.painter->Flush();
+    painter_.Flush();
     const Rect rect = widget.CanvasRect();
     ReadPixels(rect);
     if (readRect_.w <= 0) return;
@@ -376,8 +396,9 @@ void LayoutCheck::AddControl(const Widget& widget, Color face, const Rect* clip,
 
 void LayoutCheck::TextLaidOut(std::span<const std::vector<SDL_Vertex>> fills,
                               std::span<const std::vector<SDL_Vertex>> outlines) {
-    if (currentText_ == nullptr) return;
-    const auto& text = static_cast<const engine::Text&>(*currentText_);
+    if (currentText_ == nullptr && currentPlain_ < 0) return;
+    const int plain = currentPlain_;
+    currentPlain_ = -1;
     bool any = false;
     float left = 0.0f;
     float top = 0.0f;
@@ -400,13 +421,17 @@ void LayoutCheck::TextLaidOut(std::span<const std::vector<SDL_Vertex>> fills,
     for (const auto& list : outlines) grow(list);
     if (!any) return;
     Item item;
-    item.widget = &text;
+    item.widget = currentText_;
+    item.plain = plain;
     item.kind = ItemKind::Text;
     item.bounds = Rect{left, top, right - left, bottom - top};
     item.order = order_;
     item.hasClip = currentClip_ != nullptr;
     if (currentClip_ != nullptr) item.clip = *currentClip_;
-    item.needed = text.fontSize * std::fabs(text.WorldScale().y) >= kLargeFont ? kLargeRatio : kBodyRatio;
+    const float fontSize =
+        plain >= 0 ? plains_[static_cast<std::size_t>(plain)].fontSize
+                   : static_cast<const engine::Text&>(*currentText_).fontSize * std::fabs(currentText_->WorldScale().y);
+    item.needed = fontSize >= kLargeFont ? kLargeRatio : kBodyRatio;
 
     bool outlined = false;
     for (const auto& list : outlines) outlined = outlined || !list.empty();
@@ -478,7 +503,7 @@ void LayoutCheck::Judge() {
             continue;
         }
         const Layer* cover = nullptr;
-        const int itemKind = PopupKindOf(*item.widget);
+        const int itemKind = item.widget != nullptr ? PopupKindOf(*item.widget) : 0;
         for (const Layer& layer : layers_) {
             if (layer.order <= item.order || IsAncestorOrSelf(item.widget, layer.widget)) continue;
             if (!Crosses(item.bounds, layer.rect)) continue;
@@ -504,6 +529,11 @@ void LayoutCheck::Judge() {
         if (item.kind == ItemKind::Text) {
             if (!Inside(item.bounds, canvas)) {
                 Report(Finding::Clipped, item, nullptr, nullptr, "outside the canvas");
+            } else if (item.plain >= 0) {
+                const Plain& plain = plains_[static_cast<std::size_t>(item.plain)];
+                if (plain.hasPanel && !Inside(item.bounds, plain.panel)) {
+                    Report(Finding::Clipped, item, nullptr, &plain.panel, "outside its panel");
+                }
             } else if (const Widget* panel = PanelOf(*item.widget)) {
                 const Rect panelRect = panel->CanvasRect();
                 if (!Inside(item.bounds, panelRect)) Report(Finding::Clipped, item, panel, &panelRect, "outside");
@@ -524,10 +554,12 @@ void LayoutCheck::Judge() {
             if (hidden_[j] || b.kind == ItemKind::Control) continue;
             if (a.kind == ItemKind::Icon && b.kind == ItemKind::Icon) continue;
             if (!Crosses(a.bounds, b.bounds)) continue;
-            if (DeclaredOver(*a.widget, *b.widget) || DeclaredOver(*b.widget, *a.widget)) continue;
-            const int kind = PopupKindOf(*a.widget);
-            if (kind != 0 && kind == PopupKindOf(*b.widget)) continue;
-            Report(Finding::Overlap, a, b.widget, &b.bounds, "crosses");
+            if (a.widget != nullptr && b.widget != nullptr) {
+                if (DeclaredOver(*a.widget, *b.widget) || DeclaredOver(*b.widget, *a.widget)) continue;
+                const int kind = PopupKindOf(*a.widget);
+                if (kind != 0 && kind == PopupKindOf(*b.widget)) continue;
+            }
+            Report(Finding::Overlap, a, b.widget, &b.bounds, "crosses", &b);
         }
     }
 }
@@ -554,20 +586,42 @@ std::string LayoutCheck::PathOf(const Widget& widget) const {
     return PathOf(*parent) + "." + widget.Name();
 }
 
+std::string LayoutCheck::Describe(const Item& item) const {
+    if (item.plain >= 0) {
+        const Plain& plain = plains_[static_cast<std::size_t>(item.plain)];
+        return plain.name + " " + QuotedShort(plain.text, 40);
+    }
+    std::string line = PathOf(*item.widget);
+    if (item.kind == ItemKind::Text) line += " " + QuotedShort(static_cast<const engine::Text&>(*item.widget).text, 40);
+    return line;
+}
+
 void LayoutCheck::Report(Finding kind, const Item& item, const Widget* other, const Rect* otherBounds,
-                         const std::string& detail) {
-    std::string key = std::string(kFindingNames[static_cast<int>(kind)]) + " " + PathOf(*item.widget);
-    if (other != nullptr) key += " " + PathOf(*other);
+                         const std::string& detail, const Item* otherItem) {
+    const auto keyOf = [this](const Item& of) {
+        // Plain texts share names (every axis label is one), so their words tell them apart.
+        return of.plain >= 0 ? Describe(of) : PathOf(*of.widget);
+    };
+    std::string key = std::string(kFindingNames[static_cast<int>(kind)]) + " " + keyOf(item);
+    if (otherItem != nullptr) {
+        key += " " + keyOf(*otherItem);
+    } else if (other != nullptr) {
+        key += " " + PathOf(*other);
+    }
     if (!reported_.insert(key).second) return;
     ++findingCounts_[static_cast<int>(kind)];
     std::string line = "layout: frame " + std::to_string(frame_) + ": " + kFindingNames[static_cast<int>(kind)] + " " +
-                       PathOf(*item.widget);
-    if (item.kind == ItemKind::Text) line += " " + QuotedShort(static_cast<const engine::Text&>(*item.widget).text, 40);
+                       Describe(item);
     line += " " + InPixels(item.bounds) + " " + detail;
-    if (other != nullptr) {
+    if (otherItem != nullptr) {
+        line += " " + Describe(*otherItem);
+        if (otherBounds != nullptr) line += " " + InPixels(*otherBounds);
+    } else if (other != nullptr) {
         line += " " + PathOf(*other);
         if (other->Kind() == WidgetKind::Text) line += " " + QuotedShort(static_cast<const engine::Text&>(*other).text, 40);
         if (otherBounds != nullptr) line += " " + InPixels(*otherBounds);
+    } else if (otherBounds != nullptr) {
+        line += " " + InPixels(*otherBounds);
     }
     std::fprintf(out_, "%s\n", line.c_str());
 }

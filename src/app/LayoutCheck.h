@@ -35,6 +35,8 @@ public:
 
     // Findings go to `out` as they are found.
     LayoutCheck(DrawStack& draw, SDL_Renderer* renderer, const WidgetPaths& paths, std::FILE* out);
+    // Texts only, drawn straight through `text` without widgets (the balance chart): see PlainText.
+    LayoutCheck(Painter& painter, TextRenderer& text, SDL_Renderer* renderer, const WidgetPaths& paths, std::FILE* out);
     ~LayoutCheck();
     LayoutCheck(const LayoutCheck&) = delete;
     LayoutCheck& operator=(const LayoutCheck&) = delete;
@@ -53,6 +55,10 @@ public:
     // Contrast ratio of two colours by their relative luminance (1 to 21).
     static float ContrastRatio(engine::Color a, engine::Color b);
 
+    // Just before a text is drawn straight through the TextRenderer: `name` names it in findings, `panel`
+    // (null: the canvas only) is what it must stay inside. Judged for clipping, overlap and contrast.
+    void PlainText(std::string name, std::string_view text, float fontSize, const engine::Rect* panel);
+
     void WidgetDrawing(const engine::Widget& widget, const engine::Rect* clip) override;
     void TextLaidOut(std::span<const std::vector<SDL_Vertex>> fills,
                      std::span<const std::vector<SDL_Vertex>> outlines) override;
@@ -68,6 +74,14 @@ private:
         engine::Rect clip{};
         float ratio = 0.0f;     // contrast measured; 0 when not judged
         float needed = 0.0f;
+        int plain = -1;         // index into plains_ for a text without a widget (widget null)
+    };
+    struct Plain {
+        std::string name;
+        std::string text;
+        float fontSize = 0.0f;
+        bool hasPanel = false;
+        engine::Rect panel{};
     };
     struct Layer {
         const engine::Widget* widget = nullptr;
@@ -90,12 +104,16 @@ private:
     void AddControl(const engine::Widget& widget, engine::Color face, const engine::Rect* clip, int order);
     void Judge();
     void Report(Finding kind, const Item& item, const engine::Widget* other, const engine::Rect* otherBounds,
-                const std::string& detail);
+                const std::string& detail, const Item* otherItem = nullptr);
     std::string PathOf(const engine::Widget& widget) const;
+    // The item's path and, for a text, its words quoted.
+    std::string Describe(const Item& item) const;
     // A canvas rectangle where it lies in the target's pixels, as "(x,y wxh)".
     std::string InPixels(const engine::Rect& rect) const;
 
-    DrawStack& draw_;
+    Painter& painter_;
+    TextRenderer& text_;
+    WidgetDrawer* widgets_;  // null when only plain texts are watched
     SDL_Renderer* renderer_;
     const WidgetPaths& paths_;
     std::FILE* out_;
@@ -107,6 +125,8 @@ private:
     // The text being drawn, for the probe.
     const engine::Widget* currentText_ = nullptr;
     const engine::Rect* currentClip_ = nullptr;
+    int currentPlain_ = -1;
+    std::vector<Plain> plains_;
     engine::Rect currentClipRect_{};
     std::vector<Item> items_;
     std::vector<Layer> layers_;

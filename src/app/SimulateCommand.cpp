@@ -57,6 +57,8 @@ CLI::App* AddSimulateCommand(CLI::App& app, SimulateArguments& arguments) {
                       "with the seed; no --strategy needed)");
     command->add_option("--csv", arguments.csv, "Write one row per simulated minute to this file");
     command->add_option("--plot", arguments.plot, "Draw the run's chart into this PNG");
+    command->add_flag("--check-layout", arguments.checkLayout,
+                      "With --plot: check the chart's texts for clipping, overlap and contrast (exit 1 on findings)");
     command->add_option("--script-out", arguments.scriptOut,
                         "Write the simulated hands' taps of the game's first start as an input script (--script)");
     return command;
@@ -134,8 +136,13 @@ std::optional<SimulateOptions> CheckSimulateOptions(const CLI::App& command, con
             return std::nullopt;
         }
     }
+    if (arguments.checkLayout && arguments.plot.empty()) {
+        error = "simulate --check-layout checks the chart: it needs --plot";
+        return std::nullopt;
+    }
     options.csv = arguments.csv;
     options.plot = arguments.plot;
+    options.checkLayout = arguments.checkLayout;
     options.scriptOut = arguments.scriptOut;
     return options;
 }

@@ -26,7 +26,7 @@ inline constexpr double kMinSimHours = 0.1;
 inline constexpr double kMaxSimHours = 1000.0;
 
 // `tarvokan simulate --hours N --strategy idle|greedy|tapper|prestiger|idler [--seed S] [--owned N]
-// [--every-frame] [--from-new-game] [--taps-per-second N] [--report] [--csv FILE] [--plot FILE] [--script-out FILE]`.
+// [--every-frame] [--from-new-game] [--taps-per-second N] [--report] [--csv FILE] [--plot FILE [--check-layout]] [--script-out FILE]`.
 struct SimulateOptions {
     double hours = 24.0;  // simulated hours, kMinSimHours to kMaxSimHours
     SimStrategy strategy = SimStrategy::Greedy;
@@ -43,6 +43,8 @@ struct SimulateOptions {
     bool report = false;
     std::filesystem::path csv;
     std::filesystem::path plot;
+    // Judges the chart's texts as the game's --check-layout judges the game's, exit 1 on findings.
+    bool checkLayout = false;
     // Writes the hands' input of the game's first start as a script, to watch the run in a window.
     std::filesystem::path scriptOut;
 };
@@ -59,6 +61,7 @@ struct SimulateArguments {
     bool report = false;
     std::string csv;
     std::string plot;
+    bool checkLayout = false;
     std::string scriptOut;
 };
 

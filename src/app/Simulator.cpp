@@ -787,10 +787,12 @@ int RunSimulateCommand(const SimulateOptions& options) {
             return 2;
         }
     }
+    ChartLayout layout{stdout, {}, 0};
     if (!options.plot.empty()) {
         const std::string title = std::string(StrategyName(options.strategy)) + ", seed " +
                                   std::to_string(options.seed);
-        if (const std::string error = DrawBalanceChart(result, title, options.plot); !error.empty()) {
+        if (const std::string error = DrawBalanceChart(result, title, options.plot, options.checkLayout ? &layout : nullptr);
+            !error.empty()) {
             std::fprintf(stderr, "tarvokan: simulate --plot: %s\n", error.c_str());
             return 2;
         }
@@ -804,6 +806,10 @@ int RunSimulateCommand(const SimulateOptions& options) {
                 ShortScale::ParseDouble(last.gold, 1, 1000, true).c_str(),
                 ShortScale::ParseDouble(last.fossils, 1, 1000, true).c_str(), last.totalGymLevel, owned,
                 last.battlesWon);
+    if (options.checkLayout) {
+        std::printf("%s\n", layout.summary.c_str());
+        return layout.findings > 0 ? 1 : 0;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "battles/BattleManager.h"
 #include "core/MusicManager.h"
@@ -9,6 +10,7 @@
 #include "core/Scene.h"
 #include "dinosaurs/DinoInfo.h"
 #include "dinosaurs/DinoManager.h"
+#include "dinosaurs/FigureProjection.h"
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/InfoScreen.h"
@@ -288,14 +290,81 @@ void DinoSelectUI::TweenSlider(engine::Slider& slider, float to) {
 
 bool DinoSelectUI::IsTutorialComplete() const { return scene_.tutorialManager->IsTutorialComplete(); }
 
+namespace {
+
+// One ellipse or rounded box of a portrait, in body lengths as a figure part; `rimmed` ones get the outline.
+struct PortraitPiece {
+    FigurePart part;
+    bool rimmed = true;
+};
+
+// The figure as the gym paints it, standing at rest, in the shapes a widget can draw: legs as thigh,
+// shin and foot, a tail as its tapering band's sections, shaded parts over their shade, eyes glinting.
+std::vector<PortraitPiece> PortraitPieces(const DinoFigure& figure) {
+    const FigureProjection::Pose rest;  // unit 1 at the origin: screen pixels are body lengths, y down
+    std::vector<PortraitPiece> pieces;
+    for (const FigurePart& part : figure.parts) {
+        if (part.kind == FigurePartKind::Leg) {
+            for (const FigurePart& piece : FigureProjection::LegPieces(part, rest)) pieces.push_back({piece, true});
+            continue;
+        }
+        if (FigureProjection::IsBand(part)) {
+            const FigureProjection::PlacedBand band = FigureProjection::PlaceTail(part, rest, 0.0f);
+            for (int i = 0; i + 1 < FigureProjection::kTailSections; ++i) {
+                const glm::vec2 from = 0.5f * (band.left[i] + band.right[i]);
+                const glm::vec2 to = 0.5f * (band.left[i + 1] + band.right[i + 1]);
+                const glm::vec2 step{to.x - from.x, from.y - to.y};  // y up again
+                FigurePart section = part;
+                // Ellipses overlapping well into their neighbours read as one band.
+                section.shape = FigurePartShape::Ellipse;
+                section.offset = {0.5f * (from.x + to.x), -0.5f * (from.y + to.y)};
+                section.size = {2.4f * glm::length(step),
+                                0.5f * (glm::distance(band.left[i], band.right[i]) +
+                                        glm::distance(band.left[i + 1], band.right[i + 1]))};
+                section.rotationDegrees = std::atan2(step.y, step.x) * 180.0f / 3.14159265f;
+                pieces.push_back({section, true});
+            }
+            continue;
+        }
+        const bool shaded = part.kind == FigurePartKind::Body || part.kind == FigurePartKind::Head ||
+                            part.kind == FigurePartKind::Neck || part.kind == FigurePartKind::Dome;
+        if (!shaded) {
+            pieces.push_back({part, true});
+        } else {
+            // The whole part in its shade, then its colour shrunk towards its own top (as the gym's).
+            FigurePart shade = part;
+            shade.color = engine::Darker(part.color, 0.84f);
+            pieces.push_back({shade, true});
+            FigurePart lit = part;
+            lit.size *= 0.9f;
+            const float radians = part.rotationDegrees * 3.14159265f / 180.0f;
+            lit.offset += glm::vec2{-std::sin(radians), std::cos(radians)} * (0.05f * part.size.y);
+            pieces.push_back({lit, false});
+        }
+        if (part.kind == FigurePartKind::Eye) {
+            FigurePart glint = part;
+            glint.shape = FigurePartShape::Ellipse;
+            glint.size = glm::vec2(0.36f * std::min(part.size.x, part.size.y));
+            glint.offset += glm::vec2{0.15f * part.size.x, 0.16f * part.size.y};
+            glint.color = engine::Color::FromHex(0xffffff, 0.9f);
+            pieces.push_back({glint, false});
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+// Built once when a portrait is shown, never per frame.
 void DinoSelectUI::ShowPortrait(engine::Image& portrait, const DinoInfo& info) {
-    const std::vector<FigurePart>& parts = info.figure.parts;
+    const std::vector<PortraitPiece> pieces = PortraitPieces(info.figure);
     // The figure is fitted into the portrait's square, centred on its bounds.
     float left = 0.0f;
     float right = 0.0f;
     float top = 0.0f;
     float bottom = 0.0f;
-    for (const FigurePart& part : parts) {
+    for (const PortraitPiece& piece : pieces) {
+        const FigurePart& part = piece.part;
         const float reach = 0.5f * std::max(part.size.x, part.size.y);
         left = std::min(left, part.offset.x - reach);
         right = std::max(right, part.offset.x + reach);
@@ -307,17 +376,17 @@ void DinoSelectUI::ShowPortrait(engine::Image& portrait, const DinoInfo& info) {
     const float scale = extent > 0.0f ? side / extent : 1.0f;
     const glm::vec2 middle{(left + right) * 0.5f, (top + bottom) * 0.5f};
 
-    // Children: every part's outline first, then every part's fill, so the outline rims the whole figure.
+    // Children: every piece's outline first, then every piece's fill, so the outline rims the whole figure.
     const auto& children = portrait.Children();
     const std::size_t count = std::min<std::size_t>(children.size() / 2, kPortraitParts);
     for (std::size_t i = 0; i < count; ++i) {
         auto& outline = static_cast<engine::Image&>(*children[i]);
         auto& fill = static_cast<engine::Image&>(*children[count + i]);
-        const bool used = i < parts.size();
-        outline.SetActive(used);
+        const bool used = i < pieces.size();
+        outline.SetActive(used && pieces[i].rimmed);
         fill.SetActive(used);
         if (!used) continue;
-        const FigurePart& part = parts[i];
+        const FigurePart& part = pieces[i].part;
         const engine::Shape shape =
             part.shape == FigurePartShape::Box ? engine::Shape::RoundedRectangle : engine::Shape::Circle;
         // A triangle reads as a slim ellipse along its length at portrait size.

@@ -35,8 +35,9 @@ struct EggAnimation {
 class DinoSelectUI final : public engine::Component {
 public:
     static constexpr int kRarityCount = 4;
-    // A portrait holds this many outline images, then as many fill images, one of each per figure part.
-    static constexpr int kPortraitParts = 20;
+    // A portrait holds this many outline images, then as many fill images, one of each per piece drawn
+    // (a leg is three, a tail five, a shaded part two).
+    static constexpr int kPortraitParts = 40;
     static constexpr float kPortraitOutline = 4.0f;
 
     DinoSelectUI(engine::SceneObject& owner, Scene& scene);

@@ -149,6 +149,43 @@ TEST(Simulator, TheCsvHasOneRowAMinuteAndTheChartIsAPortraitPng) {
     SDL_FreeSurface(image);
 }
 
+std::string PrintedTo(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string printed;
+    char line[2048];
+    while (std::fgets(line, sizeof line, file) != nullptr) printed += line;
+    return printed;
+}
+
+// The chart's texts go through the game's layout check: a real run's chart is clean, and a name too
+// long for its legend column runs into the next one and is found.
+TEST(BalanceChartLayout, ARealRunsChartIsCleanAndALegendRunningIntoItsNeighbourIsFound) {
+    const test::ScratchDirectory scratch;
+    SimResult result = Play(SimStrategy::Tapper, 0.5);
+    ASSERT_EQ(result.error, "");
+    {
+        ChartLayout layout{std::tmpfile(), {}, 0};
+        ASSERT_NE(layout.out, nullptr);
+        ASSERT_EQ(DrawBalanceChart(result, "tapper, seed 1", scratch.Path() / "clean.png", &layout), "");
+        EXPECT_EQ(layout.findings, 0) << PrintedTo(layout.out);
+        EXPECT_TRUE(layout.summary.starts_with("layout: 1 frames, ")) << layout.summary;
+        EXPECT_TRUE(layout.summary.ends_with(" texts, 0 findings")) << layout.summary;
+        // The titles, both headings, the axes and the legend's twenty texts at least.
+        EXPECT_GT(std::stol(layout.summary.substr(std::string("layout: 1 frames, ").size())), 40);
+        std::fclose(layout.out);
+    }
+    result.names[0] = "Iguanodon the Unbelievably Long-Named Champion of the Gym";
+    ChartLayout layout{std::tmpfile(), {}, 0};
+    ASSERT_NE(layout.out, nullptr);
+    ASSERT_EQ(DrawBalanceChart(result, "tapper, seed 1", scratch.Path() / "crowded.png", &layout), "");
+    const std::string printed = PrintedTo(layout.out);
+    EXPECT_NE(printed.find("overlap chart.legend.entry \"Iguanodon the Unbelievably"), std::string::npos) << printed;
+    EXPECT_GE(layout.findings, 1);
+    EXPECT_TRUE(layout.summary.ends_with(" findings")) << layout.summary;
+    std::fclose(layout.out);
+}
+
 // Unlocks crowd the chart's first minutes and may come at its very end: their badges never overlap
 // and never leave the strip, and one with room stays over its own line.
 TEST(BalanceChartBadges, SpreadApartWithinTheStripAndStayPutWhereThereIsRoom) {
