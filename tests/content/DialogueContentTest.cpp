@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/LayoutCheck.h"
 #include "content/DialogueContent.h"
 #include "content/GameContent.h"
 
@@ -39,6 +40,27 @@ std::size_t ShownCharacters(std::string_view line) {
         }
     }
     return count;
+}
+
+// A coloured word in a line is read on the bubble's white: it keeps the contrast body text needs.
+TEST(DialogueContentShipped, ColouredWordsReadOnTheWhiteBubble) {
+    auto loaded = LoadGameContent(TARVOKAN_ASSET_DIR);
+    ASSERT_TRUE(std::holds_alternative<GameContent>(loaded)) << std::get<ContentError>(loaded).message;
+    const DialogueContent& content = std::get<GameContent>(loaded).dialogues;
+    const engine::Color bubble = engine::Color::FromHex(0xffffff);
+    const std::string tag = "<color=#";
+    int coloured = 0;
+    for (const Dialogue& dialogue : kDialogues) {
+        for (const std::string& line : (content.*dialogue.field).conversationBlock) {
+            for (std::size_t at = line.find(tag); at != std::string::npos; at = line.find(tag, at + 1)) {
+                const std::string hex = line.substr(at + tag.size(), 6);
+                const engine::Color color = engine::Color::FromHex(std::stoul(hex, nullptr, 16));
+                EXPECT_GE(app::LayoutCheck::ContrastRatio(color, bubble), 4.5f) << dialogue.key << ": #" << hex;
+                ++coloured;
+            }
+        }
+    }
+    EXPECT_GT(coloured, 0);
 }
 
 TEST(DialogueContentShipped, LoadsAndEveryLineFitsTheBubble) {
