@@ -14,6 +14,7 @@
 #include "dinosaurs/LevelUpPopup.h"
 #include "dinosaurs/XPPopup.h"
 #include "economy/ResourceManager.h"
+#include "engine/Visibility.h"
 #include "gyms/GymManager.h"
 #include "gyms/GymUI.h"
 #include "services/AdManager.h"
@@ -148,10 +149,25 @@ void Scene::PrepareDraw() {
 }
 
 void Scene::UpdateBehaviours(float delta) {
+    sharingView_ = true;
+    viewCamera_ = nullptr;
     // By index: a behaviour may build another (a pooled item's first use).
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         if (behaviours[i]->IsEnabled()) behaviours[i]->Update(delta);
     }
+    sharingView_ = false;
+    viewCamera_ = nullptr;
+}
+
+bool Scene::IsShapeSeen(const engine::WorldShape& shape) {
+    const engine::Camera* camera = LiveCamera();
+    if (!sharingView_ || camera == nullptr) return engine::IsShapeVisible(shape, camera);
+    // Taken again if a behaviour switched the live camera.
+    if (camera != viewCamera_) {
+        sharedView_ = camera->View();
+        viewCamera_ = camera;
+    }
+    return engine::IsShapeVisible(shape, *camera, sharedView_);
 }
 
 void Scene::LateUpdateBehaviours(float delta) {

@@ -106,6 +106,10 @@ public:
     bool IsStarted() const { return started_; }
     // The battle camera while a battle shows, else the gym camera.
     engine::Camera* LiveCamera() const;
+    // Whether the shape shows through the live camera (engine::IsShapeVisible). While the behaviours
+    // update, the camera's view is taken once for all their checks: nothing in them moves a camera
+    // (they run before the tweens and the shake).
+    bool IsShapeSeen(const engine::WorldShape& shape);
 
     // The application lifecycle, as the window reports it.
     void OnApplicationFocus(bool hasFocus);
@@ -209,6 +213,10 @@ private:
 
     bool started_ = false;
     bool quit_ = false;
+    // The view shared by the behaviours' visibility checks, of viewCamera_; none outside their update.
+    bool sharingView_ = false;
+    const engine::Camera* viewCamera_ = nullptr;
+    engine::CameraView sharedView_;
 };
 
 }  // namespace tarvokan

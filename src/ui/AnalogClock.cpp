@@ -6,12 +6,11 @@
 
 #include "core/Scene.h"
 #include "engine/LocalTime.h"
-#include "engine/Visibility.h"
 
 namespace tarvokan {
 
 void AnalogClock::Update(float) {
-    if (mr == nullptr || !engine::IsShapeVisible(*mr, scene_.LiveCamera())) return;
+    if (mr == nullptr || !scene_.IsShapeSeen(*mr)) return;
     const engine::UtcTime utc = scene_.clock.UtcNow();
     constexpr std::int64_t kMinute = 60 * 1000;
     if (!hasShown_ || utc.millis < minuteStart_ || utc.millis >= minuteStart_ + kMinute) {

@@ -4,12 +4,11 @@
 
 #include "core/Scene.h"
 #include "engine/EulerAngles.h"
-#include "engine/Visibility.h"
 
 namespace tarvokan {
 
 void SpinModel::Update(float deltaTime) {
-    if (mr == nullptr || !engine::IsShapeVisible(*mr, scene_.LiveCamera())) return;
+    if (mr == nullptr || !scene_.IsShapeSeen(*mr)) return;
     engine::SceneObject& object = Owner();
     const float step = speed * deltaTime;
     const glm::vec3 angles = object.localEulerAngles;
