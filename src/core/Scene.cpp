@@ -14,7 +14,6 @@
 #include "dinosaurs/LevelUpPopup.h"
 #include "dinosaurs/XPPopup.h"
 #include "economy/ResourceManager.h"
-#include "engine/Visibility.h"
 #include "gyms/GymManager.h"
 #include "gyms/GymUI.h"
 #include "services/AdManager.h"
@@ -159,15 +158,20 @@ void Scene::UpdateBehaviours(float delta) {
     viewCamera_ = nullptr;
 }
 
-bool Scene::IsShapeSeen(const engine::WorldShape& shape) {
+bool Scene::IsShapeSeen(const engine::WorldShape& shape, engine::ShapeBounds* bounds) {
     const engine::Camera* camera = LiveCamera();
-    if (!sharingView_ || camera == nullptr) return engine::IsShapeVisible(shape, camera);
+    if (camera == nullptr) return false;
+    if (!sharingView_) {
+        return bounds != nullptr ? engine::IsShapeVisible(shape, *camera, camera->View(), *bounds)
+                                 : engine::IsShapeVisible(shape, *camera, camera->View());
+    }
     // Taken again if a behaviour switched the live camera.
     if (camera != viewCamera_) {
         sharedView_ = camera->View();
         viewCamera_ = camera;
     }
-    return engine::IsShapeVisible(shape, *camera, sharedView_);
+    return bounds != nullptr ? engine::IsShapeVisible(shape, *camera, sharedView_, *bounds)
+                             : engine::IsShapeVisible(shape, *camera, sharedView_);
 }
 
 void Scene::LateUpdateBehaviours(float delta) {

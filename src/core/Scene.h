@@ -28,6 +28,7 @@
 #include "engine/UiEventSystem.h"
 #include "engine/Widget.h"
 #include "engine/WorldParticles.h"
+#include "engine/Visibility.h"
 #include "engine/WorldShape.h"
 #include "battles/BattleScreens.h"
 #include "content/GameContent.h"
@@ -109,7 +110,8 @@ public:
     // Whether the shape shows through the live camera (engine::IsShapeVisible). While the behaviours
     // update, the camera's view is taken once for all their checks: nothing in them moves a camera
     // (they run before the tweens and the shake).
-    bool IsShapeSeen(const engine::WorldShape& shape);
+    // With `bounds`, the shape's sphere is kept there while it stands still.
+    bool IsShapeSeen(const engine::WorldShape& shape, engine::ShapeBounds* bounds = nullptr);
 
     // The application lifecycle, as the window reports it.
     void OnApplicationFocus(bool hasFocus);

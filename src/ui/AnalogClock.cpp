@@ -10,7 +10,7 @@
 namespace tarvokan {
 
 void AnalogClock::Update(float) {
-    if (mr == nullptr || !scene_.IsShapeSeen(*mr)) return;
+    if (mr == nullptr || !scene_.IsShapeSeen(*mr, &bounds_)) return;
     const engine::UtcTime utc = scene_.clock.UtcNow();
     constexpr std::int64_t kMinute = 60 * 1000;
     if (!hasShown_ || utc.millis < minuteStart_ || utc.millis >= minuteStart_ + kMinute) {

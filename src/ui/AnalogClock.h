@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/LocalTime.h"
+#include "engine/Visibility.h"
 #include "engine/Widget.h"
 #include "engine/WorldShape.h"
 
@@ -32,6 +33,8 @@ public:
     engine::Rect ScreenRect(const engine::Camera& camera) const;
 
 private:
+    // The clock's sphere while it hangs still.
+    engine::ShapeBounds bounds_;
     Scene& scene_;
     mutable engine::CameraView projectedFor_{};
     mutable engine::Rect screenRect_{};

@@ -9,7 +9,7 @@ void LoopingTexture::OnEnable() {
 }
 
 void LoopingTexture::Update(float deltaTime) {
-    if (renderer_ == nullptr || !scene_.IsShapeSeen(*renderer_)) return;
+    if (renderer_ == nullptr || !scene_.IsShapeSeen(*renderer_, &bounds_)) return;
     timer += deltaTime;
     offset = glm::vec2(timer * scrollSpeedX, timer * scrollSpeedY);
     // The offset of this frame is shown even when it reached a whole cell; the next starts from 0.

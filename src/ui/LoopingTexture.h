@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/Visibility.h"
 #include "engine/WorldShape.h"
 
 namespace tarvokan {
@@ -30,6 +31,8 @@ protected:
     void OnEnable() override;
 
 private:
+    // The scrolling shape's sphere while it lies still.
+    engine::ShapeBounds bounds_;
     Scene& scene_;
     engine::WorldShape* renderer_ = nullptr;
 };
