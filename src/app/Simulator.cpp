@@ -106,15 +106,6 @@ struct SimWidgets {
     }
 };
 
-// What the hands did this minute, for the minute's sample.
-struct SimMinute {
-    double goldSpent = 0.0;
-    double fossilsSpent = 0.0;
-    int fights = 0;
-    double fightSeconds = 0.0;
-    int abilitiesUsed = 0;
-    int fightsWon = 0;
-};
 
 // The lowest fossil price among the four gyms' next fossil-priced levels.
 double NextFossilPrice(const GymManager& gyms) {
@@ -595,13 +586,7 @@ bool PlayTutorial(HeadlessGame& game, SimPlayer& player, SimResult& result) {
 void TakeSample(const Scene& scene, int minute, SimPlayer& player, SimResult& result) {
     NoteUnlocks(scene, minute, result);
     SimSample sample = Sample(scene, minute);
-    const SimMinute done = player.TakeMinute();
-    sample.goldSpent = done.goldSpent;
-    sample.fossilsSpent = done.fossilsSpent;
-    sample.fights = done.fights;
-    sample.fightSeconds = done.fightSeconds;
-    sample.abilitiesUsed = done.abilitiesUsed;
-    sample.fightsWon = done.fightsWon;
+    sample.activity = player.TakeMinute();
     sample.secondsSincePurchase = static_cast<double>(minute) * 60.0 - player.LastPurchase();
     result.samples.push_back(sample);
 }
@@ -686,8 +671,7 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
                 // A closed game is what it saved: its last sample stands, a minute later.
                 SimSample closed = result.samples.back();
                 closed.minute = minute;
-                closed.goldSpent = closed.fossilsSpent = closed.fightSeconds = 0.0;
-                closed.fights = closed.abilitiesUsed = closed.fightsWon = 0;
+                closed.activity = SimMinute{};
                 closed.secondsSincePurchase = static_cast<double>(minute) * 60.0 - player.LastPurchase();
                 result.samples.push_back(closed);
                 continue;
@@ -742,14 +726,17 @@ std::string WriteSimulationCsv(const SimResult& result, const std::filesystem::p
             out << ',';
             if (unlocked >= 0 && unlocked <= sample.minute) out << unlocked;
         }
-        for (const double amount : {sample.cheapestGold, sample.cheapestFossils, sample.goldSpent, sample.fossilsSpent,
+        for (const double amount : {sample.cheapestGold, sample.cheapestFossils, sample.activity.goldSpent,
+                                    sample.activity.fossilsSpent,
                                     sample.secondsSincePurchase, sample.income}) {
             std::snprintf(number, sizeof number, "%.6g", amount);
             out << ',' << number;
         }
         for (const int prestiges : sample.prestiges) out << ',' << prestiges;
-        std::snprintf(number, sizeof number, "%.6g", sample.fightSeconds);
-        out << ',' << sample.fights << ',' << number << ',' << sample.abilitiesUsed << ',' << sample.fightsWon << '\n';
+        const SimMinute& activity = sample.activity;
+        std::snprintf(number, sizeof number, "%.6g", activity.fightSeconds);
+        out << ',' << activity.fights << ',' << number << ',' << activity.abilitiesUsed << ',' << activity.fightsWon
+            << '\n';
     }
     std::string why;
     if (!engine::WriteWholeFile(file, out.str(), why)) return "cannot write " + file.string() + ": " + why;

@@ -13,6 +13,17 @@ namespace tarvokan::app {
 
 inline constexpr std::size_t kSimDinos = DinoContent::kRosterSize;
 
+// What the hands did in one simulated minute.
+struct SimMinute {
+    double goldSpent = 0.0;     // on upgrades
+    double fossilsSpent = 0.0;  // on upgrades
+    // Fights that ended: their number, summed length in seconds, abilities used, victories.
+    int fights = 0;
+    double fightSeconds = 0.0;
+    int abilitiesUsed = 0;
+    int fightsWon = 0;
+};
+
 // The state of a simulated game at the end of one simulated minute, and what happened in that minute.
 struct SimSample {
     int minute = 0;
@@ -28,15 +39,9 @@ struct SimSample {
     double cheapestFossils = 0.0;
     // Some upgrade is affordable in gold but not in fossils.
     bool fossilBound = false;
-    double goldSpent = 0.0;     // on upgrades, this minute
-    double fossilsSpent = 0.0;  // on upgrades, this minute
     double secondsSincePurchase = 0.0;  // since the last upgrade (or the start of the run)
     double income = 0.0;  // gold a fill of the bar pays now
-    // Fights that ended this minute: their number, summed length in seconds, abilities used, victories.
-    int fights = 0;
-    double fightSeconds = 0.0;
-    int abilitiesUsed = 0;
-    int fightsWon = 0;
+    SimMinute activity;   // what the hands did this minute
 };
 
 struct SimFight {
