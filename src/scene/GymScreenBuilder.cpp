@@ -177,6 +177,8 @@ void BuildCostRow(UiBuilder& ui, engine::Widget& card, const std::string& prefix
     engine::Text& cost = ui.AddLeftText(group, prefix + (isGold ? ".goldCostTMP" : ".fossilCostTMP"),
                                         vec2(-50.0f, 0.0f), vec2(170.0f, 56.0f), 40.0f);
     cost.text = "0";
+    view.affordableColor = palette::kAffordable;
+    view.notAffordableColor = palette::kNotAffordable;
     if (isGold) {
         view.goldCostGO = &group;
         view.goldCostTMP = &cost;
