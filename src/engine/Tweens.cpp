@@ -335,14 +335,13 @@ void TweenManager::Update(float delta, float unscaledDelta) {
     BeginBusy();
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t index = order_[i];
-        UpdateTween(index, slots_[index].unscaled ? unscaledDelta : delta);
+        Tween& tween = slots_[order_[i]];
+        UpdateTween(tween, tween.unscaled ? unscaledDelta : delta);
     }
     EndBusy();
 }
 
-void TweenManager::UpdateTween(std::uint32_t index, float delta) {
-    Tween& tween = slots_[index];
+void TweenManager::UpdateTween(Tween& tween, float delta) {
     if (!IsLive(tween)) return;
     SceneObject* target = ResolveTarget(tween);
     if (tween.hasTarget && target == nullptr) {

@@ -160,7 +160,7 @@ private:
     bool IsLive(const Tween& tween) const { return !tween.dead; }
     SceneObject* ResolveTarget(const Tween& tween) const;
 
-    void UpdateTween(std::uint32_t index, float delta);
+    void UpdateTween(Tween& tween, float delta);
     void StartTween(Tween& tween, SceneObject* target);
     bool AdvanceTime(Tween& tween, float delta);
     void ApplyProgress(Tween& tween, SceneObject* target, int cycle, float cycleProgress);
