@@ -109,6 +109,8 @@ private:
     bool SetAsideSidecars(std::string& why);
     bool MakeOwnFile(const struct stat& found, std::string& why);
     LoadAttempt Check();
+    std::optional<SaveOpenResult> RecoverFromDamage(LoadAttempt& attempt, std::string& why,
+                                                    std::vector<std::string>& notes);
     bool Finish(LoadAttempt& attempt);
     SaveOpenResult RefuseAttempt(const LoadAttempt& attempt);
     std::string Name() const { return file_.string(); }
@@ -311,6 +313,58 @@ std::string DescribeBadValues(const std::vector<BadValue>& badValues) {
     return list;
 }
 
+// A damaged save is moved aside whole; then the file as found without the journal beside it, when that
+// is what made it damaged, else a fresh save. The refusal to return when neither can be had; `why` is the
+// open's own, for the failure of the fresh save.
+std::optional<SaveOpenResult> Opener::RecoverFromDamage(LoadAttempt& attempt, std::string& why,
+                                                        std::vector<std::string>& notes) {
+    using Status = SaveOpenResult::Status;
+    std::string error;
+    attempt.db.reset();  // closed before its files move
+    const std::string damage = attempt.why;
+    std::string movedTo;
+    if (!MoveAside(file_, "damaged", now_, true, movedTo, error)) {
+        return Refuse(Status::Unwritable,
+                      "save: " + Name() + " is damaged (" + damage + ") and could not be moved aside: " + error,
+                      log_);
+    }
+    // The journal beside it may have been another file's: the file as it was found may be whole.
+    bool restored = false;
+    if (!foundCopy_.empty()) {
+        UniqueFd restoredLock;
+        if (RestoreCopy(file_, foundCopy_, restoredLock, error)) {
+            fileLock_ = std::move(restoredLock);
+            attempt = Check();
+            // One from a newer game is left in place as found, for the refusal below.
+            restored = attempt.outcome == Outcome::Ok || attempt.outcome == Outcome::Newer;
+            if (!restored) {
+                attempt.db.reset();
+                RemoveWithSidecars(file_);  // its bytes are kept at foundCopy_
+            }
+        }
+    }
+    if (!restored) {
+        UniqueFd fresh;
+        if (!CreateNewSave(file_, schema_, fresh, why)) {
+            return Refuse(Status::Unwritable, "save: cannot use " + Name() + ": " + why, log_);
+        }
+        fileLock_ = std::move(fresh);
+        attempt = Check();
+        // A file this open has just created cannot be damaged; if it is, the disk is failing.
+        if (attempt.outcome == Outcome::Damaged) attempt.outcome = Outcome::Unwritable;
+    }
+    if (foundCopy_.empty()) {
+        notes.push_back(Name() + " was damaged (" + damage + "); moved it aside to " + movedTo +
+                        " and started a fresh save");
+    } else {
+        notes.push_back(
+            Name() + " did not open with the journal found beside it (" + damage + "); kept both as found at " +
+            foundCopy_ + ", moved the result aside to " + movedTo +
+            (restored ? " and opened the file as found without the journal" : " and started a fresh save"));
+    }
+    return std::nullopt;
+}
+
 SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
     using Status = SaveOpenResult::Status;
     std::string error;
@@ -344,48 +398,7 @@ SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
     }
     Status status = Status::Ok;
     if (attempt.outcome == Outcome::Damaged) {
-        attempt.db.reset();  // closed before its files move
-        const std::string damage = attempt.why;
-        std::string movedTo;
-        if (!MoveAside(file_, "damaged", now_, true, movedTo, error)) {
-            return Refuse(Status::Unwritable,
-                          "save: " + Name() + " is damaged (" + damage + ") and could not be moved aside: " + error,
-                          log_);
-        }
-        // The journal beside it may have been another file's: the file as it was found may be whole.
-        bool restored = false;
-        if (!foundCopy_.empty()) {
-            UniqueFd restoredLock;
-            if (RestoreCopy(file_, foundCopy_, restoredLock, error)) {
-                fileLock_ = std::move(restoredLock);
-                attempt = Check();
-                // One from a newer game is left in place as found, for the refusal below.
-                restored = attempt.outcome == Outcome::Ok || attempt.outcome == Outcome::Newer;
-                if (!restored) {
-                    attempt.db.reset();
-                    RemoveWithSidecars(file_);  // its bytes are kept at foundCopy_
-                }
-            }
-        }
-        if (!restored) {
-            UniqueFd fresh;
-            if (!CreateNewSave(file_, schema_, fresh, why)) {
-                return Refuse(Status::Unwritable, "save: cannot use " + Name() + ": " + why, log_);
-            }
-            fileLock_ = std::move(fresh);
-            attempt = Check();
-            // A file this open has just created cannot be damaged; if it is, the disk is failing.
-            if (attempt.outcome == Outcome::Damaged) attempt.outcome = Outcome::Unwritable;
-        }
-        if (foundCopy_.empty()) {
-            notes.push_back(Name() + " was damaged (" + damage + "); moved it aside to " + movedTo +
-                            " and started a fresh save");
-        } else {
-            notes.push_back(
-                Name() + " did not open with the journal found beside it (" + damage + "); kept both as found at " +
-                foundCopy_ + ", moved the result aside to " + movedTo +
-                (restored ? " and opened the file as found without the journal" : " and started a fresh save"));
-        }
+        if (std::optional<SaveOpenResult> refused = RecoverFromDamage(attempt, why, notes)) return std::move(*refused);
         status = Status::RecoveredFromDamage;
     } else if (!foundCopy_.empty()) {
         notes.push_back(Name() + " was left in the middle of a write; kept it and its journal as found at " +
