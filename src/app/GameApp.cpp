@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "app/Say.h"
 #include "app/DesktopServices.h"
 #include "app/DrawStack.h"
 #include "app/FigureDrawer.h"
@@ -63,8 +64,6 @@ void InstallSignalHandlers() {
     sigaction(SIGHUP, &action, nullptr);
     // SIGPIPE and SIGXFSZ are ignored from main on, for every command.
 }
-
-void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
 
 // The exit status when the game quit with progress that did not reach the save.
 constexpr int kExitUnsaved = 3;
@@ -320,7 +319,7 @@ bool PumpWindowEvents(Scene& scene, FrontEnd& frontEnd, Gamepads& pads, bool& mi
             }
             if (event.button.button == SDL_BUTTON_X2) break;
             const glm::vec2 point(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            const bool inCanvas = point.x >= 0 && point.x < 1080 && point.y >= 0 && point.y < 1920;
+            const bool inCanvas = point.x >= 0 && point.x < engine::kCanvasWidth && point.y >= 0 && point.y < engine::kCanvasHeight;
             const int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 // A press in the letterbox is no touch of the canvas.

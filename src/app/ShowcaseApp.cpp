@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "app/Say.h"
 #include "app/DesktopServices.h"
 #include "app/DrawStack.h"
 #include "app/RenderTarget.h"
@@ -20,8 +21,6 @@
 namespace tarvokan::app {
 
 namespace {
-
-void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
 
 // The showcase's own small front end: the world, its figures and particles, then the screen.
 struct ShowcaseFrontEnd {

@@ -28,8 +28,9 @@
 
 namespace tarvokan {
 
-Scene::Scene(const SceneServices& services)
-    : store(services.store),
+Scene::Scene(const SceneServices& services, SceneKind sceneKind)
+    : kind(sceneKind),
+      store(services.store),
       clock(services.clock),
       haptics(services.haptics),
       notifications(services.notifications),
@@ -58,7 +59,7 @@ Scene::~Scene() {
 
 void Scene::Start() {
     registry.EnableAll();
-    if (gameplayManager == nullptr) {
+    if (kind == SceneKind::Showcase) {
         started_ = true;
         return;
     }
@@ -78,7 +79,7 @@ void Scene::Start() {
 void Scene::RunFrame(float unscaledDelta) {
     clock.Advance(unscaledDelta);
     const float delta = clock.DeltaTime();
-    if (gameplayManager == nullptr) {
+    if (kind == SceneKind::Showcase) {
         RunShowcaseFrame(delta, unscaledDelta);
         return;
     }
@@ -198,7 +199,7 @@ void Scene::RunShowcaseFrame(float delta, float unscaledDelta) {
 }
 
 engine::Camera* Scene::LiveCamera() const {
-    if (showcaseCamera != nullptr) return showcaseCamera;
+    if (kind == SceneKind::Showcase) return showcaseCamera;
     engine::Camera* battle = battleManager->battleCam;
     if (battle != nullptr && battle->enabled) return battle;
     return gameplayManager->mainCam;
