@@ -207,13 +207,14 @@ engine::Camera* Scene::LiveCamera() const {
 
 void Scene::OnApplicationFocus(bool hasFocus) {
     OnLifecycle.Raise(hasFocus ? Lifecycle::FocusGained : Lifecycle::FocusLost);
-    saveLoadManager->OnApplicationFocus(hasFocus);
+    // A showcase keeps no game to save.
+    if (kind == SceneKind::Game) saveLoadManager->OnApplicationFocus(hasFocus);
     store.Flush();
 }
 
 void Scene::OnApplicationPause(bool paused) {
     OnLifecycle.Raise(paused ? Lifecycle::Paused : Lifecycle::Resumed);
-    saveLoadManager->OnApplicationPause(paused);
+    if (kind == SceneKind::Game) saveLoadManager->OnApplicationPause(paused);
     store.Flush();
 }
 
@@ -222,7 +223,7 @@ void Scene::OnApplicationQuit() {
     quit_ = true;
     // The settings keep their own keys, written here and when their screen closes, never by the global save.
     if (options != nullptr) options->OnApplicationQuit();
-    saveLoadManager->OnApplicationQuit();
+    if (kind == SceneKind::Game) saveLoadManager->OnApplicationQuit();
     store.Flush();
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "engine/SaveTableCheck.h"
 #include "engine/SaveValueCodec.h"
 #include "engine/SqliteHandles.h"
 #include "engine/SqliteSaveStore.h"
@@ -58,10 +59,8 @@ bool CreateNewSave(const fs::path& path, UniqueFd& lock, std::string& why) {
         const int rc = sqlite3_open_v2(temp.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
         const Connection db(raw);
-        const std::string sql = "PRAGMA synchronous = FULL; BEGIN IMMEDIATE; PRAGMA application_id = " +
-                                std::to_string(SqliteSaveStore::kApplicationId) +
-                                "; PRAGMA user_version = " + std::to_string(SqliteSaveStore::kUserVersion) + "; " +
-                                kCreateTable + "; COMMIT;";
+        const std::string sql = "PRAGMA synchronous = FULL; BEGIN IMMEDIATE; " +
+                                IdentityPragmas(SqliteSaveStore::kUserVersion) + "; " + kCreateTable + "; COMMIT;";
         if (rc != SQLITE_OK || sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             error = "creating the save: " + Printable(sqlite3_errmsg(raw));
             return false;

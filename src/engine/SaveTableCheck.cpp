@@ -229,6 +229,11 @@ bool CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime
     return true;
 }
 
+std::string IdentityPragmas(std::int32_t formatVersion) {
+    return "PRAGMA application_id = " + std::to_string(SqliteSaveStore::kApplicationId) +
+           "; PRAGMA user_version = " + std::to_string(formatVersion);
+}
+
 }  // namespace savefile
 
 SqliteSaveStore::TableCheck SqliteSaveStore::CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log,

@@ -65,6 +65,9 @@ std::int32_t ApplicationIdIn(const Header& header);
 // The header fields SQLite reads before anything else; empty when they are SQLite's.
 std::string HeaderProblem(const Header& header);
 
+// The statements that mark a file as our save of `formatVersion` (no `;` after the last).
+std::string IdentityPragmas(std::int32_t formatVersion);
+
 // Every check of an open on a connected file, which they only read. `ourFileBefore`: the file carried
 // our application id before SQLite rolled a journal into it, so it must still carry it. A known key
 // whose value the game cannot use costs only that key: it is listed in `badValues` and not loaded.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/SaveCopiesAside.h"
+#include "engine/SaveTableCheck.h"
 #include "engine/SaveValueCodec.h"
 
 // The store while the game runs: reads from the values loaded at open, writes kept dirty until a flush
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using savefile::CopyAside;
+using savefile::IdentityPragmas;
 using savefile::Printable;
 using savefile::ProblemWithRange;
 using savefile::ProblemWithValue;
@@ -29,11 +31,6 @@ constexpr const char* kUpsert =
 // at first, doubling to about ten.
 constexpr int kFirstRetryInterval = 60;
 constexpr int kMaxRetryInterval = 600;
-
-// Our application id and this version's format number, for a file that lacks them.
-constexpr const char* kStampIdentity = "PRAGMA application_id = 1413567051; PRAGMA user_version = 2";
-static_assert(SqliteSaveStore::kApplicationId == 1413567051 && SqliteSaveStore::kUserVersion == 2,
-              "kStampIdentity names both numbers");
 
 }  // namespace
 
@@ -48,7 +45,8 @@ SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& 
       fileLockFd_(fileLockFd),
       values_(std::move(values)),
       formatVersionFound_(formatVersionFound),
-      identityStale_(identityStale) {
+      identityStale_(identityStale),
+      stampIdentity_(IdentityPragmas(kUserVersion)) {
     // The game's whole key table fits, so a save never grows the list.
     dirty_.reserve(values_.size() + 256);
     failure_.reserve(128);
@@ -166,7 +164,7 @@ bool SqliteSaveStore::CommitDirty() {
     };
     if (!run(begin_)) return false;
     if (stampPending_) {
-        const int rc = sqlite3_exec(db_, kStampIdentity, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(db_, stampIdentity_.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             NoteFailure(rc);
             rollback();
@@ -279,8 +277,7 @@ bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveVa
     for (auto entry = replacement.cbegin(); entry != replacement.cend(); ++entry) {
         if (!WriteRow(entry)) return fail("writing the new rows");
     }
-    const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                              "; PRAGMA user_version = " + std::to_string(formatVersion) + "; COMMIT";
+    const std::string stamp = IdentityPragmas(formatVersion) + "; COMMIT";
     if (sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("committing");
     values_ = std::move(replacement);
     // The rows are the import's, and so is their format: the game brings them up to date at its start.
