@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/SlotMap.h"
+
 namespace tarvokan::engine {
 
 class SceneObject;
@@ -42,12 +44,7 @@ public:
     bool IsStarted() const { return started_; }
 
 private:
-    struct Slot {
-        SceneObject* object = nullptr;
-        std::uint32_t generation = 0;
-    };
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotMap<SceneObject*> objects_;
     std::vector<Component*> components_;
     bool started_ = false;
 };
