@@ -46,12 +46,12 @@ public:
     bool isUnlocked = false;
     StatGroup currentStats;
     StatScaling currentStatScaling;
-    double currentHealth = 0.0;
-    double currentXP = 0.0;
-    double requiredXP = 0.0;
-    int currentLevel = 0;
-    int maxLevel = 0;
-    int numPrestiges = 0;
+    double currentHealth = 0.0;  // hit points, 0..currentStats.healthStat
+    double currentXP = 0.0;  // experience gathered toward the next level
+    double requiredXP = 0.0;  // experience the next level takes, from the level and rarity
+    int currentLevel = 0;  // counted from 0 (shown one higher), up to maxLevel
+    int maxLevel = 0;  // the last level before a prestige: 9, and 10 more for each prestige
+    int numPrestiges = 0;  // 0..kMaxPrestiges
     DinoSelectUI* dinoSelectUI = nullptr;
     HealthBar* inWorldHealthBar = nullptr;
     engine::Text* inWorldLevelTMP = nullptr;
@@ -76,10 +76,10 @@ public:
     engine::SceneObject* damageFollowTransform = nullptr;
     bool isBattling = false;
     bool isAutoAttacking = false;
-    float attackTimer = 0.0f;
-    int campaignBattlesCompleted = 0;
-    int numAutoAttacksRemaining = 0;
-    int nextSpecialNum = -1;
+    float attackTimer = 0.0f;  // seconds since the last attack; the next comes at dinoInfo.attackDelay
+    int campaignBattlesCompleted = 0;  // 0..kMaxCount; picks the next campaign opponent
+    int numAutoAttacksRemaining = 0;  // an enemy's basic attacks before its next special
+    int nextSpecialNum = -1;  // an enemy's next special: index into dinoInfo.abilities; -1: none unlocked
     bool isReadyToHatch = false;
 
     // What the model is doing in the gym, read by the drawer: the animator's state ("idle", "run",
@@ -137,7 +137,7 @@ public:
     double specialAnimTime = -1e9;
     double damageTakenTime = -1e9;
     bool animInCombat = false;
-    float animAttackSpeed = 1.0f;
+    float animAttackSpeed = 1.0f;  // attacks a second (1 / dinoInfo.attackDelay), the animation's pace
 
     void SetupBattle();
     void StartBattling();
