@@ -22,6 +22,7 @@
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "gyms/GymRules.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
 #include "ui/UIManager.h"
@@ -112,11 +113,7 @@ double NextFossilPrice(const GymManager& gyms) {
     double lowest = 0.0;
     for (const Gym* gym : {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym}) {
         if (gym == nullptr) continue;
-        int level = gym->gymLevel;
-        while ((level + 2) % 5 != 0) ++level;
-        const GymInfo& info = gym->gymInfo;
-        const double price =
-            GameplayManager::GetScaledValue(level, 1, 5.0f, info.fossilScalingValue, info.baseGymFossilCost);
+        const double price = NextFossilPriceFrom(gym->gymInfo, gym->gymLevel);
         if (lowest == 0.0 || price < lowest) lowest = price;
     }
     return lowest;
