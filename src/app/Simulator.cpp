@@ -644,10 +644,9 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
             // The minute passes as time away; the play time it would have counted with the game open
             // is added as the game would have saved it, so unlocks by minutes played still come.
             GameplayManager& gameplay = *game.scene().gameplayManager;
-            gameplay.totalPlayTime += 60.0;
-            gameplay.numMinutesPlayed = static_cast<int>(std::floor(gameplay.totalPlayTime / 60.0));
+            gameplay.AddPlayTimeAway(60.0);
             game.ComeBackAfter(60.0);
-            game.scene().dinoManager->TimePlayed(gameplay.numMinutesPlayed);
+            game.scene().dinoManager->TimePlayed(gameplay.GetMinutesPlayed());
             ++result.catchUps;
             player.Record(nullptr);
         } else if (options.strategy == SimStrategy::Idler) {

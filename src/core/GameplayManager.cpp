@@ -43,9 +43,18 @@ void GameplayManager::ELoad() {
         scene_.log.Write("save: totalPlayTime is not a play time; counting from zero");
         totalPlayTime = 0.0;
     }
+    CountWholeMinutes();
+}
+
+void GameplayManager::CountWholeMinutes() {
     // The minutes of a huge float would not fit an int.
     const double minutes = std::floor(totalPlayTime / 60.0);
     numMinutesPlayed = static_cast<int>(std::min(minutes, static_cast<double>(kMaxCount)));
+}
+
+void GameplayManager::AddPlayTimeAway(double seconds) {
+    totalPlayTime += seconds;
+    CountWholeMinutes();
 }
 
 float GameplayManager::BeginAway(float passedOfflineSeconds) {

@@ -47,6 +47,9 @@ public:
 
     void ToggleCountingPlayTime(bool isEnabled) { isCountingPlayTime = isEnabled; }
     int GetMinutesPlayed() const { return numMinutesPlayed; }
+    // Play time counted outside the frames (a simulated minute passed as time away), with the whole
+    // minutes it makes; no minute is announced.
+    void AddPlayTimeAway(double seconds);
     void ToggleMainCam(bool isEnabled);
     void ToggleEggStatus(bool isActive) { isEggActive = isActive; }
     void ToggleDinoMenuStatus(bool isActive) { isDinoMenuActive = isActive; }
@@ -79,6 +82,8 @@ protected:
 private:
     void ESave();
     void ELoad();
+    // numMinutesPlayed from totalPlayTime: its whole minutes, within the save table's bound.
+    void CountWholeMinutes();
     // The offline tick count of the start-up, with the away summary begun for it.
     float BeginAway(float passedOfflineSeconds);
 

@@ -33,7 +33,7 @@
 #include "battles/BattleScreens.h"
 #include "content/GameContent.h"
 #include "core/AwaySummary.h"
-#include "scene/WidgetPaths.h"
+#include "core/WidgetPaths.h"
 #include "services/AdProvider.h"
 #include "services/AnalyticsSink.h"
 #include "services/ServiceSettings.h"

@@ -127,8 +127,12 @@ public:
 
 // What an image draws: the front end turns each shape into geometry.
 // A beam is a cone of light: narrow across the widget's top, its full width at the bottom, its colour
-// fading smoothly down it and out to both sides.
-enum class Shape { Rectangle, RoundedRectangle, Circle, Ring, Coin, Fossil, Gear, Egg, Star, Beam };
+// fading smoothly down it and out to both sides. The picture slots are the game's to name (its coins,
+// fossils, eggs) and its front end's to draw; the engine never looks inside.
+enum class Shape : std::uint8_t {
+    Rectangle, RoundedRectangle, Circle, Ring, Gear, Star, Beam,
+    Picture0, Picture1, Picture2
+};
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class Image : public Widget {

@@ -31,6 +31,9 @@ public:
     engine::Widget* fossilCostGO = nullptr;
     engine::Text* goldCostTMP = nullptr;
     engine::Text* fossilCostTMP = nullptr;
+    // The cost texts' colours while the stash can pay and while it cannot; the builder sets the look's.
+    engine::Color affordableColor{};
+    engine::Color notAffordableColor{};
 
     // Wires the button to its gym; a gym of another type is ignored.
     void SetupInitialInformation(Gym& passedGym);

@@ -1,4 +1,5 @@
 #include "scene/EggBuilder.h"
+#include "ui/Shapes.h"
 
 #include <array>
 #include <cmath>
@@ -117,7 +118,7 @@ void BuildEgg(UiBuilder& ui, engine::Canvas& canvas, const EggContent& content, 
     hatching.eggHolder = &holder;
     engine::Image& egg = ui.AddGroup(holder, "eggHatching.egg", vec2(0.0f), kEggSize);
     hatching.egg = &egg;
-    hatching.shell = &ui.AddDecoration(egg, "eggHatching.egg.shell", vec2(0.0f), kEggSize, Shape::Egg, kClear);
+    hatching.shell = &ui.AddDecoration(egg, "eggHatching.egg.shell", vec2(0.0f), kEggSize, shapes::kEgg, kClear);
     for (std::size_t i = 0; i < std::size(kSpots); ++i) {
         const float side = kSpots[i].diameter * kEggSize.x;
         engine::Image& spot = ui.AddDecoration(egg, "eggHatching.egg.spot" + std::to_string(i), OnEgg(kSpots[i].at),
@@ -135,7 +136,7 @@ void BuildEgg(UiBuilder& ui, engine::Canvas& canvas, const EggContent& content, 
     shatter.layout.popupKind = layout_kind::kShellPieces;
     for (std::size_t i = 0; i < std::size(kShards); ++i) {
         engine::Image& shard = ui.AddDecoration(shatter, "eggHatching.hatchShatter.shard" + std::to_string(i),
-                                                OnEgg(kShards[i].at), kShards[i].size, Shape::Egg, kClear);
+                                                OnEgg(kShards[i].at), kShards[i].size, shapes::kEgg, kClear);
         shard.localEulerAngles.z = kShards[i].rotation;
         hatching.shellParticles.push_back(&shard);
     }

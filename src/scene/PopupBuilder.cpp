@@ -1,4 +1,5 @@
 #include "scene/PopupBuilder.h"
+#include "ui/Shapes.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ const StatRowLook kStatRows[LevelUpPopup::kRowCount] = {
     {"attack", Shape::Star, palette::kAttack, 0.0f},
     // A small turned square: the crystal of the special gym.
     {"special", Shape::RoundedRectangle, palette::kSpecial, 45.0f},
-    {"income", Shape::Coin, palette::kIncome, 0.0f},
+    {"income", shapes::kCoin, palette::kIncome, 0.0f},
 };
 
 void BuildHealthBarOverlay(Scene& scene, engine::Canvas& layer) {

@@ -12,6 +12,7 @@
 #include "core/ProgressionFormula.h"
 #include "core/SaveKeys.h"
 #include "gyms/GymRules.h"
+#include "ui/Shapes.h"
 
 namespace tarvokan {
 namespace {
@@ -296,8 +297,8 @@ TEST_F(GymContentAssetsVariable, OverridesTheBuiltInAssetDirectoryWhenNotEmpty) 
 
 TEST(GymContentShapeNames, EveryShapeRoundTripsAndUnknownNamesAreRejected) {
     using engine::Shape;
-    for (const Shape shape : {Shape::Rectangle, Shape::RoundedRectangle, Shape::Circle, Shape::Ring, Shape::Coin,
-                              Shape::Fossil, Shape::Gear, Shape::Egg, Shape::Star}) {
+    for (const Shape shape : {Shape::Rectangle, Shape::RoundedRectangle, Shape::Circle, Shape::Ring, shapes::kCoin,
+                              shapes::kFossil, Shape::Gear, shapes::kEgg, Shape::Star}) {
         EXPECT_EQ(ShapeFromName(ShapeName(shape)), shape) << ShapeName(shape);
     }
     EXPECT_EQ(ShapeFromName("circle"), std::nullopt);
