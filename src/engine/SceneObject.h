@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/SlotMap.h"
+
 namespace tarvokan::engine {
 
 class SceneObject;
@@ -48,12 +50,7 @@ public:
     void NotePointerTargetChange() { ++pointerTargetChanges_; }
 
 private:
-    struct Slot {
-        SceneObject* object = nullptr;
-        std::uint32_t generation = 0;
-    };
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotMap<SceneObject*> objects_;
     std::vector<Component*> components_;
     bool started_ = false;
     std::uint64_t pointerTargetChanges_ = 0;
