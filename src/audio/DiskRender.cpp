@@ -1,4 +1,4 @@
-#include "app/DiskRender.h"
+#include "audio/DiskRender.h"
 
 #include <chrono>
 #include <cmath>

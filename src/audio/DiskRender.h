@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MixerAudio.h"
-#include "app/SoundMeter.h"
+#include "audio/MixerAudio.h"
+#include "audio/SoundMeter.h"
 #include "content/MusicContent.h"
 #include "engine/SoundBank.h"
 

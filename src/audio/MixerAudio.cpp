@@ -1,4 +1,4 @@
-#include "app/MixerAudio.h"
+#include "audio/MixerAudio.h"
 
 #include <malloc.h>
 
@@ -12,8 +12,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "app/MidiFile.h"
-#include "app/SoundSynth.h"
+#include "audio/MidiFile.h"
+#include "audio/SoundSynth.h"
 
 namespace tarvokan::app {
 

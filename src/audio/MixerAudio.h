@@ -14,7 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/DebugLog.h"
 #include "engine/PlaylistController.h"
-#include "app/PeakLimiter.h"
+#include "audio/PeakLimiter.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -1,4 +1,4 @@
-#include "app/PeakLimiter.h"
+#include "audio/PeakLimiter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/SoundMeter.h"
+#include "audio/SoundMeter.h"
 
 #include <cmath>
 #include <cstdint>

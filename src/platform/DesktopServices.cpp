@@ -1,4 +1,4 @@
-#include "app/DesktopServices.h"
+#include "platform/DesktopServices.h"
 
 #include <cstdio>
 

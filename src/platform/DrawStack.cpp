@@ -1,4 +1,4 @@
-#include "app/DrawStack.h"
+#include "platform/DrawStack.h"
 
 namespace tarvokan::app {
 

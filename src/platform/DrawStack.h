@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/FigureDrawer.h"
-#include "app/Painter.h"
-#include "app/TextRenderer.h"
-#include "app/WidgetDrawer.h"
-#include "app/WorldDrawer.h"
+#include "platform/FigureDrawer.h"
+#include "platform/Painter.h"
+#include "platform/TextRenderer.h"
+#include "platform/WidgetDrawer.h"
+#include "platform/WorldDrawer.h"
 
 namespace tarvokan::app {
 

@@ -2,9 +2,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/HitEffectDrawer.h"
-#include "app/Painter.h"
-#include "app/WorldParticleDrawer.h"
+#include "platform/HitEffectDrawer.h"
+#include "platform/Painter.h"
+#include "platform/WorldParticleDrawer.h"
 #include "dinosaurs/DinoFigure.h"
 #include "dinosaurs/FigureProjection.h"
 #include "engine/Camera.h"

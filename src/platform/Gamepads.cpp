@@ -1,4 +1,4 @@
-#include "app/Gamepads.h"
+#include "platform/Gamepads.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/GlyphAtlas.h"
+#include "platform/GlyphAtlas.h"
 
 #include <SDL_ttf.h>
 

@@ -1,4 +1,4 @@
-#include "app/HitEffectDrawer.h"
+#include "platform/HitEffectDrawer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/Painter.h"
+#include "platform/Painter.h"
 #include "engine/Camera.h"
 
 namespace tarvokan {

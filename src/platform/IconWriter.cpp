@@ -1,4 +1,4 @@
-#include "app/IconWriter.h"
+#include "platform/IconWriter.h"
 
 
 #include <algorithm>
@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/Painter.h"
-#include "app/PngFile.h"
-#include "app/RenderTarget.h"
-#include "app/TextRenderer.h"
-#include "app/WidgetDrawer.h"
+#include "platform/Painter.h"
+#include "platform/PngFile.h"
+#include "platform/RenderTarget.h"
+#include "platform/TextRenderer.h"
+#include "platform/WidgetDrawer.h"
 #include "dinosaurs/DinoSelectUI.h"
 #include "engine/Widget.h"
 

@@ -1,4 +1,4 @@
-#include "app/LayoutCheck.h"
+#include "platform/LayoutCheck.h"
 #include "ui/Shapes.h"
 
 #include <algorithm>

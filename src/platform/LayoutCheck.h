@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DrawStack.h"
+#include "platform/DrawStack.h"
 #include "engine/Widget.h"
 #include "core/WidgetPaths.h"
 

@@ -1,10 +1,10 @@
-#include "app/Painter.h"
+#include "platform/Painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "app/PainterMath.h"
+#include "platform/PainterMath.h"
 
 // The Painter's frame: output scale, clearing, queuing triangles in batches, clip and mask.
 

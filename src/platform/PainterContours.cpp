@@ -1,10 +1,10 @@
-#include "app/Painter.h"
+#include "platform/Painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "app/PainterMath.h"
+#include "platform/PainterMath.h"
 
 // Filling a contour with its feathered edge: smooth for accelerated renderers, on whole pixels in software.
 

@@ -1,10 +1,10 @@
-#include "app/Painter.h"
+#include "platform/Painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "app/PainterMath.h"
+#include "platform/PainterMath.h"
 
 // A panel with a soft-edged hole cut in it: a mask widget's dimming around what it leaves seen.
 

@@ -1,10 +1,10 @@
-#include "app/Painter.h"
+#include "platform/Painter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "app/PainterMath.h"
+#include "platform/PainterMath.h"
 
 // The Painter's shapes built as contours: rectangles, rounded and turned ones, ellipses, stars, beams, rings.
 

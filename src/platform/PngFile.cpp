@@ -1,4 +1,4 @@
-#include "app/PngFile.h"
+#include "platform/PngFile.h"
 
 #include <SDL_image.h>
 

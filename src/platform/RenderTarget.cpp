@@ -1,6 +1,6 @@
-#include "app/RenderTarget.h"
+#include "platform/RenderTarget.h"
 
-#include "app/PngFile.h"
+#include "platform/PngFile.h"
 
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/SdlKeys.h"
+#include "platform/SdlKeys.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/TextRenderer.h"
+#include "platform/TextRenderer.h"
 
 #include <SDL_ttf.h>
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GlyphAtlas.h"
-#include "app/MappedFile.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/MappedFile.h"
 #include "engine/Color.h"
 #include "engine/Widget.h"
 

@@ -1,4 +1,4 @@
-#include "app/WidgetDrawer.h"
+#include "platform/WidgetDrawer.h"
 #include "ui/Shapes.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/Painter.h"
-#include "app/TextRenderer.h"
+#include "platform/Painter.h"
+#include "platform/TextRenderer.h"
 #include "engine/CutoutMaskUI.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Widget.h"

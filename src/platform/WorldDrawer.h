@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "app/Painter.h"
+#include "platform/Painter.h"
 #include "engine/Camera.h"
 #include "engine/WorldShape.h"
 

@@ -1,4 +1,4 @@
-#include "app/WorldLayerCache.h"
+#include "platform/WorldLayerCache.h"
 
 #include <algorithm>
 #include <cstring>

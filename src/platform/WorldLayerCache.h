@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/Painter.h"
-#include "app/WorldDrawer.h"
+#include "platform/Painter.h"
+#include "platform/WorldDrawer.h"
 #include "engine/Camera.h"
 #include "engine/Color.h"
 #include "engine/WorldShape.h"

@@ -1,4 +1,4 @@
-#include "app/WorldParticleDrawer.h"
+#include "platform/WorldParticleDrawer.h"
 
 #include <algorithm>
 #include <cmath>

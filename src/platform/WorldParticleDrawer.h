@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Painter.h"
+#include "platform/Painter.h"
 #include "engine/Camera.h"
 #include "engine/WorldParticles.h"
 

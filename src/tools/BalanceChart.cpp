@@ -1,4 +1,4 @@
-#include "app/BalanceChart.h"
+#include "tools/BalanceChart.h"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/LayoutCheck.h"
-#include "app/Painter.h"
-#include "app/RenderTarget.h"
-#include "app/TextRenderer.h"
+#include "platform/LayoutCheck.h"
+#include "platform/Painter.h"
+#include "platform/RenderTarget.h"
+#include "platform/TextRenderer.h"
 #include "scene/Palette.h"
 #include "ui/ShortScale.h"
 

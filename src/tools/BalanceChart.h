@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "app/Simulator.h"
+#include "tools/Simulator.h"
 
 namespace tarvokan::app {
 

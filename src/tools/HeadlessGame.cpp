@@ -1,4 +1,4 @@
-#include "app/HeadlessGame.h"
+#include "tools/HeadlessGame.h"
 
 #include "core/GameplayManager.h"
 #include "scene/SceneBuilder.h"

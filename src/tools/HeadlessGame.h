@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/DesktopServices.h"
+#include "platform/DesktopServices.h"
 #include "core/Scene.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"

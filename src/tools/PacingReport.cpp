@@ -1,4 +1,4 @@
-#include "app/PacingReport.h"
+#include "tools/PacingReport.h"
 
 #include <algorithm>
 #include <cmath>

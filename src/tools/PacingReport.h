@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Simulator.h"
+#include "tools/Simulator.h"
 
 namespace tarvokan::app {
 

@@ -1,4 +1,4 @@
-#include "app/SaveTransferCommand.h"
+#include "tools/SaveTransferCommand.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

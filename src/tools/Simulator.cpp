@@ -1,13 +1,13 @@
-#include "app/Simulator.h"
+#include "tools/Simulator.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "app/BalanceChart.h"
-#include "app/HeadlessGame.h"
-#include "app/PacingReport.h"
+#include "tools/BalanceChart.h"
+#include "tools/HeadlessGame.h"
+#include "tools/PacingReport.h"
 #include "battles/AbilityUI.h"
 #include "battles/BattleManager.h"
 #include "battles/BattleUI.h"
