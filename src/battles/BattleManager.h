@@ -60,8 +60,8 @@ public:
     int battlesWon = 0;  // 0..kMaxCount
     bool isShowingPlayerDamage = false;
     ResourceGroup battleReward{0.0, 0.0};
-    glm::vec3 playerParticlePos{0.0f};
-    glm::vec3 enemyParticlePos{0.0f};
+    glm::vec3 playerParticlePos{0.0f};  // world point over the player's dinosaur where hits on it show
+    glm::vec3 enemyParticlePos{0.0f};  // world point over the enemy where hits on it show
     bool isBattleTutorial = false;
 
     void SetupBattle(Dinosaur& passedDinosaur, bool isLevelAppBattle);
