@@ -52,12 +52,14 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
+    if (child->HoldsPointerTarget()) registry_.NotePointerTargetChange();
     child->parent_ = this;
     child->RefreshHierarchyActivity(activeInHierarchy_);
     children_.push_back(std::move(child));
 }
 
 void SceneObject::DestroyChild(SceneObject& child) {
+    // Deactivating tells the hit test of every target that goes with it.
     child.SetActive(false);
     std::erase_if(children_, [&](const std::unique_ptr<SceneObject>& owned) { return owned.get() == &child; });
 }
@@ -70,6 +72,14 @@ void SceneObject::SetParent(SceneObject& newParent) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
     newParent.AttachChild(std::move(self));
+}
+
+bool SceneObject::HoldsPointerTarget() const {
+    if (pointerTarget_) return true;
+    for (const auto& child : children_) {
+        if (child->HoldsPointerTarget()) return true;
+    }
+    return false;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -167,6 +177,7 @@ void SceneObject::RefreshHierarchyActivity(bool parentActive) {
     const bool nowActive = parentActive && activeSelf_;
     if (nowActive == activeInHierarchy_) return;
     activeInHierarchy_ = nowActive;
+    if (pointerTarget_) registry_.NotePointerTargetChange();
     if (!nowActive) ++activationEpoch_;
     if (nowActive) {
         for (Component* component : components_) component->RefreshEnabled();

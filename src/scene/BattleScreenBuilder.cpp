@@ -388,7 +388,7 @@ void BuildBattleScreen(Scene& scene, UiBuilder& ui, UIManager& manager) {
     engine::Image& content =
         ui.Add<engine::Image>(canvas, "battleUI.battleContent", vec2(0.0f), kFullCanvas, vec2(0.0f));
     content.color = kClear;
-    content.blocksPointer = false;
+    content.SetBlocksPointer(false);
     BattleUI& view = content.AddComponent<BattleUI>(scene);
     view.battleContent = &content;
     manager.battleUI = &view;

@@ -466,7 +466,7 @@ void BuildPrestigeAllView(UiBuilder& ui, engine::Widget& card, const std::string
 void BuildPrestigeFlourish(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, PrestigeUI& view) {
     const std::string prefix = "dinoUI.prestigeFlourish";
     engine::Image& backdrop = ui.AddFullScreenImage(canvas, prefix, Color::FromHex(0x0b1510, 0.72f));
-    backdrop.blocksPointer = false;
+    backdrop.SetBlocksPointer(false);
     backdrop.layout.modal = true;
     PrestigeFlourish& flourish = backdrop.AddComponent<PrestigeFlourish>(scene);
     flourish.root = &backdrop;

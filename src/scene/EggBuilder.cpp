@@ -217,7 +217,7 @@ void BuildProgressPanel(UiBuilder& ui, engine::Canvas& canvas, EggHatching& hatc
     engine::Image& panel = ui.AddImage(canvas, "eggHatching.progress", vec2(540.0f, 1540.0f), vec2(900.0f, 420.0f),
                                        Shape::RoundedRectangle, palette::kPanel);
     panel.cornerRadius = palette::kPanelCorner;
-    panel.blocksPointer = false;  // every tap on the screen is a hit on the egg
+    panel.SetBlocksPointer(false);  // every tap on the screen is a hit on the egg
     progress.panel = &panel;
     progress.rarityTMP = &ui.AddText(panel, "eggHatching.progress.rarity", vec2(0.0f, -140.0f), vec2(820.0f, 64.0f), 52.0f);
     progress.rarityTMP->text.reserve(16);

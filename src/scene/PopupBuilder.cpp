@@ -67,7 +67,7 @@ void BuildLevelPopupPool(Scene& scene, UiBuilder& ui, engine::Canvas& layer) {
                 engine::Image& slot = ui.AddGroup(panel, rowPath, vec2(0.0f), vec2(240.0f, 56.0f));
                 engine::Image& icon =
                     ui.AddImage(slot, rowPath + ".icon", vec2(-62.0f, 0.0f), vec2(42.0f), look.shape, look.color);
-                icon.blocksPointer = false;
+                icon.SetBlocksPointer(false);
                 if (look.shape == Shape::RoundedRectangle) {
                     icon.size = vec2(32.0f);
                     icon.cornerRadius = 6.0f;

@@ -179,12 +179,12 @@ void BuildClickerPool(Scene& scene, UiBuilder& ui, engine::Canvas& miscCanvas) {
             const std::string path = "miscCanvas.Clicker" + std::to_string((*counter)++);
             engine::Image& marker = ui.AddImage(parent, path, vec2(0.0f), vec2(120.0f, 120.0f), Shape::Circle,
                                                 Color{1.0f, 1.0f, 1.0f, 0.0f});
-            marker.blocksPointer = false;
+            marker.SetBlocksPointer(false);
             marker.layout.passing = true;
             engine::Image& ring =
                 ui.AddImage(marker, path + ".child", vec2(0.0f), vec2(120.0f, 120.0f), Shape::Ring, palette::kText);
             ring.thickness = 10.0f;
-            ring.blocksPointer = false;
+            ring.SetBlocksPointer(false);
             Clicker& clicker = marker.AddComponent<Clicker>(scene);
             clicker.child = &ring;
             marker.SetActive(false);
