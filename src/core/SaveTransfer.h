@@ -39,7 +39,7 @@ std::string FormatSaveTransfer(const std::vector<SaveRow>& rows, std::int32_t fo
 
 struct ParsedSaveTransfer {
     std::vector<SaveRow> rows;
-    std::int32_t formatVersion = 0;
+    std::int32_t formatVersion = 0;  // the save format the file was written in, 1..engine::kSaveFormatVersion
     // Empty when the whole file passed; else one line saying what is wrong and where.
     std::string error;
 };

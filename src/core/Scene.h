@@ -84,7 +84,7 @@ struct SceneServices {
     ServiceSettings settings;
     // The device's identifier for outside services: hashed for this game, never the raw machine id.
     std::string deviceId;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1;  // seeds the scene's random numbers: the same seed, the same run
 };
 
 // What a scene is built for: the game, or a showcase of a few figures on the engine alone, with no
