@@ -228,6 +228,7 @@ bool OpenFrontEnd(FrontEnd& frontEnd, bool wantHeadless, const std::optional<Win
         frontEnd.headless = true;
     }
     if (!frontEnd.draw.Open(frontEnd.target->Renderer(), error)) return false;
+    if (!frontEnd.headless) frontEnd.draw.ComposeFrames(frontEnd.target->Renderer());
     frontEnd.worldCache =
         std::make_unique<WorldLayerCache>(frontEnd.target->Renderer(), *frontEnd.draw.painter, *frontEnd.draw.world);
     return true;
@@ -246,7 +247,7 @@ void DrawFrame(FrontEnd& frontEnd, Scene& scene) {
         if (const auto* overlay = layer->GetComponent<UIHealthBars>()) frontEnd.draw.figures->DrawHealthBars(*overlay);
     }
     frontEnd.draw.widgets->Draw(*scene.ui);
-    frontEnd.draw.painter->Flush();
+    frontEnd.draw.EndFrame();
 }
 
 // A frame drawn with its layout judged when the check is on (the same drawing, watched).
@@ -375,11 +376,16 @@ bool NeedsFullRate(const Scene& scene) {
 void LogFrontEndFigures(engine::DebugLog& log, const FrontEnd& frontEnd, long frames) {
     const struct mallinfo2 heap = mallinfo2();
     const double megabytes = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
-    char line[160];
+    char line[256];
     std::snprintf(line, sizeof line,
                   "heap in use at quit: %.1f MB; the room came from its texture in %ld of %ld frames (%ld redraws)",
                   megabytes, frontEnd.worldCache->FramesFromTexture(), frames, frontEnd.worldCache->Redraws());
     log.Write(line);
+    if (const FrameComposer* composer = frontEnd.draw.composer.get()) {
+        std::snprintf(line, sizeof line, "composed frames: %ld, %ld of them drawn whole; %.1f %% of the pixels redrawn",
+                      composer->Frames(), composer->WholeFrames(), 100.0 * composer->RedrawnShare());
+        log.Write(line);
+    }
 }
 
 std::optional<Script> LoadScript(const Options& options, double dt, int& exitCode) {

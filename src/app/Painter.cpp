@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "app/FrameComposer.h"
+
 namespace tarvokan::app {
 
 namespace {
@@ -83,11 +85,15 @@ void Painter::Clear(engine::Color color) {
     Flush();
     FollowOutputScale();
     maskCount_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
     clippedAway_ = false;
     batchMode_ = SDL_BLENDMODE_BLEND;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color clear = ToSdl(color);
+    if (recorder_ != nullptr) {
+        recorder_->Clear(clear);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -713,9 +719,14 @@ void Painter::FillSolidRect(float x0, float y0, float x1, float y1, SDL_Color co
         return;
     }
     Flush();
-    SDL_SetRenderDrawBlendMode(renderer_, color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_BlendMode mode = color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    if (recorder_ != nullptr) {
+        recorder_->FillRect(rect, color, mode);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
@@ -786,6 +797,11 @@ void Painter::UseBatchMode(SDL_BlendMode mode) {
 
 void Painter::Flush() {
     if (vertices_.empty()) return;
+    if (recorder_ != nullptr) {
+        recorder_->Geometry(nullptr, batchMode_, vertices_);
+        vertices_.clear();
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
     const int count = static_cast<int>(vertices_.size());
     if (software_) {
@@ -811,7 +827,11 @@ void Painter::SetClip(const engine::Rect* rect) {
     Flush();
     clippedAway_ = false;
     if (rect == nullptr) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (recorder_ != nullptr) {
+            recorder_->SetClip(nullptr);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
         return;
     }
     const int left = static_cast<int>(std::floor(rect->x));
@@ -824,6 +844,10 @@ void Painter::SetClip(const engine::Rect* rect) {
         return;
     }
     const SDL_Rect clip{left, top, right - left, bottom - top};
+    if (recorder_ != nullptr) {
+        recorder_->SetClip(&clip);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
