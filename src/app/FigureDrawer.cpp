@@ -55,7 +55,7 @@ Color Tinted(Color color, const FigureProjection::Pose& pose) {
 FigureDrawer::FigureDrawer(Painter& painter) : painter_(painter), hitEffects_(painter), particles_(painter) {}
 
 const engine::Camera* FigureDrawer::ViewCamera(const Scene& scene) {
-    if (scene.showcaseCamera != nullptr) return scene.showcaseCamera;
+    if (scene.kind == SceneKind::Showcase) return scene.showcaseCamera;
     if (scene.battleManager != nullptr && IsOn(scene.battleManager->battleCam)) return scene.battleManager->battleCam;
     return scene.gameplayManager != nullptr ? scene.gameplayManager->mainCam : nullptr;
 }
@@ -63,7 +63,7 @@ const engine::Camera* FigureDrawer::ViewCamera(const Scene& scene) {
 void FigureDrawer::Draw(const Scene& scene) {
     const engine::Camera* camera = ViewCamera(scene);
     if (!IsOn(camera)) return;
-    if (camera == scene.showcaseCamera) {
+    if (scene.kind == SceneKind::Showcase) {
         const double time = scene.clock.Time();
         for (const Dinosaur* dino : scene.showcaseDinosaurs) {
             if (dino->Owner().ActiveInHierarchy()) DrawFigure(*camera, *dino, time);

@@ -6,14 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/CanvasSize.h"
+
 namespace tarvokan::app {
 
 // Owns the SDL renderer and what it draws into: a software surface for headless runs, or the window.
 // Either way the drawing code sees a 1080 x 1920 canvas.
 class RenderTarget {
 public:
-    static constexpr int kCanvasWidth = 1080;
-    static constexpr int kCanvasHeight = 1920;
+    static constexpr int kCanvasWidth = static_cast<int>(engine::kCanvasWidth);
+    static constexpr int kCanvasHeight = static_cast<int>(engine::kCanvasHeight);
 
     // No video subsystem needed: a 1080 x 1920 RGB888 surface and a software renderer on it.
     static std::unique_ptr<RenderTarget> CreateHeadless(std::string& error);

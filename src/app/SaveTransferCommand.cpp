@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Say.h"
 #include "core/SaveKeys.h"
 #include "core/SaveTransfer.h"
 #include "engine/Clock.h"
@@ -36,8 +37,6 @@ constexpr const char* kBeforeImportKind = "before-import";
 // The SQLite header: its first bytes, and where it keeps the user version (the save's format).
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 constexpr off_t kUserVersionOffset = 60;
-
-void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
 
 fs::path SavePathOf(const Options& options) { return options.save.empty() ? engine::DefaultSavePath() : options.save; }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/CanvasSize.h"
 #include "engine/InputFile.h"
 
 namespace tarvokan::app {
@@ -76,7 +77,9 @@ std::string EchoOf(std::string_view line) {
     return echo;
 }
 
-bool InsideCanvas(double x, double y) { return x >= 0 && x <= 1080 && y >= 0 && y <= 1920; }
+bool InsideCanvas(double x, double y) {
+    return x >= 0 && x <= engine::kCanvasWidth && y >= 0 && y <= engine::kCanvasHeight;
+}
 
 // The pointer stays down for `seconds` and is released on a later frame than it pressed.
 std::string ParsePointerSeconds(std::string_view word, double dt, ScriptCommand& command) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/Say.h"
 #include "app/GameApp.h"
 #include "core/SaveKeys.h"
 #include "engine/SqliteSaveStore.h"
@@ -13,8 +14,6 @@
 namespace tarvokan::app {
 
 namespace {
-
-void Say(const std::string& line) { std::fprintf(stderr, "tarvokan: %s\n", line.c_str()); }
 
 // Writes the recorded rows into a new save at `path`; returns an error line or empty.
 std::string WriteRecordedSave(const std::filesystem::path& path, const RecordingHeader& header) {

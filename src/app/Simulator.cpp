@@ -22,6 +22,7 @@
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymManager.h"
+#include "gyms/GymRules.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ShortScale.h"
 #include "ui/UIManager.h"
@@ -112,11 +113,7 @@ double NextFossilPrice(const GymManager& gyms) {
     double lowest = 0.0;
     for (const Gym* gym : {gyms.healthGym, gyms.attackGym, gyms.specialGym, gyms.incomeGym}) {
         if (gym == nullptr) continue;
-        int level = gym->gymLevel;
-        while ((level + 2) % 5 != 0) ++level;
-        const GymInfo& info = gym->gymInfo;
-        const double price =
-            GameplayManager::GetScaledValue(level, 1, 5.0f, info.fossilScalingValue, info.baseGymFossilCost);
+        const double price = NextFossilPriceFrom(gym->gymInfo, gym->gymLevel);
         if (lowest == 0.0 || price < lowest) lowest = price;
     }
     return lowest;
@@ -647,10 +644,9 @@ SimResult Simulate(const SimulateOptions& options, const GameContent& shipped) {
             // The minute passes as time away; the play time it would have counted with the game open
             // is added as the game would have saved it, so unlocks by minutes played still come.
             GameplayManager& gameplay = *game.scene().gameplayManager;
-            gameplay.totalPlayTime += 60.0;
-            gameplay.numMinutesPlayed = static_cast<int>(std::floor(gameplay.totalPlayTime / 60.0));
+            gameplay.AddPlayTimeAway(60.0);
             game.ComeBackAfter(60.0);
-            game.scene().dinoManager->TimePlayed(gameplay.numMinutesPlayed);
+            game.scene().dinoManager->TimePlayed(gameplay.GetMinutesPlayed());
             ++result.catchUps;
             player.Record(nullptr);
         } else if (options.strategy == SimStrategy::Idler) {

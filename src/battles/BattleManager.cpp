@@ -127,7 +127,7 @@ void BattleManager::SetupEnemyDinosaur(bool isLevelAppBattle) {
 }
 
 void BattleManager::ScaleEnemyToPlayer(float powerScaling) {
-    enemyDinosaur->currentLevel = playerDinosaur->currentLevel;
+    enemyDinosaur->SetCurrentLevel(playerDinosaur->currentLevel);
     enemyDinosaur->CalculateLevelAppropriateBattleStats(playerDinosaur->currentStatScaling, powerScaling);
 }
 

@@ -43,14 +43,23 @@ void GameplayManager::ELoad() {
         scene_.log.Write("save: totalPlayTime is not a play time; counting from zero");
         totalPlayTime = 0.0;
     }
+    CountWholeMinutes();
+}
+
+void GameplayManager::CountWholeMinutes() {
     // The minutes of a huge float would not fit an int.
     const double minutes = std::floor(totalPlayTime / 60.0);
     numMinutesPlayed = static_cast<int>(std::min(minutes, static_cast<double>(kMaxCount)));
 }
 
+void GameplayManager::AddPlayTimeAway(double seconds) {
+    totalPlayTime += seconds;
+    CountWholeMinutes();
+}
+
 float GameplayManager::BeginAway(float passedOfflineSeconds) {
     // Single precision on purpose: the tick count is a float that is widened for the roster.
-    const float offlineTicks = std::floor(passedOfflineSeconds / scene_.gymManager->maxGymTime);
+    const float offlineTicks = OfflineTickCount(passedOfflineSeconds, scene_.gymManager->maxGymTime);
     AwaySummary& away = scene_.awaySummary;
     away.Clear();
     away.secondsAway = static_cast<double>(passedOfflineSeconds);
@@ -115,28 +124,6 @@ void GameplayManager::LongVibrate(int type, float duration) {
 
 void GameplayManager::RequestReview(float reviewDelay) {
     if (auto* review = Owner().GetComponent<tarvokan::RequestReview>()) review->CallForReview(reviewDelay);
-}
-
-double GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
-                                       int baseValue) {
-    // Summed wide: a level at the top of an int plus its additional levels would wrap.
-    const std::int64_t level = static_cast<std::int64_t>(passedLevel) + additionalLevels + 1;
-    const float tier = std::floor(static_cast<float>(level) / tierValue);
-    const double exponent = std::pow(static_cast<double>(tier) + 1.0, static_cast<double>(scaleValue));
-    const double value = std::pow(static_cast<double>(level), exponent);
-    // nearbyint rounds half to even under the default rounding mode.
-    return std::nearbyint(value) * static_cast<double>(baseValue);
-}
-
-float GameplayManager::GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
-                                      float baseValue) {
-    const float level = static_cast<float>(static_cast<std::int64_t>(passedLevel) + additionalLevels + 1);
-    const float tier = std::floor(level / tierValue);
-    const float exponent = std::pow(tier + 1.0f, scaleValue);
-    const float value = std::pow(level, exponent);
-    // Rounded in double, not through an int: the same whole number, and no overflow past an int's range.
-    const float rounded = static_cast<float>(std::nearbyint(static_cast<double>(value)));
-    return rounded * baseValue;
 }
 
 bool GameplayManager::HitsWorld(const engine::Camera& camera, glm::vec2 screenPoint, std::uint32_t layerMask) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ProgressionFormula.h"
 #include "engine/Camera.h"
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
@@ -10,13 +11,6 @@ namespace tarvokan {
 
 class Scene;
 class TouchCameraController;
-
-// One more, stopping at `bound` (a bound of the save key table) instead of wrapping or passing it.
-inline int SaturatingIncrement(int value, int bound) { return value < bound ? value + 1 : value; }
-
-// A loaded level or count brought into 0..bound: the game does not count on the store to have
-// checked, and a value out of range would overflow or poison the formulas.
-inline int ClampLoaded(int value, int bound) { return std::clamp(value, 0, bound); }
 
 // Ties the game together: the second half of start-up, play time, the progression formula, the
 // world-hit test, the gym camera and the overlay flags, and vibration.
@@ -53,6 +47,9 @@ public:
 
     void ToggleCountingPlayTime(bool isEnabled) { isCountingPlayTime = isEnabled; }
     int GetMinutesPlayed() const { return numMinutesPlayed; }
+    // Play time counted outside the frames (a simulated minute passed as time away), with the whole
+    // minutes it makes; no minute is announced.
+    void AddPlayTimeAway(double seconds);
     void ToggleMainCam(bool isEnabled);
     void ToggleEggStatus(bool isActive) { isEggActive = isActive; }
     void ToggleDinoMenuStatus(bool isActive) { isDinoMenuActive = isActive; }
@@ -64,9 +61,13 @@ public:
 
     // The progression formula: level-dependent numbers of the whole game come from it.
     static double GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
-                                 int baseValue);
+                                 int baseValue) {
+        return ScaledValue(passedLevel, additionalLevels, tierValue, scaleValue, baseValue);
+    }
     static float GetScaledValue(int passedLevel, int additionalLevels, float tierValue, float scaleValue,
-                                float baseValue);
+                                float baseValue) {
+        return ScaledValue(passedLevel, additionalLevels, tierValue, scaleValue, baseValue);
+    }
 
     // Did the first touch (or the mouse) hit something on these layers, not over the UI and with no overlay open?
     bool RaycastTouchPosition(const engine::Camera& passedCam, std::uint32_t passedLayer) const;
@@ -81,6 +82,8 @@ protected:
 private:
     void ESave();
     void ELoad();
+    // numMinutesPlayed from totalPlayTime: its whole minutes, within the save table's bound.
+    void CountWholeMinutes();
     // The offline tick count of the start-up, with the away summary begun for it.
     float BeginAway(float passedOfflineSeconds);
 

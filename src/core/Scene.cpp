@@ -28,8 +28,9 @@
 
 namespace tarvokan {
 
-Scene::Scene(const SceneServices& services)
-    : store(services.store),
+Scene::Scene(const SceneServices& services, SceneKind sceneKind)
+    : kind(sceneKind),
+      store(services.store),
       clock(services.clock),
       haptics(services.haptics),
       notifications(services.notifications),
@@ -58,7 +59,7 @@ Scene::~Scene() {
 
 void Scene::Start() {
     registry.EnableAll();
-    if (gameplayManager == nullptr) {
+    if (kind == SceneKind::Showcase) {
         started_ = true;
         return;
     }
@@ -78,7 +79,7 @@ void Scene::Start() {
 void Scene::RunFrame(float unscaledDelta) {
     clock.Advance(unscaledDelta);
     const float delta = clock.DeltaTime();
-    if (gameplayManager == nullptr) {
+    if (kind == SceneKind::Showcase) {
         RunShowcaseFrame(delta, unscaledDelta);
         return;
     }
@@ -198,7 +199,7 @@ void Scene::RunShowcaseFrame(float delta, float unscaledDelta) {
 }
 
 engine::Camera* Scene::LiveCamera() const {
-    if (showcaseCamera != nullptr) return showcaseCamera;
+    if (kind == SceneKind::Showcase) return showcaseCamera;
     engine::Camera* battle = battleManager->battleCam;
     if (battle != nullptr && battle->enabled) return battle;
     return gameplayManager->mainCam;
@@ -206,13 +207,14 @@ engine::Camera* Scene::LiveCamera() const {
 
 void Scene::OnApplicationFocus(bool hasFocus) {
     OnLifecycle.Raise(hasFocus ? Lifecycle::FocusGained : Lifecycle::FocusLost);
-    saveLoadManager->OnApplicationFocus(hasFocus);
+    // A showcase keeps no game to save.
+    if (kind == SceneKind::Game) saveLoadManager->OnApplicationFocus(hasFocus);
     store.Flush();
 }
 
 void Scene::OnApplicationPause(bool paused) {
     OnLifecycle.Raise(paused ? Lifecycle::Paused : Lifecycle::Resumed);
-    saveLoadManager->OnApplicationPause(paused);
+    if (kind == SceneKind::Game) saveLoadManager->OnApplicationPause(paused);
     store.Flush();
 }
 
@@ -221,7 +223,7 @@ void Scene::OnApplicationQuit() {
     quit_ = true;
     // The settings keep their own keys, written here and when their screen closes, never by the global save.
     if (options != nullptr) options->OnApplicationQuit();
-    saveLoadManager->OnApplicationQuit();
+    if (kind == SceneKind::Game) saveLoadManager->OnApplicationQuit();
     store.Flush();
 }
 

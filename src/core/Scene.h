@@ -87,11 +87,15 @@ struct SceneServices {
     std::uint64_t seed = 1;
 };
 
+// What a scene is built for: the game, or a showcase of a few figures on the engine alone, with no
+// game managers, no save of its own and its own camera.
+enum class SceneKind { Game, Showcase };
+
 // The one game scene: owns every object, component and engine service of a run. The managers are
 // reached through it, never through globals, so two scenes can live in one process.
 class Scene {
 public:
-    explicit Scene(const SceneServices& services);
+    explicit Scene(const SceneServices& services, SceneKind kind = SceneKind::Game);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -122,6 +126,7 @@ public:
     enum class Lifecycle { FocusLost, FocusGained, Paused, Resumed };
     engine::Event<Lifecycle> OnLifecycle;
 
+    const SceneKind kind;
     // Platform services.
     engine::SaveStore& store;
     engine::Clock& clock;
@@ -154,7 +159,7 @@ public:
     engine::WorldParticleSystems worldParticles;
     // Components with per-frame work (animators, the small presentation components), in build order.
     std::vector<engine::Behaviour*> behaviours;
-    // A showcase scene has no game managers: it draws these figures through its own camera.
+    // A showcase draws these figures through its own camera.
     engine::Camera* showcaseCamera = nullptr;
     std::vector<Dinosaur*> showcaseDinosaurs;
 

@@ -43,7 +43,7 @@ void DinoUI::SetupDinoUI(const std::vector<Dinosaur*>& availableDinosaurs) {
         dinoSelectUIs[i]->SetupAssociatedVariables(*availableDinosaurs[i], *this);
     }
     // The list starts at the top.
-    dinoScrollRect->scrollOffset = 0.0f;
+    ScrollToFirstEntries();
     scrollRectContentTrans->localPosition.y = contentTop;
 }
 
@@ -134,6 +134,8 @@ void DinoUI::RefreshTutorialCompleteUI() {
 }
 
 void DinoUI::ToggleScrollRect(bool isEnabled) { dinoScrollRect->scrollEnabled = isEnabled; }
+
+void DinoUI::ScrollToFirstEntries() { dinoScrollRect->scrollOffset = 0.0f; }
 
 void DinoUI::ToggleDinoSelectInteractivity(bool isEnabled) {
     for (DinoSelectUI* entry : dinoSelectUIs) entry->ToggleInteractionStatus(isEnabled);

@@ -51,6 +51,8 @@ public:
     void ToggleEggIcon(bool isReady);
     void RefreshTutorialCompleteUI();
     void ToggleScrollRect(bool isEnabled);
+    // Back to the top of the list, where the first entries show.
+    void ScrollToFirstEntries();
     void ToggleDinoSelectInteractivity(bool isEnabled);
     void ToggleTutorialActive(bool isEnabled) { isTutorialActive = isEnabled; }
     bool IsShown() const;

@@ -14,6 +14,7 @@
 #include "dinosaurs/DinoSelectUI.h"
 #include "dinosaurs/DinoUI.h"
 #include "dinosaurs/LevelUpPopup.h"
+#include "dinosaurs/ProgressionRules.h"
 #include "dinosaurs/XPPopup.h"
 #include "economy/ResourceManager.h"
 #include "engine/Animator.h"
@@ -35,11 +36,6 @@ enum KeyIndex { kIsUnlocked, kMissingHealth, kCurrentXP, kCurrentLevel, kNumPres
 constexpr const char* kKeySuffixes[6] = {"isUnlocked",   "missingHealth", "currentXP",
                                          "currentLevel", "numPrestiges",  "campaignBattlesCompleted"};
 
-constexpr float kPrestigeTier = 5.0f;
-constexpr float kPrestigeGainPerLevel = 0.2f;
-constexpr float kXPTier = 10.0f;
-constexpr float kXPScale = 0.35f;
-constexpr int kXPBase = 10;
 // Seconds a dinosaur takes to walk from its home place to the equipment it uses.
 constexpr float kWalkToEquipmentSeconds = 0.45f;
 
@@ -51,12 +47,6 @@ constexpr ActivityByName kInitialActivities[] = {
     {"Iguanodon", "idle"},   {"Pteranodon", "run"},          {"Tyrannosaurus Rex", "sleep"},
     {"Triceratops", "run"},  {"Brachiosaurus", "punchingBag"},
 };
-
-// Computed wide and capped: ten levels more per prestige would wrap an int for a huge prestige count.
-int MaxLevelFor(int numPrestiges) {
-    const std::int64_t level = 10 * static_cast<std::int64_t>(numPrestiges) + 9;
-    return static_cast<int>(std::clamp<std::int64_t>(level, 0, kMaxDinoLevel));
-}
 
 }  // namespace
 
@@ -88,17 +78,7 @@ void Dinosaur::OnDisable() {
 }
 
 void Dinosaur::SetStatScaling(StatScaling& passedStatScaling, int additionalLevels) const {
-    const float n = static_cast<float>(static_cast<std::int64_t>(numPrestiges) + additionalLevels);
-    const auto factor = [&](float base) {
-        // With scale 0 the formula gives n x base; the float steps keep the authored rounding.
-        const float v = GameplayManager::GetScaledValue(numPrestiges, additionalLevels - 1, kPrestigeTier, 0.0f, base);
-        return base + (v * kPrestigeGainPerLevel) * n;
-    };
-    const StatScaling& base = dinoInfo.baseStatScaling;
-    passedStatScaling.healthScaling = factor(base.healthScaling);
-    passedStatScaling.attackScaling = factor(base.attackScaling);
-    passedStatScaling.specialScaling = factor(base.specialScaling);
-    passedStatScaling.incomeScaling = factor(base.incomeScaling);
+    passedStatScaling = PrestigeStatScaling(dinoInfo.baseStatScaling, numPrestiges, additionalLevels);
 }
 
 StatScaling Dinosaur::GetNextStatScalingDiff() const {
@@ -108,20 +88,9 @@ StatScaling Dinosaur::GetNextStatScalingDiff() const {
     return next;
 }
 
-float Dinosaur::GetXPScaling() const {
-    switch (dinoInfo.dinoRarity) {
-    case 0: return 0.8f;
-    case 1: return 1.0f;
-    case 2: return 1.2f;
-    case 3: return 1.4f;
-    default: return 1.0f;
-    }
-}
+float Dinosaur::GetXPScaling() const { return XPScalingFor(dinoInfo.dinoRarity); }
 
-void Dinosaur::SetRequiredXP() {
-    const double scaled = GameplayManager::GetScaledValue(currentLevel, 0, kXPTier, kXPScale, kXPBase);
-    requiredXP = std::ceil(scaled * static_cast<double>(GetXPScaling()));
-}
+void Dinosaur::SetRequiredXP() { requiredXP = RequiredXPAt(currentLevel, dinoInfo.dinoRarity); }
 
 StatGroup Dinosaur::FreshStats() const {
     StatGroup stats = scene_.gymManager->GetGymStats();
@@ -177,10 +146,8 @@ void Dinosaur::GymUpgraded(Gym& passedGym) {
 
 void Dinosaur::ImproveStat(Gym& passedGym, double passedPrevStat, float passedStatScaling, double& currentStat,
                            int passedStatType) {
-    const double scaled = std::ceil(passedGym.GetCurrentGymValue() * static_cast<double>(currentLevel + 1) *
-                                    static_cast<double>(passedStatScaling));
-    // Every upgrade is worth at least one point, even where the recomputed stat lags the grown one.
-    const double improved = std::max(scaled, passedPrevStat + 1.0);
+    const double improved =
+        ImprovedStat(passedGym.GetCurrentGymValue(), currentLevel, passedStatScaling, passedPrevStat);
     currentStat = improved;
     if (isBattling) return;
     const double gain = improved - passedPrevStat;
@@ -212,57 +179,32 @@ void Dinosaur::ToggleInWorldHealthBar(bool isShown) {
 
 AwayDinoGain Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, double xpPerTick,
                                                   double healthPerTick, StatGroup gymStats) {
-    // A clock set back since the last save gives a negative count: it counts as no time away, so
-    // nothing already earned is taken back.
-    double ticks = std::max(passedOfflineTicks, 0.0);
     const double missingBefore = scene_.store.GetDouble(keys_[kMissingHealth], 0.0);
-    double missing = missingBefore - ticks * healthPerTick;
-    if (missing < 0.0) missing = 0.0;
-    double gold = 0.0;
+    const DinoProgress before{currentLevel,      maxLevel,     currentXP,         requiredXP,
+                              dinoInfo.dinoRarity, currentStats, currentStatScaling};
+    const OfflineProduction made =
+        OfflineProductionFor(before, passedOfflineTicks, xpPerTick, healthPerTick, gymStats, missingBefore);
     // What this production gives, as it gives it: the away card shows exactly these.
     AwayDinoGain gain;
     gain.dinoType = dinoInfo.dinoType;
     gain.levelBefore = currentLevel;
+    gain.experienceGained = made.experienceGained;
+    currentLevel = made.progress.currentLevel;
+    currentXP = made.progress.currentXP;
+    requiredXP = made.progress.requiredXP;
+    currentStats = made.progress.currentStats;
 
+    if (made.gainedLevels) {
+        SpawnLevelUpPopup(made.addedStats);
+        RefreshInWorldLevel();
+    }
     if (currentLevel >= maxLevel) {
-        gold = ticks * currentStats.incomeStat;
         ShowReadyToPrestige();
-    } else {
-        double offlineXP = ticks * xpPerTick;
-        if (offlineXP <= requiredXP - currentXP) {
-            currentXP += offlineXP;
-            gain.experienceGained = offlineXP;
-            gold = currentStats.incomeStat * ticks;
-        } else {
-            StatGroup perLevel = gymStats;
-            perLevel.ScaleStatGroup(currentStatScaling);
-            StatGroup added(0.0, 0.0, 0.0, 0.0);
-            // One pass per level gained, however long the absence.
-            do {
-                const double ticksForLevel = std::ceil((requiredXP - currentXP) / xpPerTick);
-                currentLevel = SaturatingIncrement(currentLevel, kMaxDinoLevel);
-                currentXP = ticksForLevel * xpPerTick + currentXP - requiredXP;
-                SetRequiredXP();
-                gain.experienceGained += ticksForLevel * xpPerTick;
-                gold += ticksForLevel * currentStats.incomeStat;
-                currentStats.AddStatGroup(perLevel);
-                added.AddStatGroup(perLevel);
-                ticks -= ticksForLevel;
-                offlineXP -= ticksForLevel * xpPerTick;
-            } while (currentLevel < maxLevel && offlineXP >= requiredXP);
-            SpawnLevelUpPopup(added);
-            RefreshInWorldLevel();
-            if (currentLevel < maxLevel) {
-                currentXP += offlineXP;
-                gain.experienceGained += offlineXP;
-                if (dinoSelectUI != nullptr) dinoSelectUI->LevelUpDinosaur(currentLevel, false);
-            } else {
-                ShowReadyToPrestige();
-            }
-            gold += ticks * currentStats.incomeStat;
-        }
+    } else if (made.gainedLevels && dinoSelectUI != nullptr) {
+        dinoSelectUI->LevelUpDinosaur(currentLevel, false);
     }
 
+    const double missing = made.missingHealth;
     currentHealth = currentStats.healthStat - missing;
     if (missing > 0.0) {
         ToggleInWorldHealthBar(true);
@@ -272,7 +214,7 @@ AwayDinoGain Dinosaur::CalculateOfflineProduction(double passedOfflineTicks, dou
     }
     gain.levelAfter = currentLevel;
     gain.healthRecovered = std::max(missingBefore - missing, 0.0);
-    gain.goldEarned = scene_.resourceManager->AddOfflineGold(gold);
+    gain.goldEarned = scene_.resourceManager->AddOfflineGold(made.gold);
     return gain;
 }
 

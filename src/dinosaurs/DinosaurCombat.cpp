@@ -11,6 +11,7 @@
 #include "dinosaurs/Dinosaur.h"
 #include "dinosaurs/FigureProjection.h"
 #include "dinosaurs/LevelUpPopup.h"
+#include "dinosaurs/ProgressionRules.h"
 #include "engine/Animator.h"
 #include "engine/RigidBody.h"
 #include "gyms/GymManager.h"
@@ -265,21 +266,9 @@ void Dinosaur::BattleHeal(double amountToHeal) {
 }
 
 void Dinosaur::CalculateLevelAppropriateBattleStats(StatScaling playerScaling, float powerScaling) {
-    const float power =
-        ((playerScaling.attackScaling + playerScaling.healthScaling) + playerScaling.specialScaling) * powerScaling;
-    const StatScaling& base = dinoInfo.baseStatScaling;
-    const float total = base.healthScaling + base.attackScaling + base.specialScaling;
-    const float healthScaling = power * base.healthScaling / total;
-    const float attackScaling = power * base.attackScaling / total;
-    const float specialScaling = power * base.specialScaling / total;
-    const StatGroup gym = scene_.gymManager->GetGymStats();
-    const double level = static_cast<double>(currentLevel + 1);
-    const auto scaled = [level](double gymValue, float scaling) {
-        return std::max(std::floor(gymValue * static_cast<double>(scaling) * level), 1.0);
-    };
-    const double health = scaled(gym.healthStat, healthScaling);
-    battleStats = StatGroup(health, scaled(gym.attackStat, attackScaling), scaled(gym.specialStat, specialScaling), level);
-    currentHealth = health;
+    battleStats = LevelAppropriateBattleStats(playerScaling, powerScaling, dinoInfo.baseStatScaling,
+                                              scene_.gymManager->GetGymStats(), currentLevel);
+    currentHealth = battleStats.healthStat;
 }
 
 glm::vec3 Dinosaur::DamageFollowPosition() const {

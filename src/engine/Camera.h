@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/CanvasSize.h"
 #include "engine/Physics.h"
 #include "engine/SceneObject.h"
 
@@ -23,7 +24,7 @@ struct CameraView {
     float orthoSize = 5.0f;
     float aspect = 1.0f;  // viewport width over height
     float nearClip = 0.1f;
-    glm::vec2 viewportSize{1080.0f, 1920.0f};
+    glm::vec2 viewportSize{kCanvasWidth, kCanvasHeight};
 
     // As Camera::WorldToScreen.
     glm::vec2 WorldToScreen(glm::vec3 world) const;
@@ -44,7 +45,7 @@ public:
     float orthoSize = 5.0f;
     float nearClip = 0.1f;
     float farClip = 1000.0f;
-    glm::vec2 viewportSize{1080.0f, 1920.0f};
+    glm::vec2 viewportSize{kCanvasWidth, kCanvasHeight};
     // The camera's enabled state as the game toggles it.
     bool enabled = true;
     // Written by the scene's CameraShaker while this camera is live, zero otherwise: added to the

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/SqliteHandles.h"
+
 namespace tarvokan::engine {
 
 namespace {
@@ -15,15 +17,8 @@ constexpr const char* kCreateTable =
     "subtitle TEXT NOT NULL, body TEXT NOT NULL)";
 constexpr const char* kSelectPending = "SELECT due, title, subtitle, body FROM notifications ORDER BY due, id";
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+using savefile::Connection;
+using savefile::Statement;
 
 Statement Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;

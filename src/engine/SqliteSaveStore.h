@@ -176,6 +176,8 @@ private:
     bool identityStale_ = false;
     // The next commit stamps both (StampCurrentFormat was called on a stale file).
     bool stampPending_ = false;
+    // The statements that stamp our application id and this version, made once so a commit allocates nothing.
+    std::string stampIdentity_;
 };
 
 }  // namespace tarvokan::engine

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/CanvasSize.h"
 #include "engine/Color.h"
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
@@ -12,10 +13,6 @@
 namespace tarvokan::engine {
 
 class AnimatorParameters;
-
-// The portrait reference canvas every layout is authored on; the window scales it to fit.
-inline constexpr float kCanvasWidth = 1080.0f;
-inline constexpr float kCanvasHeight = 1920.0f;
 
 enum class WidgetKind { Canvas, Text, Image, Slider, Button, Toggle, ScrollView, Particles, CutoutMask };
 

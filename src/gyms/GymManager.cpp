@@ -1,7 +1,6 @@
 #include "gyms/GymManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "core/GameplayManager.h"
@@ -11,6 +10,7 @@
 #include "economy/ResourceManager.h"
 #include "gyms/ExperienceUI.h"
 #include "gyms/Gym.h"
+#include "gyms/GymRules.h"
 #include "gyms/GymUI.h"
 #include "services/AnalyticsManager.h"
 #include "tutorial/TutorialManager.h"
@@ -24,8 +24,6 @@ namespace {
 constexpr int kMaxTotalGymUpgrades = 4 * kMaxGymLevel;
 constexpr const char* kFloorTapSound = "FloorTap";
 
-double ExperienceRewardAt(int totalGymLevel) { return GameplayManager::GetScaledValue(totalGymLevel, 0, 5, 0.45f, 1); }
-
 }  // namespace
 
 GymManager::GymManager(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
@@ -37,8 +35,8 @@ void GymManager::SetupGymManager() {
     const std::int64_t upgrades = static_cast<std::int64_t>(healthGym->GetGymLevel()) + attackGym->GetGymLevel() +
                                   specialGym->GetGymLevel() + incomeGym->GetGymLevel();
     totalGymUpgrades = static_cast<int>(std::clamp<std::int64_t>(upgrades, 0, kMaxTotalGymUpgrades));
-    totalGymLevel = static_cast<int>(std::floor(totalGymUpgrades * 0.25));
-    experienceUI->SetOverallGymLevels(totalGymLevel, ExperienceRewardAt(totalGymLevel));
+    totalGymLevel = OverallGymLevelFor(totalGymUpgrades);
+    experienceUI->SetOverallGymLevels(totalGymLevel, ExperiencePerFill(totalGymLevel));
     experienceUI->RefreshGymLevelInfo();
     experienceUI->GymUpgraded(totalGymUpgrades % 4);
     mainCamera = scene_.gameplayManager->mainCam;
@@ -96,7 +94,7 @@ void GymManager::RunExperienceTimer(float deltaTime) {
         gymTimer = 0.0f;
         ++fillCount_;
         if (isGivingExperience) {
-            OnExperienceGained.Raise(ExperienceRewardAt(totalGymLevel));
+            OnExperienceGained.Raise(ExperiencePerFill(totalGymLevel));
             OnHeal.Raise(GetHealAmount());
             scene_.dinoManager->RefreshDinoUI();
         }
@@ -114,9 +112,9 @@ void GymManager::GymUpgraded() {
     scene_.tutorialManager->GymUpgraded();
     // A total that has stopped at its cap starts no new overall level.
     if (totalGymUpgrades != before && totalGymUpgrades % 4 == 0) {
-        totalGymLevel = static_cast<int>(std::floor(totalGymUpgrades * 0.25));
+        totalGymLevel = OverallGymLevelFor(totalGymUpgrades);
         scene_.analyticsManager->OverallGymLevelUp(totalGymLevel);
-        experienceUI->SetOverallGymLevels(totalGymLevel, ExperienceRewardAt(totalGymLevel));
+        experienceUI->SetOverallGymLevels(totalGymLevel, ExperiencePerFill(totalGymLevel));
         scene_.dinoManager->GymLeveled(totalGymLevel);
     }
     experienceUI->GymUpgraded(totalGymUpgrades % 4);
@@ -133,9 +131,9 @@ StatGroup GymManager::GetGymStats() const {
                      incomeGym->GetCurrentGymValue());
 }
 
-double GymManager::GetCurrentExperienceReward() const { return ExperienceRewardAt(totalGymLevel); }
+double GymManager::GetCurrentExperienceReward() const { return ExperiencePerFill(totalGymLevel); }
 
-double GymManager::GetHealAmount() const { return std::ceil(healthGym->GetCurrentGymValue() * 0.25); }
+double GymManager::GetHealAmount() const { return HealPerFill(healthGym->GetCurrentGymValue()); }
 
 void GymManager::ResetGymTimer() {
     gymTimer = 0.0f;

@@ -150,7 +150,7 @@ void BuildScreen(Scene& scene, Fuser& fuser, FusionLab& lab) {
 }  // namespace
 
 std::unique_ptr<Scene> BuildFusionShowcase(const SceneServices& services) {
-    auto scenePtr = std::make_unique<Scene>(services);
+    auto scenePtr = std::make_unique<Scene>(services, SceneKind::Showcase);
     Scene& scene = *scenePtr;
     SceneObject& stage = scene.world->AddChild<SceneObject>("FusionShowcase");
     SceneObject& cameraObject = stage.AddChild<SceneObject>("showcaseCam");

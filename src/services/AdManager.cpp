@@ -33,15 +33,15 @@ void AdManager::StartScene() {
 }
 
 void AdManager::Update(float deltaTime) {
-    if (!isTutorialComplete || isShowingAd) return;
+    if (!IsAdTimerCounting(isTutorialComplete, isShowingAd)) return;
     adTimer += deltaTime;
-    if (adTimer < kInterstitialInterval) return;
+    if (!IsInterstitialDue(adTimer)) return;
     if (scene_.gameplayManager->GetGymStatus() && !AreSettingsOpen() && provider_.IsReady(AdKind::Interstitial)) {
         showInterstitial();
         return;
     }
     provider_.LoadAds(AdLoadFlags::kAll);
-    adTimer -= kRetryStep;
+    adTimer = AdTimerAfterMissedCheck(adTimer);
     isRetrying_ = true;
 }
 
@@ -52,7 +52,7 @@ bool AdManager::AreSettingsOpen() const {
 }
 
 void AdManager::EnterGym() {
-    if (isTutorialComplete && adTimer >= kEarlyShowTime && !AreSettingsOpen() && provider_.IsReady(AdKind::Interstitial)) {
+    if (MayShowOnReturnToGym(isTutorialComplete, adTimer) && !AreSettingsOpen() && provider_.IsReady(AdKind::Interstitial)) {
         showInterstitial();
     }
 }
@@ -88,14 +88,12 @@ void AdManager::showBanner() {
 void AdManager::loadTheAd() { provider_.LoadAds(AdLoadFlags::kRewarded); }
 
 AdManager::State AdManager::CurrentState() const {
-    if (!isTutorialComplete) return State::Off;
-    if (isShowingAd) return State::Showing;
-    return isRetrying_ ? State::Retrying : State::Counting;
+    return AdTimerStateOf(isTutorialComplete, isShowingAd, isRetrying_);
 }
 
 void AdManager::OnAdClosed() {
     provider_.LoadAds(AdLoadFlags::kAll);
-    adTimer = 0.0f;
+    adTimer = kTimeAfterAdClosed;
     isShowingAd = false;
     isRetrying_ = false;
 }
@@ -107,7 +105,7 @@ void AdManager::OnAdDisplayFailed() { AdFailed(); }
 void AdManager::AdFailed() {
     isShowingAd = false;
     provider_.LoadAds(AdLoadFlags::kAll);
-    adTimer = kTimeAfterFailure;
+    adTimer = kTimeAfterAdFailure;
     isRetrying_ = false;
 }
 

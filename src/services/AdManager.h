@@ -5,6 +5,7 @@
 #include "engine/Event.h"
 #include "engine/SceneObject.h"
 #include "services/AdProvider.h"
+#include "services/AdTimerRules.h"
 
 namespace tarvokan {
 
@@ -15,20 +16,13 @@ class Scene;
 // ad's close and failure events; also offers the rewarded and banner calls authored controls may use.
 class AdManager final : public engine::Component {
 public:
-    // Seconds of game time, as counted in adTimer.
-    static constexpr float kInterstitialInterval = 60.0f;  // the check fires here
-    static constexpr float kRetryStep = 2.0f;              // taken off when the check cannot show
-    static constexpr float kEarlyShowTime = 58.0f;         // a return to the gym shows a ready ad from here
-    static constexpr float kTimeAfterFailure = 58.0f;      // set by a load or display failure
+    // Seconds of game time, as counted in adTimer (the rules are in AdTimerRules.h).
+    static constexpr float kInterstitialInterval = tarvokan::kInterstitialInterval;
+    static constexpr float kTimeAfterFailure = kTimeAfterAdFailure;
     static constexpr std::string_view kPlacement = "Top";
 
     // Where the manager stands; the state table the tests walk.
-    enum class State {
-        Off,       // before the tutorial is complete: the timer does not run
-        Counting,  // the timer runs towards the interval
-        Retrying,  // the check found no ad to show: it repeats every retry step
-        Showing,   // an interstitial is up: the timer is frozen
-    };
+    using State = AdTimerState;
 
     AdManager(engine::SceneObject& owner, Scene& scene);
 

@@ -236,7 +236,7 @@ void TutorialManager::BeginTutorialStep() {
             }
             break;
         case TutorialStep::HowToBattle:
-            scene_.battleManager->isBattleTutorial = true;
+            scene_.battleManager->ToggleIsBattleTutorial(true);
             ShowDialogue(howToBattleData, false);
             break;
         case TutorialStep::EarnFossils:
@@ -310,7 +310,7 @@ void TutorialManager::ScrollOff() {
     DinoUI& menu = *scene_.uiManager->dinoUI;
     menu.ToggleScrollRect(false);
     // The list cannot be moved while locked, so it must show its first entries: the lessons point there.
-    menu.dinoScrollRect->scrollOffset = 0.0f;
+    menu.ScrollToFirstEntries();
 }
 
 void TutorialManager::ScrollOn() { scene_.uiManager->dinoUI->ToggleScrollRect(true); }
@@ -572,7 +572,7 @@ void TutorialManager::EnterBattle() {
         if (dinoVisualGO != nullptr) dinoVisualGO->SetActive(false);
         if (fadeGO != nullptr) fadeGO->SetActive(false);
         BubbleTo(battleBubbleTransform);
-        scene_.battleManager->isBattleTutorial = true;
+        scene_.battleManager->ToggleIsBattleTutorial(true);
         scene_.uiManager->battleUI->ToggleTutorialFight(false);
         ShowDialogue(useEnergyData, false);
     }
@@ -586,7 +586,7 @@ void TutorialManager::BattleTap() {
 
 void TutorialManager::UseSpecialAbility() {
     if (activeTutorialStep != TutorialStep::UseEnergy) return;
-    scene_.battleManager->isBattleTutorial = false;
+    scene_.battleManager->ToggleIsBattleTutorial(false);
     HideCanvas();
     BubbleTo(gymBubbleTransform);
     AdvanceTo(TutorialStep::Prestige);
@@ -665,7 +665,7 @@ void TutorialManager::DialogueComplete() {
         case TutorialStep::EarnFossils:
             HideCanvas();
             scene_.battleManager->ShowTutorialRewardMenu();
-            scene_.battleManager->isBattleTutorial = false;
+            scene_.battleManager->ToggleIsBattleTutorial(false);
             break;
         case TutorialStep::Goodbye:
             HideCanvas();

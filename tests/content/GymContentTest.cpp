@@ -9,28 +9,12 @@
 #include "content/GameContent.h"
 #include "content/GymContent.h"
 #include "content/ShapeNames.h"
-#include "core/GameplayManager.h"
+#include "core/ProgressionFormula.h"
 #include "core/SaveKeys.h"
+#include "gyms/GymRules.h"
 
 namespace tarvokan {
 namespace {
-
-constexpr float kTier = 5.0f;
-
-// Mirrors the gym's cost rule: the first ten upgrades are cheaper by one base cost.
-double GoldCostAtLevel(const GymInfo& info, int level) {
-    const double cost = GameplayManager::GetScaledValue(level, 1, kTier, info.goldScalingValue, info.baseGymGoldCost);
-    return level <= 9 ? cost - info.baseGymGoldCost : cost;
-}
-
-double FossilCostAtLevel(const GymInfo& info, int level) {
-    if ((level + 2) % 5 != 0) return 0.0;
-    return GameplayManager::GetScaledValue(level, 1, kTier, info.fossilScalingValue, info.baseGymFossilCost);
-}
-
-double ValueAtLevel(const GymInfo& info, int level) {
-    return GameplayManager::GetScaledValue(level, 0, kTier, info.statScalingValue, info.baseGymStat);
-}
 
 const GymInfo& GymOf(const GymContent& content, GymType type) { return content.gyms[static_cast<std::size_t>(type)]; }
 
@@ -58,7 +42,7 @@ TEST(GymContentShipped, LoadsWithEveryGymInItsSlot) {
 TEST(GymContentShipped, TheTutorialGoldPaysTheFirstIncomeUpgrade) {
     const GymContent content = LoadShipped();
     const GymInfo& income = GymOf(content, GymType::Income);
-    const double firstCost = GoldCostAtLevel(income, 0);
+    const double firstCost = GymGoldCostAt(income, 0);
     EXPECT_GE(firstCost, 1.0);
     EXPECT_LE(firstCost, 3.0);
 }
@@ -68,10 +52,10 @@ TEST(GymContentShipped, TheOtherFirstUpgradesWaitForTheStartersFirstLevelsButNot
     // After the tutorial's Income upgrade the starter earns about the income gym's level-1 value per
     // fill at its first level, and ten times that at level 10, which the tutorial's prestige lesson
     // waits for.
-    const double goldPerFill = ValueAtLevel(GymOf(content, GymType::Income), 1);
+    const double goldPerFill = GymStatAt(GymOf(content, GymType::Income), 1);
     const double fillsPerMinute = std::floor(60.0 / content.maxGymTime);
     for (const GymType type : {GymType::Health, GymType::Attack, GymType::Special}) {
-        const double cost = GoldCostAtLevel(GymOf(content, type), 0);
+        const double cost = GymGoldCostAt(GymOf(content, type), 0);
         EXPECT_GT(cost, goldPerFill * fillsPerMinute) << GymTypeName(type);
         EXPECT_LE(cost, 10.0 * goldPerFill * 10.0 * fillsPerMinute) << GymTypeName(type);
     }
@@ -84,10 +68,10 @@ TEST(GymContentShipped, CostsOutgrowValuesAndFossilStepsFitBattleRewards) {
         const GymInfo& info = GymOf(content, type);
         EXPECT_GT(info.goldScalingValue, info.statScalingValue) << GymTypeName(type);
         // Compared past the discounted levels, where the cost rule is the plain formula.
-        EXPECT_GT(GoldCostAtLevel(info, 14) / ValueAtLevel(info, 14),
-                  GoldCostAtLevel(info, 10) / ValueAtLevel(info, 10))
+        EXPECT_GT(GymGoldCostAt(info, 14) / GymStatAt(info, 14),
+                  GymGoldCostAt(info, 10) / GymStatAt(info, 10))
             << GymTypeName(type);
-        const double firstFossilStep = FossilCostAtLevel(info, 3);
+        const double firstFossilStep = GymFossilCostAt(info, 3);
         EXPECT_GT(firstFossilStep, 0.0) << GymTypeName(type);
         EXPECT_LE(firstFossilStep, 4.0 * kFossilsPerEarlyWin) << GymTypeName(type);
     }
@@ -248,8 +232,8 @@ TEST(GymContentParse, TheTopOfEveryRangeKeepsTheLastGymLevelFinite) {
         // The last level a gym reaches, and the last one whose upgrade asks for fossils.
         for (const int level : {kMaxGymLevel, kMaxGymLevel - 2}) {
             const double fossils =
-                GameplayManager::GetScaledValue(level, 1, kTier, info.fossilScalingValue, info.baseGymFossilCost);
-            for (const double value : {ValueAtLevel(info, level), GoldCostAtLevel(info, level), fossils}) {
+                ScaledValue(level, 1, kGymTier, info.fossilScalingValue, info.baseGymFossilCost);
+            for (const double value : {GymStatAt(info, level), GymGoldCostAt(info, level), fossils}) {
                 EXPECT_TRUE(std::isfinite(value)) << level;
                 EXPECT_LE(value, kMaxStash) << level;
             }

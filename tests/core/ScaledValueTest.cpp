@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/GameplayManager.h"
+#include "core/ProgressionFormula.h"
 
 namespace tarvokan {
 namespace {
@@ -51,6 +52,11 @@ TEST(ScaledValue, ALevelAtTheTopOfAnIntCountsOnInsteadOfWrapping) {
     EXPECT_EQ(GameplayManager::GetScaledValue(kTop, 0, 5, 0.0f, 2), 4294967296.0);
     EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(kTop, 0, 5.0f, 0.0f, 1.0f), 2147483648.0f);
     EXPECT_FLOAT_EQ(GameplayManager::GetScaledValue(kTop, 1, 5.0f, 0.0f, 0.5f), 1073741824.0f);
+}
+
+TEST(OfflineTicks, AreTheWholeBarFillsAwayAndGoNegativeWhenTheClockWentBack) {
+    const std::pair<float, float> cases[] = {{0.0f, 0}, {4.9f, 0}, {5.0f, 1}, {12.0f, 2}, {-1.0f, -1}, {-3600.0f, -720}};
+    for (const auto& [seconds, ticks] : cases) EXPECT_EQ(OfflineTickCount(seconds, 5.0f), ticks) << seconds;
 }
 
 }  // namespace
