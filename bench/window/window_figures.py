@@ -84,8 +84,6 @@ def run_window(args, command, extra, work, settle, measure):
     finally:
         process.send_signal(signal.SIGTERM)
         process.wait(timeout=30)
-    if os.environ.get("WINDOW_FIGURES_DEBUG"):
-        print("probe", probe0, probe1, file=sys.stderr)
     core = 100.0 * (ticks1 - ticks0) / TICK / (wall1 - wall0)
     fps = 0.0
     if probe0 and probe1 and probe1[2] > probe0[2]:

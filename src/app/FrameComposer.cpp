@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "app/OutputTexture.h"
 
@@ -14,12 +15,37 @@ namespace {
 constexpr int kMarginPixels = 2;
 // More rectangles than this cost more in passes over the frame than drawing it whole.
 constexpr std::size_t kMostRectangles = 96;
-// Past this share of the canvas dirty, the frame is drawn whole.
-constexpr double kMostDirtyShare = 0.7;
+// Each rectangle is a pass over the frame's draws with a scissor of its own; past this many the
+// nearest are joined, trading pixels for passes.
+constexpr std::size_t kJoinedRectangles = 8;
+// Past this share of the output changed, a frame is drawn whole straight onto the window, which with
+// software GL then costs no more than the partial frame would (an idle gym: one dinosaur changes a tenth
+// of the output, ten of them about a quarter).
+constexpr double kMostChangedShare = 0.4;
 
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-bool SameTriangle(const SDL_Vertex* a, const SDL_Vertex* b) { return std::memcmp(a, b, 3 * sizeof(SDL_Vertex)) == 0; }
+// Most triangles compared are the same: word by word, inline, is cheaper than a call to memcmp.
+bool SameTriangle(const SDL_Vertex* a, const SDL_Vertex* b) {
+    static_assert(sizeof(SDL_Vertex) * 3 % sizeof(std::uint32_t) == 0);
+    std::uint32_t wordsA[3 * sizeof(SDL_Vertex) / sizeof(std::uint32_t)];
+    std::uint32_t wordsB[3 * sizeof(SDL_Vertex) / sizeof(std::uint32_t)];
+    std::memcpy(wordsA, a, sizeof wordsA);
+    std::memcpy(wordsB, b, sizeof wordsB);
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < std::size(wordsA); ++i) differ |= wordsA[i] ^ wordsB[i];
+    return differ == 0;
+}
+
+std::uint32_t HashTriangle(const SDL_Vertex* triangle) {
+    std::uint32_t words[3 * sizeof(SDL_Vertex) / sizeof(std::uint32_t)];
+    std::memcpy(words, triangle, sizeof words);
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint32_t word : words) hash = (hash ^ word) * 16777619u;
+    return hash;
+}
+
+long Area(const SDL_Rect& rect) { return static_cast<long>(rect.w) * static_cast<long>(rect.h); }
 
 }  // namespace
 
@@ -39,6 +65,7 @@ void FrameComposer::Frame::Reset() {
     items.clear();
     vertices.clear();
     boxes.clear();
+    hashes.clear();
 }
 
 bool FrameComposer::Mapping::SameAs(const Mapping& other) const {
@@ -52,6 +79,7 @@ FrameComposer::FrameComposer(SDL_Renderer* renderer) : renderer_(renderer) {
         frame->items.reserve(1024);
         frame->vertices.reserve(32768);
         frame->boxes.reserve(16384);
+        frame->hashes.reserve(16384);
     }
     dirty_.reserve(kMostRectangles + 1);
     scratch_.reserve(32768);
@@ -97,6 +125,7 @@ void FrameComposer::Geometry(SDL_Texture* texture, SDL_BlendMode mode, std::span
             box = Box{-1e6f, -1e6f, 1e6f, 1e6f};
         }
         current_.boxes.push_back(box);
+        current_.hashes.push_back(HashTriangle(&triangles[t]));
         bounds = Box{std::min(bounds.x0, box.x0), std::min(bounds.y0, box.y0), std::max(bounds.x1, box.x1),
                      std::max(bounds.y1, box.y1)};
     }
@@ -120,8 +149,24 @@ void FrameComposer::FillRect(const SDL_FRect& rect, SDL_Color color, SDL_BlendMo
         box = Box{-1e6f, -1e6f, 1e6f, 1e6f};
     }
     current_.boxes.push_back(box);
+    current_.hashes.push_back(0);
     item.boxEnd = item.boxBegin + 1;
     item.bounds = box;
+    current_.items.push_back(item);
+}
+
+void FrameComposer::CopyOutput(SDL_Texture* texture) {
+    Item item;
+    item.kind = Item::Kind::CopyOutput;
+    item.mode = SDL_BLENDMODE_NONE;
+    item.texture = texture;
+    item.begin = item.end = static_cast<int>(current_.vertices.size());
+    item.boxBegin = static_cast<int>(current_.boxes.size());
+    const Box everywhere{-1e6f, -1e6f, 1e6f, 1e6f};
+    current_.boxes.push_back(everywhere);
+    current_.hashes.push_back(0);
+    item.boxEnd = item.boxBegin + 1;
+    item.bounds = everywhere;
     current_.items.push_back(item);
 }
 
@@ -138,7 +183,7 @@ bool FrameComposer::EnsureTexture(const Mapping& mapping) {
     bool remade = false;
     const bool ready = EnsureOutputTexture(renderer_, texture_, mapping.outputWidth, mapping.outputHeight, remade);
     // A new texture holds nothing to build on.
-    if (remade) previousValid_ = false;
+    if (remade) textureValid_ = false;
     return ready;
 }
 
@@ -170,16 +215,16 @@ bool FrameComposer::ClipFor(const SDL_Rect& pixels, SDL_Rect& canvas) const {
 }
 
 void FrameComposer::Mark(const Box& box) {
-    const float right = box.x1 * mapping_.scaleX + kMarginPixels;
-    const float bottom = box.y1 * mapping_.scaleY + kMarginPixels;
-    // Wholly above or left of the canvas: nothing of it shows.
+    const float right = offsetX_ + box.x1 * mapping_.scaleX + kMarginPixels;
+    const float bottom = offsetY_ + box.y1 * mapping_.scaleY + kMarginPixels;
+    // Wholly above or left of the output: nothing of it shows.
     if (right < 0.0f || bottom < 0.0f) return;
     const auto tile = [](float pixels, int count) {
         const float clamped = std::clamp(pixels, 0.0f, 1e6f);
         return std::min(static_cast<int>(clamped) / kTile, count - 1);
     };
-    const int left = tile(box.x0 * mapping_.scaleX - kMarginPixels, tilesAcross_);
-    const int top = tile(box.y0 * mapping_.scaleY - kMarginPixels, tilesDown_);
+    const int left = tile(offsetX_ + box.x0 * mapping_.scaleX - kMarginPixels, tilesAcross_);
+    const int top = tile(offsetY_ + box.y0 * mapping_.scaleY - kMarginPixels, tilesDown_);
     const int lastColumn = tile(right, tilesAcross_);
     const int lastRow = tile(bottom, tilesDown_);
     for (int y = top; y <= lastRow; ++y) {
@@ -243,7 +288,12 @@ void FrameComposer::MarkChanges() {
         const auto nowTriangle = [&](int t) { return &current_.vertices[static_cast<std::size_t>(now.begin + 3 * t)]; };
         Align(
             then.boxEnd - then.boxBegin, now.boxEnd - now.boxBegin, 96,
-            [&](int a, int b) { return SameTriangle(thenTriangle(a), nowTriangle(b)); }, [](int, int) {},
+            [&](int a, int b) {
+                return previous_.hashes[static_cast<std::size_t>(then.boxBegin + a)] ==
+                           current_.hashes[static_cast<std::size_t>(now.boxBegin + b)] &&
+                       SameTriangle(thenTriangle(a), nowTriangle(b));
+            },
+            [](int, int) {},
             [&](bool fromThen, int t) {
                 Mark(fromThen ? previous_.boxes[static_cast<std::size_t>(then.boxBegin + t)]
                               : current_.boxes[static_cast<std::size_t>(now.boxBegin + t)]);
@@ -263,8 +313,7 @@ void FrameComposer::MarkChanges() {
 
 bool FrameComposer::CollectDirty() {
     dirty_.clear();
-    const SDL_Rect canvas = PixelsOf(SDL_Rect{0, 0, mapping_.logicalWidth, mapping_.logicalHeight});
-    long dirtyTiles = 0;
+    const SDL_Rect output{0, 0, mapping_.outputWidth, mapping_.outputHeight};
     for (int y = 0; y < tilesDown_; ++y) {
         const std::uint8_t* row = &tiles_[static_cast<std::size_t>(y * tilesAcross_)];
         for (int x = 0; x < tilesAcross_;) {
@@ -274,9 +323,8 @@ bool FrameComposer::CollectDirty() {
             }
             int end = x;
             while (end < tilesAcross_ && row[end] != 0) ++end;
-            dirtyTiles += end - x;
-            const SDL_Rect run{x * kTile, y * kTile, std::min(end * kTile, canvas.w) - x * kTile,
-                               std::min((y + 1) * kTile, canvas.h) - y * kTile};
+            const SDL_Rect run{x * kTile, y * kTile, std::min(end * kTile, output.w) - x * kTile,
+                               std::min((y + 1) * kTile, output.h) - y * kTile};
             // The same columns as a rectangle ending on the row above: it grows down.
             bool grown = false;
             for (SDL_Rect& rect : dirty_) {
@@ -293,10 +341,38 @@ bool FrameComposer::CollectDirty() {
             x = end;
         }
     }
-    return static_cast<double>(dirtyTiles) <= kMostDirtyShare * static_cast<double>(tilesAcross_ * tilesDown_);
+    // Join the pair that wastes the fewest pixels until few enough are left (joined rectangles may
+    // overlap others; a pixel drawn twice gets the same draws twice).
+    while (dirty_.size() > kJoinedRectangles) {
+        std::size_t bestA = 0;
+        std::size_t bestB = 1;
+        long bestWaste = -1;
+        SDL_Rect bestUnion{};
+        for (std::size_t a = 0; a < dirty_.size(); ++a) {
+            for (std::size_t b = a + 1; b < dirty_.size(); ++b) {
+                SDL_Rect joined{};
+                SDL_UnionRect(&dirty_[a], &dirty_[b], &joined);
+                const long waste = Area(joined) - Area(dirty_[a]) - Area(dirty_[b]);
+                if (bestWaste < 0 || waste < bestWaste) {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                    bestUnion = joined;
+                }
+            }
+        }
+        dirty_[bestA] = bestUnion;
+        dirty_[bestB] = dirty_.back();
+        dirty_.pop_back();
+    }
+    return true;
 }
 
 void FrameComposer::DrawItem(const Item& item, std::span<const SDL_Vertex> vertices) {
+    if (item.kind == Item::Kind::CopyOutput) {
+        CopyOutputTexture(renderer_, item.texture);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, item.mode);
     if (item.kind == Item::Kind::FillRect) {
         SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
@@ -330,6 +406,15 @@ void FrameComposer::DrawWhole() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void FrameComposer::CopyOutputOnto(SDL_Texture* texture, const SDL_Rect& pixels) {
+    // Without the canvas mapping the copy goes texel for pixel, and the clip stays on the same pixels.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetClipRect(renderer_, &pixels);
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetLogicalSize(renderer_, mapping_.logicalWidth, mapping_.logicalHeight);
+}
+
 bool FrameComposer::DrawDirty() {
     const SDL_Color background = current_.background;
     const float marginX = static_cast<float>(kMarginPixels + 1) / mapping_.scaleX;
@@ -341,8 +426,10 @@ bool FrameComposer::DrawDirty() {
         // The clear of a whole frame, on these pixels only (SDL_RenderClear ignores the clip).
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
-        const SDL_FRect everything{-16.0f, -16.0f, static_cast<float>(mapping_.logicalWidth) + 32.0f,
-                                   static_cast<float>(mapping_.logicalHeight) + 32.0f};
+        const SDL_FRect everything{-16.0f - static_cast<float>(mapping_.viewport.x),
+                                   -16.0f - static_cast<float>(mapping_.viewport.y),
+                                   static_cast<float>(mapping_.logicalWidth + 2 * mapping_.viewport.x) + 32.0f,
+                                   static_cast<float>(mapping_.logicalHeight + 2 * mapping_.viewport.y) + 32.0f};
         SDL_RenderFillRectF(renderer_, &everything);
         SDL_Rect current = clip;
         for (const Item& item : current_.items) {
@@ -351,16 +438,22 @@ bool FrameComposer::DrawDirty() {
                 const SDL_Rect own = PixelsOf(item.clip);
                 if (!SDL_IntersectRect(&pixels, &own, &reach)) continue;
             }
-            const Box area{static_cast<float>(reach.x) / mapping_.scaleX - marginX,
-                           static_cast<float>(reach.y) / mapping_.scaleY - marginY,
-                           static_cast<float>(reach.x + reach.w) / mapping_.scaleX + marginX,
-                           static_cast<float>(reach.y + reach.h) / mapping_.scaleY + marginY};
+            const Box area{(static_cast<float>(reach.x) - offsetX_) / mapping_.scaleX - marginX,
+                           (static_cast<float>(reach.y) - offsetY_) / mapping_.scaleY - marginY,
+                           (static_cast<float>(reach.x + reach.w) - offsetX_) / mapping_.scaleX + marginX,
+                           (static_cast<float>(reach.y + reach.h) - offsetY_) / mapping_.scaleY + marginY};
             if (!item.bounds.Overlaps(area)) continue;
             SDL_Rect wanted = clip;
             if (!SDL_RectEquals(&reach, &pixels) && !ClipFor(reach, wanted)) return false;
             if (!SDL_RectEquals(&wanted, &current)) {
                 SDL_RenderSetClipRect(renderer_, &wanted);
                 current = wanted;
+            }
+            if (item.kind == Item::Kind::CopyOutput) {
+                CopyOutputOnto(item.texture, pixels);
+                // The mapping was taken down and put back for the copy: the clip goes on again.
+                SDL_RenderSetClipRect(renderer_, &current);
+                continue;
             }
             if (item.kind == Item::Kind::FillRect) {
                 DrawItem(item, {});
@@ -390,39 +483,46 @@ void FrameComposer::EndFrame() {
     // Larger than 1:1 some pixel edges have no canvas unit to clip on; such a window is drawn whole.
     const bool composable = mapping.logicalWidth > 0 && mapping.logicalHeight > 0 && mapping.scaleX <= 1.0f &&
                             mapping.scaleY <= 1.0f && EnsureTexture(mapping);
-    bool whole = true;
-    if (!composable) {
-        DrawWhole();
-        previousValid_ = false;
-    } else {
-        whole = !previousValid_ || !sameMapping || !current_.cleared || !previous_.cleared ||
-                     !SameColor(current_.background, previous_.background);
-        if (!whole) {
-            const SDL_Rect canvas = PixelsOf(SDL_Rect{0, 0, mapping.logicalWidth, mapping.logicalHeight});
-            tilesAcross_ = std::max(1, (canvas.w + kTile - 1) / kTile);
-            tilesDown_ = std::max(1, (canvas.h + kTile - 1) / kTile);
-            tiles_.assign(static_cast<std::size_t>(tilesAcross_ * tilesDown_), 0);
-            MarkChanges();
-            whole = !CollectDirty();
+    // Sized on every frame, so the first partial one allocates nothing either.
+    tilesAcross_ = std::max(1, (mapping.outputWidth + kTile - 1) / kTile);
+    tilesDown_ = std::max(1, (mapping.outputHeight + kTile - 1) / kTile);
+    tiles_.assign(static_cast<std::size_t>(tilesAcross_ * tilesDown_), 0);
+    // What changed can be told from the two frames' draws alone, whatever the texture holds.
+    double changed = 1.0;  // share of the output
+    if (composable && previousListed_ && !forceWhole_ && sameMapping && current_.cleared && previous_.cleared &&
+        SameColor(current_.background, previous_.background)) {
+        MarkChanges();
+        if (CollectDirty()) {
+            double pixels = 0.0;
+            for (const SDL_Rect& rect : dirty_) pixels += static_cast<double>(rect.w) * static_cast<double>(rect.h);
+            changed = pixels / outputPixels;
         }
+    }
+    forceWhole_ = false;
+    bool partial = false;
+    if (!composable || changed > kMostChangedShare) {
+        // Much changed: drawn straight onto the window, as without composing; the texture falls behind.
+        DrawWhole();
+        textureValid_ = false;
+    } else {
         SDL_SetRenderTarget(renderer_, texture_);
         // The texture has the window's size, so the renderer works out the very same canvas-to-pixel
         // mapping for it and every triangle lands on the same pixels.
         SDL_RenderSetLogicalSize(renderer_, mapping.logicalWidth, mapping.logicalHeight);
-        if (!whole) whole = !DrawDirty();
-        if (whole) {
-            DrawWhole();
-            dirty_.clear();
-        }
+        partial = textureValid_ && DrawDirty();
+        if (!partial) DrawWhole();
         SDL_SetRenderTarget(renderer_, nullptr);
         CopyOutputTexture(renderer_, texture_);
-        previousValid_ = true;
+        textureValid_ = true;
     }
-    if (whole) {
+    previousListed_ = true;
+    if (partial) {
+        for (const SDL_Rect& rect : dirty_) redrawnPixels_ += static_cast<double>(rect.w) * static_cast<double>(rect.h);
+    } else {
+        dirty_.clear();
         ++wholeFrames_;
         redrawnPixels_ += outputPixels;
     }
-    for (const SDL_Rect& rect : dirty_) redrawnPixels_ += static_cast<double>(rect.w) * static_cast<double>(rect.h);
     std::swap(current_, previous_);
     current_.Reset();
 }

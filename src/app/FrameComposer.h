@@ -19,9 +19,11 @@ namespace tarvokan::app {
 // pixels under its box (and a margin) dirty, in tiles. Each dirty rectangle is cleared and every
 // triangle that can reach it is drawn again in the original order under a scissor of exactly those
 // pixels, so each pixel gets the same draws as in a whole frame and the picture is identical to drawing
-// everything. A whole frame is drawn when there is no earlier one to build on, the window's mapping or
-// the background changed, the clip of a rectangle cannot be put on the very pixels wanted (a canvas
-// drawn larger than 1:1), or most of the picture changed anyway.
+// everything. A frame is drawn whole when there is no earlier one to build on, the window's mapping,
+// the background or a texture it copies changed, the clip of a rectangle cannot be put on the very
+// pixels wanted (a canvas drawn larger than 1:1), or more of the picture changed than a partial frame
+// saves: then straight onto the window as without composing, and the next frame that changes little
+// is drawn whole into the texture to build on again.
 class FrameComposer {
 public:
     explicit FrameComposer(SDL_Renderer* renderer);
@@ -35,6 +37,11 @@ public:
     void SetClip(const SDL_Rect* rect);
     void Geometry(SDL_Texture* texture, SDL_BlendMode mode, std::span<const SDL_Vertex> triangles);
     void FillRect(const SDL_FRect& rect, SDL_Color color, SDL_BlendMode mode);
+    // A texture of the output's size copied texel for pixel over the whole output, unclipped (the
+    // room's still part, see CopyOutputTexture).
+    void CopyOutput(SDL_Texture* texture);
+    // A texture that frames use was drawn anew: the next frame is drawn whole.
+    void TextureChanged() { forceWhole_ = true; }
 
     // Draws what was handed over since the last Clear onto the window.
     void EndFrame();
@@ -44,8 +51,7 @@ public:
     long Frames() const { return frames_; }
     long WholeFrames() const { return wholeFrames_; }
     double RedrawnShare() const;
-    // The dirty rectangles of the last frame, in output pixels of the canvas area (empty after a whole
-    // frame).
+    // The dirty rectangles of the last frame, in output pixels (empty after a whole frame).
     std::span<const SDL_Rect> LastDirty() const { return dirty_; }
 
 private:
@@ -59,7 +65,7 @@ private:
         }
     };
     struct Item {
-        enum class Kind : std::uint8_t { Geometry, FillRect };
+        enum class Kind : std::uint8_t { Geometry, FillRect, CopyOutput };
         Kind kind = Kind::Geometry;
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_Texture* texture = nullptr;
@@ -82,6 +88,7 @@ private:
         std::vector<Item> items;
         std::vector<SDL_Vertex> vertices;
         std::vector<Box> boxes;
+        std::vector<std::uint32_t> hashes;  // of each box's triangle (0 for other draws), to compare fast
         void Reset();
     };
     struct Mapping {
@@ -101,14 +108,17 @@ private:
     void Mark(const Box& box);
     void MarkItem(const Frame& frame, const Item& item);
     void MarkChanges();
-    // Turns the dirty tiles into rectangles; false when there are too many to be worth it.
+    // Turns the dirty tiles into rectangles (at most kJoinedRectangles, joined); false when there are
+    // too many to be worth it.
     bool CollectDirty();
-    // The canvas rectangle whose clip SDL puts on exactly these output pixels (relative to the
-    // canvas's corner); false when there is none.
+    // The canvas rectangle whose clip SDL puts on exactly these output pixels; false when there is none.
     bool ClipFor(const SDL_Rect& pixels, SDL_Rect& canvas) const;
-    // The output pixels SDL clips to for a canvas rectangle, relative to the canvas's corner.
+    // The output pixels SDL clips to for a canvas rectangle. SDL puts a clip on the output as if the
+    // canvas began at the output's corner, wherever the letterbox puts the canvas.
     SDL_Rect PixelsOf(const SDL_Rect& canvas) const;
     void DrawItem(const Item& item, std::span<const SDL_Vertex> vertices);
+    // A CopyOutput item onto these output pixels only.
+    void CopyOutputOnto(SDL_Texture* texture, const SDL_Rect& pixels);
     void DrawWhole();
     bool DrawDirty();
 
@@ -116,15 +126,19 @@ private:
     SDL_Texture* texture_ = nullptr;
     Frame current_;
     Frame previous_;
-    bool previousValid_ = false;
+    bool previousListed_ = false;  // previous_ holds the last frame's draws
+    bool textureValid_ = false;    // the texture holds the last frame's pixels
+    bool forceWhole_ = false;
     Mapping mapping_{};
 
-    // The dirty tiles of this frame over the canvas area, kTile output pixels square.
+    // The dirty tiles of this frame over the output, kTile output pixels square.
     static constexpr int kTile = 16;
+    float offsetX_ = 0.0f;  // output pixels from the output's corner to the canvas's
+    float offsetY_ = 0.0f;
     int tilesAcross_ = 0;
     int tilesDown_ = 0;
     std::vector<std::uint8_t> tiles_;
-    std::vector<SDL_Rect> dirty_;      // output pixels, relative to the canvas's corner
+    std::vector<SDL_Rect> dirty_;      // output pixels
     std::vector<int> runStart_;        // scratch for CollectDirty: the open rectangle of each run
     std::vector<SDL_Vertex> scratch_;  // the triangles of an item that reach one rectangle
 

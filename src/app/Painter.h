@@ -91,6 +91,7 @@ public:
     // batches go by index.
     void RecordInto(FrameComposer* composer) { recorder_ = software_ ? nullptr : composer; }
     bool IsRecording() const { return recorder_ != nullptr; }
+    FrameComposer* Recorder() const { return recorder_; }
 
 private:
     struct MaskedVertex {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/FrameComposer.h"
 #include "app/OutputTexture.h"
 
 namespace tarvokan::app {
@@ -99,9 +100,17 @@ void WorldLayerCache::Redraw(engine::Color background, int count) {
     SDL_SetRenderTarget(renderer_, nullptr);
     cachedBackground_ = clear;
     cacheValid_ = true;
+    if (FrameComposer* composer = painter_.Recorder()) composer->TextureChanged();
 }
 
-void WorldLayerCache::CopyToWindow() { CopyOutputTexture(renderer_, texture_); }
+void WorldLayerCache::CopyToWindow() {
+    // A composed frame takes the copy as one of its draws.
+    if (FrameComposer* composer = painter_.Recorder()) {
+        composer->CopyOutput(texture_);
+        return;
+    }
+    CopyOutputTexture(renderer_, texture_);
+}
 
 void WorldLayerCache::Draw(engine::Color background, const engine::Camera* camera, const engine::WorldShapes& shapes) {
     cachedCount_ = 0;
@@ -110,7 +119,7 @@ void WorldLayerCache::Draw(engine::Color background, const engine::Camera* camer
     slices_.clear();
     batchBroken_ = false;
     if (camera != nullptr) drawer_.Draw(*camera, shapes, this);
-    if (painter_.IsSoftware() || painter_.IsRecording() || batchBroken_) {
+    if (painter_.IsSoftware() || batchBroken_) {
         cacheValid_ = false;
         lastSlices_.clear();
         return;
