@@ -16,6 +16,7 @@
 #include "app/TextRenderer.h"
 #include "app/WidgetDrawer.h"
 #include "engine/Widget.h"
+#include "ui/Shapes.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ struct Hud {
         const Color panel = Color::FromHex(0x264653, 0.92f);
         AddImage(root, {0, 300, 1080, 980}, Shape::Rectangle, Color::FromHex(0xe9d8a6));
         AddImage(root, {16, 16, 1048, 260}, Shape::RoundedRectangle, panel, 24.0f);
-        AddImage(root, {40, 40, 80, 80}, Shape::Coin, Color::FromHex(0xffd166));
+        AddImage(root, {40, 40, 80, 80}, tarvokan::shapes::kCoin, Color::FromHex(0xffd166));
         coins = &AddText(root, {135, 40, 260, 80}, "1.2k", 64.0f, TextAlign::Left);
-        AddImage(root, {650, 40, 80, 80}, Shape::Fossil, Color::FromHex(0xf1e9d2));
+        AddImage(root, {650, 40, 80, 80}, tarvokan::shapes::kFossil, Color::FromHex(0xf1e9d2));
         AddText(root, {740, 40, 160, 80}, "35", 64.0f, TextAlign::Left);
         AddImage(root, {960, 40, 80, 80}, Shape::Gear, Color::FromHex(0xdfe7e2));
         auto& ring = AddImage(root, {36, 150, 110, 110}, Shape::Ring, Color::FromHex(0xffd166));
@@ -107,14 +108,14 @@ struct Hud {
             const float y = 1300.0f + static_cast<float>(i / 2) * 240.0f;
             AddImage(root, {x, y, 520, 228}, Shape::RoundedRectangle, panel, 24.0f);
             AddImage(root, {x + 24, y + 24, 96, 96}, Shape::Circle, Color::FromHex(stats[i]));
-            AddImage(root, {x + 280, y + 150, 50, 50}, Shape::Coin, Color::FromHex(0xffd166));
+            AddImage(root, {x + 280, y + 150, 50, 50}, tarvokan::shapes::kCoin, Color::FromHex(0xffd166));
             AddText(root, {x + 300, y + 24, 196, 70}, "150", 48.0f, TextAlign::Right);
         }
         auto& menu = Add<engine::Button>(root, "menu", {290, 1790, 500, 110}, Color::FromHex(0x2a9d8f));
         menu.shape = Shape::RoundedRectangle;
         menu.cornerRadius = 55.0f;
         AddText(root, {330, 1790, 360, 110}, "DINOSAURS", 40.0f, TextAlign::Center);
-        AddImage(root, {690, 1800, 70, 90}, Shape::Egg, Color::FromHex(0xf4e3c1));
+        AddImage(root, {690, 1800, 70, 90}, tarvokan::shapes::kEgg, Color::FromHex(0xf4e3c1));
     }
 };
 

@@ -113,7 +113,7 @@ void BM_StoreGlobalSave(benchmark::State& state) {
     const std::vector<BenchKey> keys = GameKeys();
     std::map<std::string, SaveType, std::less<>> types;
     for (const BenchKey& key : keys) types.emplace(key.name, key.type);
-    const auto schema = [&types](std::string_view key) -> std::optional<SaveKeyRule> {
+    const auto rule = [&types](std::string_view key) -> std::optional<SaveKeyRule> {
         const auto it = types.find(key);
         if (it == types.end()) return std::nullopt;
         // Only the step has a range here: the other values are the benchmark's own, not the game's.
@@ -121,6 +121,7 @@ void BM_StoreGlobalSave(benchmark::State& state) {
         return SaveKeyRule{it->second};
     };
     DebugLog log;
+    const tarvokan::engine::SaveKeySchema schema{tarvokan::kSaveApplicationId, tarvokan::kSaveFormatVersion, rule};
     SaveOpenResult opened = SqliteSaveStore::Open(directory.SavePath(), schema, log, UtcTime{kBaseMillis});
     if (opened.status != SaveOpenResult::Status::Ok) {
         state.SkipWithError(opened.message.c_str());

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     tarvokan::engine::DebugLog log;
-    const SqliteSaveStore::TableCheck check = SqliteSaveStore::CheckTable(db, tarvokan::GameSaveKeyRule, log, kNow);
+    const SqliteSaveStore::TableCheck check = SqliteSaveStore::CheckTable(db, tarvokan::GameSaveSchema(), log, kNow);
     if (check.why.find('\n') != std::string::npos) __builtin_trap();
     using Verdict = SqliteSaveStore::TableCheck::Verdict;
     if ((check.verdict == Verdict::Sound) != check.why.empty()) __builtin_trap();

@@ -72,9 +72,11 @@ DiskRender RenderThroughDisk(const MusicContent& music, const engine::SoundBank&
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(30) + std::chrono::milliseconds(static_cast<long>(plan.seconds * 4000.0));
     const engine::PlaylistController idle;
-    while (!mixer->IsOpen() && Clock::now() < deadline) {
+    // The device opens on the mixer's thread; each of its hand-overs is taken by an Update.
+    for (bool waiting = true; waiting;) {
+        const int seen = mixer->HandOvers();
         mixer->Update(idle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waiting = !mixer->IsOpen() && !log.Contains("audio: no sound device") && mixer->AwaitHandOver(seen, deadline);
     }
     if (!mixer->IsOpen()) {
         render.error = "the disk audio device did not open";
@@ -85,7 +87,9 @@ DiskRender RenderThroughDisk(const MusicContent& music, const engine::SoundBank&
     render.channels = mixer->DeviceChannels();
     const std::size_t sampleBytes = mixer->DeviceFormat() == AUDIO_F32SYS ? 4 : 2;
     const double bytesPerSecond = static_cast<double>(render.rate) * render.channels * static_cast<double>(sampleBytes);
-    while (!mixer->EffectsReady() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int seen = mixer->HandOvers(); !mixer->EffectsReady() && mixer->AwaitHandOver(seen, deadline);) {
+        seen = mixer->HandOvers();
+    }
 
     controller.ChangePlaylist(plan.playlist);
     mixer->Update(controller);

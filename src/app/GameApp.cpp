@@ -70,7 +70,7 @@ std::unique_ptr<engine::SqliteSaveStore> OpenSave(const std::filesystem::path& s
     // The store keeps its one line in the log and hands it back: it is said here, once, echo or not.
     const bool echoes = log.Echoes();
     log.SetEcho(false);
-    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(savePath, GameSaveKeyRule, log, clock.UtcNow());
+    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(savePath, GameSaveSchema(), log, clock.UtcNow());
     log.SetEcho(echoes);
     if (!opened.message.empty()) Say(opened.message);
     switch (opened.status) {

@@ -1,4 +1,5 @@
 #include "app/LayoutCheck.h"
+#include "ui/Shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -139,11 +140,11 @@ Rect ArcBounds(const Rect& ring, float thickness, float originDegrees, float amo
 
 bool IsIconShape(engine::Shape shape) {
     switch (shape) {
-        case engine::Shape::Coin:
-        case engine::Shape::Fossil:
+        case shapes::kCoin:
+        case shapes::kFossil:
         case engine::Shape::Gear:
         case engine::Shape::Star:
-        case engine::Shape::Egg: return true;
+        case shapes::kEgg: return true;
         default: return false;
     }
 }
@@ -187,7 +188,7 @@ const Widget* PanelOf(const Widget& widget) {
 // An icon is drawn in the square of the rectangle's shorter side, centred.
 Rect IconBounds(const engine::Image& image) {
     const Rect rect = image.CanvasRect();
-    if (image.shape == engine::Shape::Egg) return rect;
+    if (image.shape == shapes::kEgg) return rect;
     const float side = std::min(rect.w, rect.h);
     const glm::vec2 centre = rect.Center();
     return Rect{centre.x - side * 0.5f, centre.y - side * 0.5f, side, side};

@@ -11,7 +11,7 @@
 
 #include "app/DrawStack.h"
 #include "engine/Widget.h"
-#include "scene/WidgetPaths.h"
+#include "core/WidgetPaths.h"
 
 namespace tarvokan::app {
 

@@ -81,11 +81,30 @@ void MixerAudio::Open() {
     });
 }
 
+void MixerAudio::SignalHandOver() {
+    {
+        std::lock_guard lock(handOverMutex_);
+        ++handOvers_;
+    }
+    handedOver_.notify_all();
+}
+
+int MixerAudio::HandOvers() const {
+    std::lock_guard lock(handOverMutex_);
+    return handOvers_;
+}
+
+bool MixerAudio::AwaitHandOver(int seen, std::chrono::steady_clock::time_point deadline) const {
+    std::unique_lock lock(handOverMutex_);
+    return handedOver_.wait_until(lock, deadline, [&] { return handOvers_ != seen; });
+}
+
 void MixerAudio::OpenAndSynthesise() {
     const auto start = std::chrono::steady_clock::now();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         openError_ = SDL_GetError();
         deviceState_.store(kDeviceFailed, std::memory_order_release);
+        SignalHandOver();
         return;
     }
     // Float, so the sum of loud effects and music is not clipped before the limiter sees it.
@@ -93,6 +112,7 @@ void MixerAudio::OpenAndSynthesise() {
         openError_ = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceState_.store(kDeviceFailed, std::memory_order_release);
+        SignalHandOver();
         return;
     }
     int channels = 0;
@@ -112,6 +132,7 @@ void MixerAudio::OpenAndSynthesise() {
     if (musicAvailable_) Mix_VolumeMusic(kMusicVolume);
     openMilliseconds_ = MillisecondsSince(start);
     deviceState_.store(kDeviceOpen, std::memory_order_release);
+    SignalHandOver();
     Synthesise();
 }
 
@@ -144,6 +165,7 @@ void MixerAudio::Synthesise() {
     if (bank == nullptr) {
         synthError_ = "no effects were handed over";
         effectsReady_.store(true, std::memory_order_release);
+        SignalHandOver();
         return;
     }
     for (const engine::SoundGroup& group : bank->groups) {
@@ -163,6 +185,7 @@ void MixerAudio::Synthesise() {
         }
     }
     effectsReady_.store(true, std::memory_order_release);
+    SignalHandOver();
 }
 
 void MixerAudio::PlaySound(std::string_view group, std::string_view variation, float volume, float pitch) {
@@ -366,6 +389,7 @@ void MixerAudio::LoadSongs(std::stop_token stop) {
             result_ = std::move(loaded);
             resultReady_.store(true, std::memory_order_release);
         }
+        SignalHandOver();
     }
 }
 

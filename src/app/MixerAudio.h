@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,12 @@ public:
     // playlist controller names whenever a song begins there, and follows its mute.
     void Update(const engine::PlaylistController& music);
     bool EffectsReady() const { return effectsReady_.load(std::memory_order_acquire); }
+    // How many times its threads have handed something over for an Update to take (the device opened
+    // or failed, the effects made, a song loaded).
+    int HandOvers() const;
+    // For a driver without frames (a tool, a test): blocks until the count has passed `seen`, read
+    // before the Update that went before, so a hand-over meanwhile is not missed; false at `deadline`.
+    bool AwaitHandOver(int seen, std::chrono::steady_clock::time_point deadline) const;
     // The song whose MIDI is loaded (its id in the music content), or -1.
     int LoadedSong() const { return loaded_ ? loaded_->id : -1; }
     // The song loaded ahead to follow it, or -1.
@@ -94,6 +101,7 @@ private:
         std::string error;   // why music is null
     };
 
+    void SignalHandOver();
     void OpenAndSynthesise();
     void Synthesise();
     void TakeOverDevice();
@@ -149,6 +157,10 @@ private:
     std::unique_ptr<LoadedMusic> result_;    // guarded: a finished load
     std::vector<std::unique_ptr<LoadedMusic>> retired_;  // guarded: songs for the loader to free
     std::atomic<bool> resultReady_{false};
+
+    mutable std::mutex handOverMutex_;
+    mutable std::condition_variable handedOver_;
+    int handOvers_ = 0;  // guarded by handOverMutex_: hand-overs so far, only ever counted up
 
     PeakLimiter limiter_;  // the audio thread's alone once the device is open
 

@@ -252,8 +252,8 @@ std::vector<PacingTarget> MeasurePacing(const PacingRuns& runs, const GameConten
             }
         }
         out.push_back({"7 tutorial steps in order", Format("%.0f s in all", run.tutorialSeconds), ordered});
-        out.push_back({"7 longest tutorial step (the prestige lesson waits for level 10)",
-                       Format("%.0f s at step %.0f", longest, longestStep), true, true});
+        out.push_back({"7 longest tutorial step (<= 60 s)", Format("%.0f s at step %.0f", longest, longestStep),
+                       longest <= 60.0});
         out.push_back({"7 wait for the starter's third level in the menu lesson (<= 45 s)",
                        Format("%.1f s", run.dinoMenuWait), run.dinoMenuWait > 0.0 && run.dinoMenuWait <= 45.0});
     }

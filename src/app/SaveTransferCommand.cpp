@@ -73,7 +73,7 @@ std::optional<std::int32_t> StoredFormatVersion(const fs::path& save) {
 // An older save cannot be exported as the current format: refused, with the way on.
 bool RefuseOlderSave(const fs::path& save, const char* what) {
     const std::optional<std::int32_t> version = StoredFormatVersion(save);
-    if (!version || *version >= engine::kSaveFormatVersion) return false;
+    if (!version || *version >= kSaveFormatVersion) return false;
     Say("cannot " + std::string(what) + ": " + save.string() +
         " was saved by an older version of the game; start the game once to bring it up to date, then try again");
     return true;
@@ -82,7 +82,7 @@ bool RefuseOlderSave(const fs::path& save, const char* what) {
 // Opens the save as the game does; on a refusal says why in one line and returns no store.
 std::unique_ptr<engine::SqliteSaveStore> OpenSave(const fs::path& save, engine::DebugLog& log, engine::UtcTime now,
                                                   const char* what) {
-    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(save, GameSaveKeyRule, log, now);
+    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(save, GameSaveSchema(), log, now);
     switch (opened.status) {
         case engine::SaveOpenResult::Status::Ok:
         case engine::SaveOpenResult::Status::RecoveredFromDamage:
@@ -134,7 +134,7 @@ int ExportSaveFile(const Options& options) {
     if (!store) return kExitBadInput;
 
     const std::vector<SaveRow> rows = CollectSaveRows(*store);
-    const std::string text = FormatSaveTransfer(rows, engine::kSaveFormatVersion);
+    const std::string text = FormatSaveTransfer(rows, kSaveFormatVersion);
     std::string why;
     // Whole under a fresh name beside it, then renamed into place: a crash leaves the old file or the new.
     const bool written = engine::ReplaceWholeFile(file, text, why);

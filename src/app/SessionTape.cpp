@@ -18,7 +18,7 @@ namespace {
 // Writes the recorded rows into a new save at `path`; returns an error line or empty.
 std::string WriteRecordedSave(const std::filesystem::path& path, const RecordingHeader& header) {
     engine::DebugLog log;
-    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(path, GameSaveKeyRule, log, header.start);
+    engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(path, GameSaveSchema(), log, header.start);
     if (!opened.store) return opened.message.empty() ? "cannot make the replay's save " + path.string() : opened.message;
     for (const RecordedRow& row : header.rows) opened.store->Write(row.key, row.value);
     opened.store->Flush();

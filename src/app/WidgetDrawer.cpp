@@ -1,4 +1,5 @@
 #include "app/WidgetDrawer.h"
+#include "ui/Shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -309,16 +310,16 @@ void WidgetDrawer::DrawShape(const engine::Image& image, Rect rect, Color color)
             painter_.FillRing(center, outer, thickness, 0.0f, 360.0f, color);
             return;
         }
-        case engine::Shape::Coin:
+        case shapes::kCoin:
             DrawCoin(painter_, center, side, rotation, color);
             return;
-        case engine::Shape::Fossil:
+        case shapes::kFossil:
             DrawFossil(painter_, center, side, rotation, color);
             return;
         case engine::Shape::Gear:
             DrawGear(painter_, center, side, rotation, color);
             return;
-        case engine::Shape::Egg:
+        case shapes::kEgg:
             DrawEgg(painter_, center, {rect.w, rect.h}, rotation, color);
             return;
         case engine::Shape::Star:

@@ -1,4 +1,5 @@
 #include "content/ShapeNames.h"
+#include "ui/Shapes.h"
 
 #include <array>
 #include <string>
@@ -15,10 +16,10 @@ constexpr std::array<std::pair<Shape, std::string_view>, 10> kShapeNames = {{
     {Shape::RoundedRectangle, "RoundedRectangle"},
     {Shape::Circle, "Circle"},
     {Shape::Ring, "Ring"},
-    {Shape::Coin, "Coin"},
-    {Shape::Fossil, "Fossil"},
+    {shapes::kCoin, "Coin"},
+    {shapes::kFossil, "Fossil"},
     {Shape::Gear, "Gear"},
-    {Shape::Egg, "Egg"},
+    {shapes::kEgg, "Egg"},
     {Shape::Star, "Star"},
     {Shape::Beam, "Beam"},
 }};

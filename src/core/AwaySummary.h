@@ -10,7 +10,7 @@ namespace tarvokan {
 struct AwayDinoGain {
     DinoType dinoType = DinoType::Brachiosaurus;
     int levelBefore = 0;  // counted from 0, as the save holds it
-    int levelAfter = 0;
+    int levelAfter = 0;  // counted from 0, as levelBefore
     double experienceGained = 0.0;  // experience credited, including what the level-ups used up
     double goldEarned = 0.0;        // gold that reached the stash (after its cap)
     double healthRecovered = 0.0;   // missing health healed while away

@@ -33,7 +33,7 @@ public:
     // Seconds played. Kept in double: a float adding 1/60 s a frame falls 3 % behind in a day and stops
     // growing after about six; the save keeps a float, which holds whole seconds for about 194 days.
     double totalPlayTime = 0.0;
-    int numMinutesPlayed = 0;
+    int numMinutesPlayed = 0;  // whole minutes of totalPlayTime, 0..kMaxCount
     bool isCountingPlayTime = true;
 
     // Looks up what the component needs on its object and on the camera rig, once the scene is built.

@@ -77,6 +77,8 @@ const SaveKeyInfo* FindSaveKey(std::string_view key) {
     return nullptr;
 }
 
+engine::SaveKeySchema GameSaveSchema() { return {kSaveApplicationId, kSaveFormatVersion, GameSaveKeyRule}; }
+
 std::optional<engine::SaveKeyRule> GameSaveKeyRule(std::string_view key) {
     const SaveKeyInfo* info = FindSaveKey(key);
     if (info == nullptr) return std::nullopt;

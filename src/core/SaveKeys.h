@@ -39,4 +39,12 @@ const SaveKeyInfo* FindSaveKey(std::string_view key);
 // The game's schema for the save store: the rule of a key of the table, nullopt for any other key.
 std::optional<engine::SaveKeyRule> GameSaveKeyRule(std::string_view key);
 
+// The header number that marks a file as this game's save ('TARK').
+inline constexpr std::int32_t kSaveApplicationId = 0x5441524B;
+// The version of what the keys mean, stamped into every save; raised when an older save needs bringing up
+// to date. 2: the tutorial runs for players, and its stored step may hold any 32-bit value.
+inline constexpr std::int32_t kSaveFormatVersion = 2;
+// All the save store needs to know of the game's save.
+engine::SaveKeySchema GameSaveSchema();
+
 }  // namespace tarvokan

@@ -48,7 +48,7 @@ private:
                                                                   const std::string& bodyString);
 
     Scene& scene_;
-    double lastOfflineSeconds_ = 0.0;
+    double lastOfflineSeconds_ = 0.0;  // from the saved time to the clock at the last load
     // The clock at the last global save (or the start).
     engine::UtcTime lastSaveAt_{};
 };

@@ -233,9 +233,9 @@ ParsedSaveTransfer ParseSaveTransfer(std::string_view text, engine::UtcTime now)
     const std::string_view formatText = line.substr(kFormat.size());
     const std::optional<std::int32_t> format = ParseWhole<std::int32_t>(formatText);
     if (!format || *format < 1) return Failed("line 2: save format " + Shown(formatText) + " is not a version");
-    if (*format > engine::kSaveFormatVersion) {
+    if (*format > kSaveFormatVersion) {
         return Failed("line 2: save format " + std::to_string(*format) + " is from a newer version of the game (" +
-                      "this one reads up to " + std::to_string(engine::kSaveFormatVersion) + ")");
+                      "this one reads up to " + std::to_string(kSaveFormatVersion) + ")");
     }
     parsed.formatVersion = *format;
 

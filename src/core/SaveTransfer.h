@@ -22,7 +22,7 @@ namespace tarvokan {
 //
 // One line per key of the game's table: key, type, value. Doubles and floats are written in the
 // shortest decimal that reads back to the same bits. The first line versions the file layout, the
-// second the meaning of the keys (engine::kSaveFormatVersion of the game that wrote it).
+// second the meaning of the keys (kSaveFormatVersion of the game that wrote it).
 inline constexpr int kSaveTransferVersion = 1;
 // Far above the game's table (about 90 keys, some 4 KB): a larger file is not an export.
 inline constexpr std::size_t kMaxSaveTransferBytes = 256 * 1024;
@@ -39,7 +39,7 @@ std::string FormatSaveTransfer(const std::vector<SaveRow>& rows, std::int32_t fo
 
 struct ParsedSaveTransfer {
     std::vector<SaveRow> rows;
-    std::int32_t formatVersion = 0;
+    std::int32_t formatVersion = 0;  // the save format the file was written in, 1..engine::kSaveFormatVersion
     // Empty when the whole file passed; else one line saying what is wrong and where.
     std::string error;
 };

@@ -33,7 +33,7 @@
 #include "battles/BattleScreens.h"
 #include "content/GameContent.h"
 #include "core/AwaySummary.h"
-#include "scene/WidgetPaths.h"
+#include "core/WidgetPaths.h"
 #include "services/AdProvider.h"
 #include "services/AnalyticsSink.h"
 #include "services/ServiceSettings.h"
@@ -84,7 +84,7 @@ struct SceneServices {
     ServiceSettings settings;
     // The device's identifier for outside services: hashed for this game, never the raw machine id.
     std::string deviceId;
-    std::uint64_t seed = 1;
+    std::uint64_t seed = 1;  // seeds the scene's random numbers: the same seed, the same run
 };
 
 // What a scene is built for: the game, or a showcase of a few figures on the engine alone, with no

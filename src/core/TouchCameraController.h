@@ -55,7 +55,7 @@ protected:
 
 private:
     struct Finger {
-        int fingerId = -1;
+        int fingerId = -1;  // the touch's id, as the input names it; -1: a free slot
         glm::vec2 start{0.0f};
         glm::vec2 last{0.0f};
         bool beganOnWorld = false;

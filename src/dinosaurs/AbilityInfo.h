@@ -15,7 +15,7 @@ struct AbilityInfo {
     float scalingValue = 1.0f;
     // 0-based dinosaur level from which the ability is usable ("Lvl " + unlockLevel + 1 while locked).
     int unlockLevel = 0;
-    float energyRequired = 0.0f;
+    float energyRequired = 0.0f;  // battle energy one use costs
     engine::Color backgroundColor{};
     engine::Color borderColor{};
     // Pooled effect item names; empty means none.

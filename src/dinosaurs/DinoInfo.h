@@ -34,16 +34,16 @@ struct DinoInfo {
     DinoType dinoType = DinoType::Brachiosaurus;
     StatScaling baseStatScaling;
     AnimationSettings animationSettings;
-    int dinoRarity = 0;
-    float attackDelay = 1.0f;
+    int dinoRarity = 0;  // 0..DinoContent::kMaxRarity: the egg, the portrait's colour, the experience factor
+    float attackDelay = 1.0f;  // seconds between its attacks in battle
     std::vector<AbilityInfo> abilities;
     glm::vec3 posOffset{0.0f};
     glm::vec3 rotOffset{0.0f};
-    float battleScale = 1.0f;
+    float battleScale = 1.0f;  // of the model in the arena
     std::string basicAttackParticle;
     std::string basicAttackSoundGroup;
     UnlockType unlockType = UnlockType::GymLevel;
-    int unlockValue = 1;
+    int unlockValue = 1;  // what unlockType counts up to before its egg is ready
     EggLook eggSprite;
     // How the kind stands in the gym.
     DinoFigure figure;

@@ -28,7 +28,7 @@ namespace tarvokan {
 // all at once on request.
 class DinoManager final : public engine::Component {
 public:
-    static constexpr int kNumEggKeys = 9;
+    static constexpr int kNumEggKeys = 9;  // the debug keys 1 to 9, one per dinosaur in roster order
 
     DinoManager(engine::SceneObject& owner, Scene& scene);
 
@@ -41,7 +41,7 @@ public:
     // The shared punching bag's animator, which a dinosaur's punch sets swinging.
     engine::Animator* fakeAnim = nullptr;
     std::array<engine::Key, kNumEggKeys> keyCodes;
-    int numEggsHatched = 0;
+    int numEggsHatched = 0;  // 0..kMaxCount
 
     void SetupDinoManager(double passedOfflineTicks);
     // Each owned dinosaur's production over the ticks away (or its tutorial values while the tutorial

@@ -38,7 +38,7 @@ public:
     // A portrait holds this many outline images, then as many fill images, one of each per piece drawn
     // (a leg is three, a tail five, a shaded part two).
     static constexpr int kPortraitParts = 40;
-    static constexpr float kPortraitOutline = 4.0f;
+    static constexpr float kPortraitOutline = 4.0f;  // canvas units the outline stands out round each piece
 
     DinoSelectUI(engine::SceneObject& owner, Scene& scene);
 

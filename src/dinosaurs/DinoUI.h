@@ -35,7 +35,7 @@ public:
     PrestigeUI* prestigeUI = nullptr;
     InfoScreen* infoScreen = nullptr;
     engine::ScrollView* dinoScrollRect = nullptr;
-    int numPrestigesReady = 0;
+    int numPrestigesReady = 0;  // dinosaurs at their last level, ready to prestige
     bool isTutorialActive = false;
     engine::Button* backButton = nullptr;
     // Where the list's content rests when scrolled to the top, in the scroll view's coordinates.

@@ -38,9 +38,9 @@ public:
     engine::Widget* egg = nullptr;
     // Parent of the egg, turned by the continuous wobble.
     engine::Widget* eggHolder = nullptr;
-    float eggHP = 10.0f;
-    float eggHealthMax = 10.0f;
-    int rarity = 3;
+    float eggHP = 10.0f;  // taps left: one off each tap from eggHealthMax; below 0 it shatters
+    float eggHealthMax = 10.0f;  // hit points of the whole egg
+    int rarity = 3;  // the dinosaur's rarity: index into rarityColours
     engine::SceneObject* dinoSpawnpoint = nullptr;
     Dinosaur* spawnedDino = nullptr;
     std::vector<engine::Image*> shellParticles;
@@ -48,13 +48,13 @@ public:
     std::array<Cracks, EggContent::kCrackSets> cracks{};
     std::array<engine::Widget*, EggContent::kCrackVisuals> crackObjects{};
     engine::Widget* hatchShatter = nullptr;
-    float glowIntensityMax = 23.0f;
-    float glowIntensityMin = 4.0f;
-    float glowIntensity = 23.0f;
-    float crackPitch = 1.0f;
+    float glowIntensityMax = 23.0f;  // the crack glow of the first crack
+    float glowIntensityMin = 4.0f;  // the crack glow of the last crack
+    float glowIntensity = 23.0f;  // glowIntensityMin..glowIntensityMax: dims with each crack
+    float crackPitch = 1.0f;  // the tap sound's pitch at full hit points; each point lost raises it
     glm::vec3 shakeRotation{0.0f};
-    float shakeMultiplier = 1.0f;
-    float shakeTimeScale = 1.0f;
+    float shakeMultiplier = 1.0f;  // degrees of the wobble per unit of shakeRotation
+    float shakeTimeScale = 1.0f;  // the wobble's clock against game time: faster as the egg weakens, 0 once hatched
     engine::Widget* uiStats = nullptr;
     engine::Text* dinoName = nullptr;
     engine::Text* healthBonus = nullptr;
@@ -97,21 +97,21 @@ private:
     struct PosedPart {
         engine::Image* image = nullptr;
         glm::vec2 position{0.0f};
-        float rotation = 0.0f;
+        float rotation = 0.0f;  // degrees, at rest
     };
 
     // The wobble: a shake of shakeRotation's x and y with no fade-out, looping for ever, played at
     // shakeTimeScale (the engine's tweens have no per-tween speed, so the egg keeps its own clock).
     struct Wobble {
-        static constexpr float kDuration = 1.0f;
-        static constexpr float kStrength = 1.0f;
-        static constexpr int kVibrato = 30;
-        static constexpr float kRandomness = 90.0f;
-        float time = 0.0f;
-        int leg = -1;
+        static constexpr float kDuration = 1.0f;  // seconds of one loop, on the wobble's own clock
+        static constexpr float kStrength = 1.0f;  // length of each leg's swing, in units of shakeRotation
+        static constexpr int kVibrato = 30;  // legs per loop second
+        static constexpr float kRandomness = 90.0f;  // degrees a leg may turn off a straight reversal
+        float time = 0.0f;  // seconds into the loop, on the wobble's clock
+        int leg = -1;  // the leg under way, from 0; -1: none yet this loop
         glm::vec2 legFrom{0.0f};
         glm::vec2 legTo{0.0f};
-        float lastAngle = 0.0f;
+        float lastAngle = 0.0f;  // degrees: the direction of the last leg
     };
 
     bool PointerWentDown() const;

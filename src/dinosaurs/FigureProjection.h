@@ -26,13 +26,13 @@ public:
     // A figure's placement this frame: its feet on the screen, pixels per body length, facing.
     struct Pose {
         glm::vec2 feet{0.0f};
-        float unit = 1.0f;
-        float facing = 1.0f;
+        float unit = 1.0f;  // screen pixels per body length
+        float facing = 1.0f;  // +1 faces screen right, -1 left
         // Activity offsets, in body lengths.
         glm::vec2 shift{0.0f};
-        float squash = 1.0f;
-        float legSwing = 0.0f;
-        float armSwing = 0.0f;
+        float squash = 1.0f;  // vertical scale of the body's parts, 1 at rest
+        float legSwing = 0.0f;  // degrees the legs turn about the hip, the near and far ones opposite ways
+        float armSwing = 0.0f;  // degrees the arms and claws turn about the shoulder; negative: forward
         bool lying = false;
         // Battle motion. The whole figure turns by tilt degrees about its feet, counter-clockwise as
         // the figure faces +x (positive leans back); every leg turns on by legSplay degrees as well.
@@ -56,7 +56,7 @@ public:
         bool drawn = true;
         glm::vec2 centre{0.0f};
         glm::vec2 half{0.0f};
-        float screenRotation = 0.0f;
+        float screenRotation = 0.0f;  // clockwise degrees on the screen
         std::array<glm::vec2, 3> corners{};
     };
 
@@ -135,7 +135,7 @@ public:
         bool valid = false;
         // What the bounds were built for.
         const FigurePart* parts = nullptr;
-        std::size_t partCount = 0;
+        std::size_t partCount = 0;  // of the parts array
         Swing swing = Swing::None;  // not None: the bounds are the swing's envelope, the rest below unused
         bool lying = false;
         bool closedEyes = false;

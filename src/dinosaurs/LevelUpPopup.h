@@ -41,8 +41,8 @@ public:
     // The sums shown, indexed like the rows.
     std::array<double, kRowCount> tempStats{};
     Dinosaur* activeDino = nullptr;
-    float aliveTimer = 0.0f;
-    float despawnTime = 4.0f;
+    float aliveTimer = 0.0f;  // seconds shown; an addition sets it back to half a second
+    float despawnTime = 4.0f;  // seconds of aliveTimer at which it goes back to the pool
     // World-space height over the dinosaur's position at which the panel hangs.
     float heightOffset = 2.6f;
     // Canvas units between two rows, before the panel's scale.
@@ -65,11 +65,11 @@ public:
 
 private:
     struct RowAnimation {
-        float time = 0.0f;
+        float time = 0.0f;  // seconds into the row's pop
         // A restart blends from the scale the row had over a short cross-fade.
         float blendFrom = 1.0f;
-        float blendTime = 0.0f;
-        float blendDuration = 0.0f;
+        float blendTime = 0.0f;  // seconds into the cross-fade
+        float blendDuration = 0.0f;  // seconds of the cross-fade; 0: none
     };
 
     void Clear();

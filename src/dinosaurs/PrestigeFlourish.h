@@ -38,7 +38,7 @@ private:
     void FadeOut();
 
     Scene& scene_;
-    int shown_ = -1;
+    int shown_ = -1;  // -1 until the first count is written
 };
 
 }  // namespace tarvokan

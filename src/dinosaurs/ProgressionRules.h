@@ -27,10 +27,10 @@ StatGroup LevelAppropriateBattleStats(const StatScaling& playerScaling, float po
 
 // The part of a dinosaur that a time away changes.
 struct DinoProgress {
-    int currentLevel = 0;
-    int maxLevel = 0;
-    double currentXP = 0.0;
-    double requiredXP = 0.0;
+    int currentLevel = 0;  // counted from 0, up to maxLevel
+    int maxLevel = 0;  // the last level before a prestige
+    double currentXP = 0.0;  // experience gathered toward the next level
+    double requiredXP = 0.0;  // experience the next level takes
     int dinoRarity = 0;  // picks the experience factor of each new level
     StatGroup currentStats;
     StatScaling currentStatScaling;

@@ -28,8 +28,8 @@ public:
     engine::Text* damageTMP = nullptr;
     engine::Color xpColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color levelUpColor{1.0f, 0.82f, 0.4f, 1.0f};
-    float xpFontSize = 40.0f;
-    float levelUpFontSize = 50.0f;
+    float xpFontSize = 40.0f;       // canvas units, before the text's scale
+    float levelUpFontSize = 50.0f;  // canvas units, before the text's scale
     // Seconds from launch to the return to the pool: the length of the fade.
     float lifetime = 2.0f;
 

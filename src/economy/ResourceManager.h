@@ -18,11 +18,11 @@ public:
 
     engine::Event<ResourceGroup> OnResourcesChanged;
 
-    double goldStash = 0.0;
-    double fossilStash = 0.0;
-    int numHealthPotions = 0;
-    int numEnergyPotions = 0;
-    int numDamagePotions = 0;
+    double goldStash = 0.0;  // 0..kMaxStash
+    double fossilStash = 0.0;  // 0..kMaxStash
+    int numHealthPotions = 0;  // 0..kMaxCount
+    int numEnergyPotions = 0;  // 0..kMaxCount
+    int numDamagePotions = 0;  // 0..kMaxCount
 
     void SetupResourceManager();
     // Returns the gold that reached the stash: none when refused, less at the stash's cap.

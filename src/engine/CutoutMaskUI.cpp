@@ -9,12 +9,12 @@ namespace tarvokan::engine {
 
 CutoutMaskUI::CutoutMaskUI(ObjectRegistry& registry, std::string name)
     : Image(registry, std::move(name), WidgetKind::CutoutMask) {
-    blocksPointer = true;
+    SetBlocksPointer(true);
     blocksWorld = false;
 }
 
 bool CutoutMaskUI::CatchesPointerAt(glm::vec2 canvasPoint, const Rect& canvasRect) const {
-    return blocksPointer && canvasRect.Contains(canvasPoint) && !InHole(canvasPoint);
+    return BlocksPointer() && canvasRect.Contains(canvasPoint) && !InHole(canvasPoint);
 }
 
 bool CutoutMaskUI::InHole(glm::vec2 canvasPoint) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -27,8 +28,9 @@ public:
     const std::map<std::string, SaveValue, std::less<>>& Values() const { return values_; }
     void Clear() { values_.clear(); }
 
-    // What FormatVersionFound reports; a test sets it to stand for a save an older game made.
-    std::int32_t formatVersionFound = kSaveFormatVersion;
+    // What FormatVersionFound reports: a memory store is as new as any format, unless a test sets an
+    // older number to stand for a save an older game made.
+    std::int32_t formatVersionFound = std::numeric_limits<std::int32_t>::max();
     // How often the game asked for the format stamp.
     int stampCount = 0;
     // What SaveFailure reports; a test sets it to stand for a store whose writes fail.

@@ -32,7 +32,7 @@ constexpr float kRainLengthMax = 46.0f;  // canvas units
 
 ParticleSystem::ParticleSystem(ObjectRegistry& registry, std::string name)
     : Widget(registry, std::move(name), WidgetKind::Particles) {
-    blocksPointer = false;
+    SetBlocksPointer(false);
 }
 
 void ParticleSystem::Play() {

@@ -53,14 +53,14 @@ bool ReplaceAtomically(const fs::path& path, UniqueFd& lock, std::string& why, F
 
 }  // namespace
 
-bool CreateNewSave(const fs::path& path, UniqueFd& lock, std::string& why) {
-    return ReplaceAtomically(path, lock, why, [](const fs::path& temp, int, std::string& error) {
+bool CreateNewSave(const fs::path& path, const SaveKeySchema& schema, UniqueFd& lock, std::string& why) {
+    return ReplaceAtomically(path, lock, why, [&schema](const fs::path& temp, int, std::string& error) {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(temp.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
         const Connection db(raw);
         const std::string sql = "PRAGMA synchronous = FULL; BEGIN IMMEDIATE; " +
-                                IdentityPragmas(SqliteSaveStore::kUserVersion) + "; " + kCreateTable + "; COMMIT;";
+                                IdentityPragmas(schema, schema.formatVersion) + "; " + kCreateTable + "; COMMIT;";
         if (rc != SQLITE_OK || sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             error = "creating the save: " + Printable(sqlite3_errmsg(raw));
             return false;

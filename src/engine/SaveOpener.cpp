@@ -81,7 +81,7 @@ struct OpenedSave {
     UniqueFd nameLock;
     UniqueFd fileLock;
     ValueMap values;
-    std::int32_t formatVersion = SqliteSaveStore::kUserVersion;
+    std::int32_t formatVersion = 0;
     bool needsStamp = false;
 };
 
@@ -138,7 +138,7 @@ Outcome Opener::Prepare(std::string& why) {
             why = "reading the file: " + ErrnoText();
             return Outcome::Unwritable;
         }
-        return SetAsideSidecars(why) && CreateNewSave(file_, fileLock_, why) ? Outcome::Ok : Outcome::Unwritable;
+        return SetAsideSidecars(why) && CreateNewSave(file_, schema_, fileLock_, why) ? Outcome::Ok : Outcome::Unwritable;
     }
     if (!S_ISREG(info.st_mode)) {
         why = "it is not a regular file";
@@ -158,7 +158,7 @@ Outcome Opener::Prepare(std::string& why) {
             return Outcome::Damaged;
         }
         UniqueFd replacement;
-        if (!SetAsideSidecars(why) || !CreateNewSave(file_, replacement, why)) return Outcome::Unwritable;
+        if (!SetAsideSidecars(why) || !CreateNewSave(file_, schema_, replacement, why)) return Outcome::Unwritable;
         fileLock_ = std::move(replacement);
         return Outcome::Ok;
     }
@@ -171,7 +171,7 @@ Outcome Opener::Prepare(std::string& why) {
     }
     if (sidecarData) {
         // A journal says nothing of the file it belongs to; what it makes of ours must still be ours.
-        if (header && ApplicationIdIn(*header) == SqliteSaveStore::kApplicationId) ourFileBeforeRecovery_ = true;
+        if (header && ApplicationIdIn(*header) == schema_.applicationId) ourFileBeforeRecovery_ = true;
         // SQLite rolls a journal into the file (or reads a log over it) at its first read: the bytes as
         // they were found are kept before that.
         std::string error;
@@ -369,7 +369,7 @@ SaveOpenResult Opener::Run(std::optional<OpenedSave>& opened) {
         }
         if (!restored) {
             UniqueFd fresh;
-            if (!CreateNewSave(file_, fresh, why)) {
+            if (!CreateNewSave(file_, schema_, fresh, why)) {
                 return Refuse(Status::Unwritable, "save: cannot use " + Name() + ": " + why, log_);
             }
             fileLock_ = std::move(fresh);

@@ -13,10 +13,6 @@ namespace tarvokan::engine {
 
 enum class SaveType { Bool, Int, Float, Double, DateTime, Enum };
 
-// The version of what the keys mean, stamped into every save; raised when an older save needs bringing up
-// to date. 2: the tutorial runs for players, and its stored step may hold any 32-bit value.
-inline constexpr std::int32_t kSaveFormatVersion = 2;
-
 std::string_view SaveTypeName(SaveType type);
 std::optional<SaveType> SaveTypeFromName(std::string_view name);
 
@@ -42,8 +38,16 @@ struct SaveKeyRule {
     std::int64_t maxMillisAfterOpen = -1;
 };
 
-// Answers for a key the game knows; keys it does not know get nullopt and are kept as found.
-using SaveKeySchema = std::function<std::optional<SaveKeyRule>(std::string_view key)>;
+// What the game says about its save file: the number in the file's header that marks it as the game's,
+// the version of what its keys mean (a file of a newer version is refused, one of an older version is
+// read and stamped anew), and the rule of each key it knows (nullopt: kept as found).
+struct SaveKeySchema {
+    std::int32_t applicationId = 0;
+    std::int32_t formatVersion = 1;
+    std::function<std::optional<SaveKeyRule>(std::string_view key)> ruleOf;
+
+    std::optional<SaveKeyRule> RuleOf(std::string_view key) const { return ruleOf ? ruleOf(key) : std::nullopt; }
+};
 
 // The key-value store the game keeps its state in: typed values under string keys, each read with a
 // default for a missing key. Writes may be buffered; Flush makes every write since the last flush
@@ -56,7 +60,7 @@ public:
     virtual std::optional<SaveValue> Find(std::string_view key) const = 0;
     virtual void Write(std::string_view key, const SaveValue& value) = 0;
     virtual void Flush() = 0;
-    // The format version the save had when it was opened: kSaveFormatVersion for a new save, an older
+    // The format version the save had when it was opened: the schema's for a new save, an older
     // number for a save an older game made.
     virtual std::int32_t FormatVersionFound() const = 0;
     // The values written since the open have this version's meaning: the next flush stamps the save's

@@ -60,25 +60,25 @@ bool CheckIntegrity(sqlite3* db, LoadAttempt& attempt) {
     return Damage(attempt, "integrity check: " + Printable(verdict.substr(0, verdict.find('\n'))));
 }
 
-bool CheckIdentity(sqlite3* db, LoadAttempt& attempt) {
+bool CheckIdentity(sqlite3* db, const SaveKeySchema& schema, LoadAttempt& attempt) {
     const auto applicationId = QueryInteger(db, "PRAGMA application_id", attempt, "reading the application id");
     const auto version = QueryInteger(db, "PRAGMA user_version", attempt, "reading the version");
     const auto tables = QueryInteger(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'save'",
                                      attempt, "reading the tables");
     if (!applicationId || !version || !tables) return false;
     attempt.applicationId = *applicationId;
-    if (*applicationId != 0 && *applicationId != SqliteSaveStore::kApplicationId) {
+    if (*applicationId != 0 && *applicationId != schema.applicationId) {
         return Damage(attempt, "application id " + std::to_string(*applicationId) + " belongs to another program");
     }
-    if (*version > SqliteSaveStore::kUserVersion) {
+    if (*version > schema.formatVersion) {
         attempt.outcome = Outcome::Newer;
         attempt.why = "format version " + std::to_string(*version) + "; this one reads up to " +
-                      std::to_string(SqliteSaveStore::kUserVersion);
+                      std::to_string(schema.formatVersion);
         return false;
     }
     if (*tables != 1) return Damage(attempt, "it has no save table");
     attempt.formatVersion = static_cast<std::int32_t>(*version);  // SQLite keeps user_version in 32 bits
-    attempt.needsStamp = *applicationId == 0 || *version < SqliteSaveStore::kUserVersion;
+    attempt.needsStamp = *applicationId == 0 || *version < schema.formatVersion;
     return true;
 }
 
@@ -143,7 +143,7 @@ bool LoadRows(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime o
         const std::string_view key = ColumnText(row, 0);
         const std::string_view typeName = ColumnText(row, 1);
         const std::optional<SaveType> type = SaveTypeFromName(typeName);
-        const std::optional<SaveKeyRule> rule = schema ? schema(key) : std::nullopt;
+        const std::optional<SaveKeyRule> rule = schema.RuleOf(key);
         if (rule && type != rule->type) {
             attempt.badValues.push_back({std::string(key), "has type '" + Printable(typeName) + "', not '" +
                                                                std::string(SaveTypeName(rule->type)) + "'"});
@@ -219,8 +219,8 @@ std::string HeaderProblem(const Header& header) {
 
 bool CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime now, bool ourFileBefore,
                 LoadAttempt& attempt) {
-    if (!CheckIntegrity(db, attempt) || !CheckIdentity(db, attempt)) return false;
-    if (ourFileBefore && attempt.applicationId != SqliteSaveStore::kApplicationId) {
+    if (!CheckIntegrity(db, attempt) || !CheckIdentity(db, schema, attempt)) return false;
+    if (ourFileBefore && attempt.applicationId != schema.applicationId) {
         return Damage(attempt, "the journal beside it made it another database, application id " +
                                    std::to_string(attempt.applicationId));
     }
@@ -229,8 +229,8 @@ bool CheckTable(sqlite3* db, const SaveKeySchema& schema, DebugLog& log, UtcTime
     return true;
 }
 
-std::string IdentityPragmas(std::int32_t formatVersion) {
-    return "PRAGMA application_id = " + std::to_string(SqliteSaveStore::kApplicationId) +
+std::string IdentityPragmas(const SaveKeySchema& schema, std::int32_t formatVersion) {
+    return "PRAGMA application_id = " + std::to_string(schema.applicationId) +
            "; PRAGMA user_version = " + std::to_string(formatVersion);
 }
 

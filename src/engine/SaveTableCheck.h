@@ -40,7 +40,7 @@ struct LoadAttempt {
     // Read as their defaults; their rows are removed once the file as it was is kept.
     std::vector<BadValue> badValues;
     // The file's user_version as found.
-    std::int32_t formatVersion = SqliteSaveStore::kUserVersion;
+    std::int32_t formatVersion = 0;
     // The file lacks our application id or has an older version.
     bool needsStamp = false;
     // The application id the checks read (after any recovery).
@@ -65,8 +65,8 @@ std::int32_t ApplicationIdIn(const Header& header);
 // The header fields SQLite reads before anything else; empty when they are SQLite's.
 std::string HeaderProblem(const Header& header);
 
-// The statements that mark a file as our save of `formatVersion` (no `;` after the last).
-std::string IdentityPragmas(std::int32_t formatVersion);
+// The statements that mark a file as the schema's save of `formatVersion` (no `;` after the last).
+std::string IdentityPragmas(const SaveKeySchema& schema, std::int32_t formatVersion);
 
 // Every check of an open on a connected file, which they only read. `ourFileBefore`: the file carried
 // our application id before SQLite rolled a journal into it, so it must still carry it. A known key

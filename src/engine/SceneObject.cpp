@@ -5,34 +5,20 @@
 namespace tarvokan::engine {
 
 ObjectId ObjectRegistry::Register(SceneObject* object) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(Slot{});
-    }
-    Slot& slot = slots_[index];
-    slot.object = object;
-    ++slot.generation;
-    if (slot.generation == 0) slot.generation = 1;
-    return ObjectId{index, slot.generation};
+    const SlotKey key = objects_.Insert();
+    objects_[key.index] = object;
+    return ObjectId{key.index, key.generation};
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
-    if (id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
-    slots_[id.index].object = nullptr;
-    // Bump now so the stale id stops resolving even before the slot is reused.
-    ++slots_[id.index].generation;
-    if (slots_[id.index].generation == 0) slots_[id.index].generation = 1;
-    freeSlots_.push_back(id.index);
+    if (objects_.Find(SlotKey{id.index, id.generation}) == nullptr) return;
+    objects_[id.index] = nullptr;
+    objects_.Erase(id.index);
 }
 
 SceneObject* ObjectRegistry::Find(ObjectId id) const {
-    if (!id.IsValid() || id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
+    SceneObject* const* object = objects_.Find(SlotKey{id.index, id.generation});
+    return object != nullptr ? *object : nullptr;
 }
 
 void ObjectRegistry::RegisterComponent(Component* component) { components_.push_back(component); }
@@ -66,12 +52,14 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child) {
+    if (child->HoldsPointerTarget()) registry_.NotePointerTargetChange();
     child->parent_ = this;
     child->RefreshHierarchyActivity(activeInHierarchy_);
     children_.push_back(std::move(child));
 }
 
 void SceneObject::DestroyChild(SceneObject& child) {
+    // Deactivating tells the hit test of every target that goes with it.
     child.SetActive(false);
     std::erase_if(children_, [&](const std::unique_ptr<SceneObject>& owned) { return owned.get() == &child; });
 }
@@ -84,6 +72,14 @@ void SceneObject::SetParent(SceneObject& newParent) {
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
     newParent.AttachChild(std::move(self));
+}
+
+bool SceneObject::HoldsPointerTarget() const {
+    if (pointerTarget_) return true;
+    for (const auto& child : children_) {
+        if (child->HoldsPointerTarget()) return true;
+    }
+    return false;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -181,6 +177,7 @@ void SceneObject::RefreshHierarchyActivity(bool parentActive) {
     const bool nowActive = parentActive && activeSelf_;
     if (nowActive == activeInHierarchy_) return;
     activeInHierarchy_ = nowActive;
+    if (pointerTarget_) registry_.NotePointerTargetChange();
     if (!nowActive) ++activationEpoch_;
     if (nowActive) {
         for (Component* component : components_) component->RefreshEnabled();

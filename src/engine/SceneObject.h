@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/SlotMap.h"
+
 namespace tarvokan::engine {
 
 class SceneObject;
@@ -41,15 +43,17 @@ public:
     void DisableAll();
     bool IsStarted() const { return started_; }
 
+    // Counts changes that may change which widgets the pointer can reach or their order: a pointer
+    // target (a widget that catches the pointer or clips it) made, destroyed, moved in the tree,
+    // activated or deactivated. The UI hit test keeps its flat list of targets until this moves.
+    std::uint64_t PointerTargetChanges() const { return pointerTargetChanges_; }
+    void NotePointerTargetChange() { ++pointerTargetChanges_; }
+
 private:
-    struct Slot {
-        SceneObject* object = nullptr;
-        std::uint32_t generation = 0;
-    };
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SlotMap<SceneObject*> objects_;
     std::vector<Component*> components_;
     bool started_ = false;
+    std::uint64_t pointerTargetChanges_ = 0;
 };
 
 // A node of the scene: name, transform, activity, children. Owns its children; fields elsewhere that
@@ -132,10 +136,15 @@ public:
 protected:
     // False for widgets: see the transform above.
     bool turnsChildren_ = true;
+    // A widget that catches the pointer or clips it: where it is in the tree and whether it is active
+    // decide what the UI hit test can find (see ObjectRegistry::PointerTargetChanges).
+    bool pointerTarget_ = false;
 
 private:
     void AttachChild(std::unique_ptr<SceneObject> child);
     void RefreshHierarchyActivity(bool parentActive);
+    // Whether this object or one below it is a pointer target.
+    bool HoldsPointerTarget() const;
     // A point given in this object's space, in the world.
     glm::vec3 TransformPoint(glm::vec3 local) const;
     // The inverse: a world point in this object's space, keeping `fallback` on an axis scaled to zero.

@@ -43,11 +43,8 @@ SequenceRunner::SequenceRunner(ObjectRegistry& registry, const Clock* frameClock
     : registry_(registry), frameClock_(frameClock) {}
 
 void SequenceRunner::Reserve(int count) {
-    const std::size_t firstNew = slots_.size();
-    while (slots_.size() < static_cast<std::size_t>(std::max(count, 0))) slots_.emplace_back();
-    order_.reserve(slots_.size());
-    freeSlots_.reserve(slots_.size());
-    for (std::size_t i = slots_.size(); i-- > firstNew;) freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    slots_.Reserve(count);
+    order_.reserve(slots_.Size());
 }
 
 SequenceRunner::Builder SequenceRunner::Begin(SceneObject& owner) { return Builder(*this, owner.Id()); }
@@ -57,19 +54,9 @@ SequenceHandle SequenceRunner::Launch(Builder& builder) {
     const SceneObject* owner = registry_.Find(builder.owner_);
     if (owner == nullptr || !owner->ActiveInHierarchy()) return SequenceHandle{};
 
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-        if (order_.capacity() < slots_.size()) order_.reserve(slots_.size() * 2);
-        if (freeSlots_.capacity() < slots_.size()) freeSlots_.reserve(slots_.size() * 2);
-    }
-    Sequence& sequence = slots_[index];
-    if (sequence.generation == 0) sequence.generation = 1;
-    sequence.inUse = true;
+    const SlotKey key = slots_.Insert();
+    if (order_.capacity() < slots_.Size()) order_.reserve(slots_.Size() * 2);
+    Sequence& sequence = slots_[key.index];
     sequence.dead = false;
     sequence.owner = builder.owner_;
     sequence.ownerEpoch = owner->ActivationEpoch();
@@ -79,8 +66,8 @@ SequenceHandle SequenceRunner::Launch(Builder& builder) {
     sequence.stepCount = stepCount;
     sequence.current = 0;
     sequence.waited = 0.0f;
-    order_.push_back(index);
-    const SequenceHandle handle{index, sequence.generation};
+    order_.push_back(key.index);
+    const SequenceHandle handle{key.index, key.generation};
 
     ++busyDepth_;
     RunUntilWait(sequence);
@@ -89,15 +76,13 @@ SequenceHandle SequenceRunner::Launch(Builder& builder) {
 }
 
 SequenceRunner::Sequence* SequenceRunner::Find(SequenceHandle h) {
-    if (!h.IsValid() || h.index >= slots_.size()) return nullptr;
-    Sequence& sequence = slots_[h.index];
-    return sequence.generation == h.generation && IsLive(sequence) ? &sequence : nullptr;
+    Sequence* sequence = slots_.Find(SlotKey{h.index, h.generation});
+    return sequence != nullptr && IsLive(*sequence) ? sequence : nullptr;
 }
 
 const SequenceRunner::Sequence* SequenceRunner::Find(SequenceHandle h) const {
-    if (!h.IsValid() || h.index >= slots_.size()) return nullptr;
-    const Sequence& sequence = slots_[h.index];
-    return sequence.generation == h.generation && IsLive(sequence) ? &sequence : nullptr;
+    const Sequence* sequence = slots_.Find(SlotKey{h.index, h.generation});
+    return sequence != nullptr && IsLive(*sequence) ? sequence : nullptr;
 }
 
 bool SequenceRunner::OwnerStillRuns(const Sequence& sequence) const {
@@ -216,11 +201,8 @@ void SequenceRunner::Sweep() {
             step.condition = nullptr;
         }
         sequence.stepCount = 0;
-        sequence.inUse = false;
         sequence.dead = false;
-        ++sequence.generation;
-        if (sequence.generation == 0) sequence.generation = 1;
-        freeSlots_.push_back(index);
+        slots_.Erase(index);
     }
     order_.resize(kept);
 }

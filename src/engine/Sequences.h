@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
 #include "engine/Clock.h"
 #include "engine/SceneObject.h"
+#include "engine/SlotMap.h"
 
 namespace tarvokan::engine {
 
@@ -83,8 +83,6 @@ public:
 
 private:
     struct Sequence {
-        std::uint32_t generation = 0;
-        bool inUse = false;
         bool dead = false;
         ObjectId owner{};
         std::uint32_t ownerEpoch = 0;
@@ -99,7 +97,8 @@ private:
     SequenceHandle Launch(Builder& builder);
     Sequence* Find(SequenceHandle h);
     const Sequence* Find(SequenceHandle h) const;
-    bool IsLive(const Sequence& sequence) const { return sequence.inUse && !sequence.dead; }
+    // For a sequence in a used slot: not yet marked to end.
+    bool IsLive(const Sequence& sequence) const { return !sequence.dead; }
     bool OwnerStillRuns(const Sequence& sequence) const;
     long CurrentFrame() const;
 
@@ -113,9 +112,8 @@ private:
 
     ObjectRegistry& registry_;
     const Clock* frameClock_;
-    // A deque, so a sequence stays in place while its own step runs even if that step starts more.
-    std::deque<Sequence> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    // A sequence stays in its slot while its own step runs, even if that step starts more.
+    SlotMap<Sequence> slots_;
     // Slot indices of running and marked sequences, in start order.
     std::vector<std::uint32_t> order_;
     long updatesStarted_ = 0;

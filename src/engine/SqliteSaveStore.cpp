@@ -46,7 +46,7 @@ SqliteSaveStore::SqliteSaveStore(fs::path path, SaveKeySchema schema, DebugLog& 
       values_(std::move(values)),
       formatVersionFound_(formatVersionFound),
       identityStale_(identityStale),
-      stampIdentity_(IdentityPragmas(kUserVersion)) {
+      stampIdentity_(IdentityPragmas(schema_, schema_.formatVersion)) {
     // The game's whole key table fits, so a save never grows the list.
     dirty_.reserve(values_.size() + 256);
     failure_.reserve(128);
@@ -111,7 +111,7 @@ void SqliteSaveStore::Write(std::string_view key, const SaveValue& value) {
         if (held.type == value.type && held.integer == value.integer && held.real == value.real) return;
         held = value;
     } else {
-        std::optional<SaveKeyRule> rule = schema_ ? schema_(key) : std::nullopt;
+        std::optional<SaveKeyRule> rule = schema_.RuleOf(key);
         if (!AcceptsWrite(key, value, rule)) return;
         it = values_.emplace(std::string(key), Entry{value, rule}).first;
     }
@@ -242,7 +242,7 @@ bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveVa
     }
     ValueMap replacement;
     for (const auto& [key, value] : rows) {
-        std::optional<SaveKeyRule> rule = schema_ ? schema_(key) : std::nullopt;
+        std::optional<SaveKeyRule> rule = schema_.RuleOf(key);
         if (!AcceptsWrite(key, value, rule)) {
             error = "the save refused the value of " + Printable(key);
             return false;
@@ -277,11 +277,11 @@ bool SqliteSaveStore::ReplaceAll(const std::vector<std::pair<std::string, SaveVa
     for (auto entry = replacement.cbegin(); entry != replacement.cend(); ++entry) {
         if (!WriteRow(entry)) return fail("writing the new rows");
     }
-    const std::string stamp = IdentityPragmas(formatVersion) + "; COMMIT";
+    const std::string stamp = IdentityPragmas(schema_, formatVersion) + "; COMMIT";
     if (sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail("committing");
     values_ = std::move(replacement);
     // The rows are the import's, and so is their format: the game brings them up to date at its start.
-    identityStale_ = formatVersion < kUserVersion;
+    identityStale_ = formatVersion < schema_.formatVersion;
     stampPending_ = false;
     return true;
 }

@@ -57,9 +57,6 @@ struct SaveOpenResult {
 // aside first. The file itself (not its name) is locked for as long as the store is open.
 class SqliteSaveStore final : public SaveStore {
 public:
-    static constexpr std::int32_t kApplicationId = 0x5441524B;  // 'TARK'
-    static constexpr std::int32_t kUserVersion = kSaveFormatVersion;
-
     // A stored value and the game's rule for its key, looked up once.
     struct Entry {
         SaveValue value;
@@ -171,7 +168,7 @@ private:
     // Whether Close saw every change reach the file and the log folded in.
     bool closedClean_ = true;
     // The file's user_version as the open found it (0 for a file made by hand).
-    std::int32_t formatVersionFound_ = kUserVersion;
+    std::int32_t formatVersionFound_ = 0;
     // The file lacks our application id or has an older user_version.
     bool identityStale_ = false;
     // The next commit stamps both (StampCurrentFormat was called on a stale file).

@@ -67,39 +67,24 @@ glm::vec3 AxisMask(const glm::vec3& strength) {
 TweenManager::TweenManager(ObjectRegistry& registry, Random& random) : registry_(registry), random_(random) {}
 
 void TweenManager::Reserve(int count) {
-    const std::size_t firstNew = slots_.size();
-    while (slots_.size() < static_cast<std::size_t>(std::max(count, 0))) slots_.emplace_back();
-    order_.reserve(slots_.size());
-    freeSlots_.reserve(slots_.size());
-    // Pushed from the top down so that the lowest free slot is taken first.
-    for (std::size_t i = slots_.size(); i-- > firstNew;) freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    slots_.Reserve(count);
+    order_.reserve(slots_.Size());
 }
 
 TweenHandle TweenManager::Create(SceneObject* target, Property property, Motion motion, float duration, Ease ease) {
-    std::uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-        // Keep room for every slot, so that sweeping and creating never allocate once the pool is grown.
-        if (order_.capacity() < slots_.size()) order_.reserve(slots_.size() * 2);
-        if (freeSlots_.capacity() < slots_.size()) freeSlots_.reserve(slots_.size() * 2);
-    }
-    Tween& tween = slots_[index];
-    const std::uint32_t generation = tween.generation == 0 ? 1 : tween.generation;
+    const SlotKey key = slots_.Insert();
+    // Keep room for every slot, so that creating never allocates once the pool is grown.
+    if (order_.capacity() < slots_.Size()) order_.reserve(slots_.Size() * 2);
+    Tween& tween = slots_[key.index];
     tween = Tween{};
-    tween.generation = generation;
-    tween.inUse = true;
     tween.property = property;
     tween.motion = motion;
     tween.hasTarget = target != nullptr;
     tween.target = target != nullptr ? target->Id() : ObjectId{};
     tween.duration = std::max(duration, 0.0f);
     tween.ease = ease;
-    order_.push_back(index);
-    return TweenHandle{index, generation};
+    order_.push_back(key.index);
+    return TweenHandle{key.index, key.generation};
 }
 
 TweenHandle TweenManager::MoveLocal(SceneObject& target, glm::vec3 to, float duration, Ease ease) {
@@ -205,15 +190,13 @@ TweenHandle TweenManager::ShakeScale(SceneObject& target, float duration, glm::v
 }
 
 TweenManager::Tween* TweenManager::Find(TweenHandle h) {
-    if (!h.IsValid() || h.index >= slots_.size()) return nullptr;
-    Tween& tween = slots_[h.index];
-    return tween.generation == h.generation && IsLive(tween) ? &tween : nullptr;
+    Tween* tween = slots_.Find(SlotKey{h.index, h.generation});
+    return tween != nullptr && IsLive(*tween) ? tween : nullptr;
 }
 
 const TweenManager::Tween* TweenManager::Find(TweenHandle h) const {
-    if (!h.IsValid() || h.index >= slots_.size()) return nullptr;
-    const Tween& tween = slots_[h.index];
-    return tween.generation == h.generation && IsLive(tween) ? &tween : nullptr;
+    const Tween* tween = slots_.Find(SlotKey{h.index, h.generation});
+    return tween != nullptr && IsLive(*tween) ? tween : nullptr;
 }
 
 SceneObject* TweenManager::ResolveTarget(const Tween& tween) const {
@@ -352,14 +335,13 @@ void TweenManager::Update(float delta, float unscaledDelta) {
     BeginBusy();
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t index = order_[i];
-        UpdateTween(index, slots_[index].unscaled ? unscaledDelta : delta);
+        Tween& tween = slots_[order_[i]];
+        UpdateTween(tween, tween.unscaled ? unscaledDelta : delta);
     }
     EndBusy();
 }
 
-void TweenManager::UpdateTween(std::uint32_t index, float delta) {
-    Tween& tween = slots_[index];
+void TweenManager::UpdateTween(Tween& tween, float delta) {
     if (!IsLive(tween)) return;
     SceneObject* target = ResolveTarget(tween);
     if (tween.hasTarget && target == nullptr) {
@@ -568,14 +550,11 @@ void TweenManager::Sweep() {
             order_[kept++] = index;
             continue;
         }
-        tween.inUse = false;
         tween.dead = false;
         tween.onValue = nullptr;
         tween.onUpdate = nullptr;
         tween.onComplete = nullptr;
-        ++tween.generation;
-        if (tween.generation == 0) tween.generation = 1;
-        freeSlots_.push_back(index);
+        slots_.Erase(index);
     }
     order_.resize(kept);
 }

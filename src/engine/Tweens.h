@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/Ease.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
+#include "engine/SlotMap.h"
 #include "engine/Widget.h"
 
 namespace tarvokan::engine {
@@ -119,8 +119,6 @@ private:
     };
 
     struct Tween {
-        std::uint32_t generation = 0;
-        bool inUse = false;
         bool dead = false;
         bool started = false;
         Property property = Property::Value;
@@ -158,10 +156,11 @@ private:
                                    float duration, int vibrato);
     Tween* Find(TweenHandle h);
     const Tween* Find(TweenHandle h) const;
-    bool IsLive(const Tween& tween) const { return tween.inUse && !tween.dead; }
+    // For a tween in a used slot: not yet marked to end.
+    bool IsLive(const Tween& tween) const { return !tween.dead; }
     SceneObject* ResolveTarget(const Tween& tween) const;
 
-    void UpdateTween(std::uint32_t index, float delta);
+    void UpdateTween(Tween& tween, float delta);
     void StartTween(Tween& tween, SceneObject* target);
     bool AdvanceTime(Tween& tween, float delta);
     void ApplyProgress(Tween& tween, SceneObject* target, int cycle, float cycleProgress);
@@ -181,9 +180,8 @@ private:
 
     ObjectRegistry& registry_;
     Random& random_;
-    // A deque, so a tween stays in place while its own callback runs even if that callback creates more.
-    std::deque<Tween> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    // A tween stays in its slot while its own callback runs, even if that callback creates more.
+    SlotMap<Tween> slots_;
     // Slot indices of live and marked tweens, in creation order.
     std::vector<std::uint32_t> order_;
     int busyDepth_ = 0;

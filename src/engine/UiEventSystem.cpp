@@ -1,5 +1,7 @@
 #include "engine/UiEventSystem.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace tarvokan::engine {
@@ -26,7 +28,7 @@ Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point, glm::vec3 pare
     // Only a widget that blocks the pointer catches it (text and canvases let it through), and a
     // scroll view clips what it holds; the rectangle is needed for nothing else. A leaf that does
     // neither (most text) has nothing to find.
-    const bool catches = widget.blocksPointer;
+    const bool catches = widget.BlocksPointer();
     const bool clips = widget.Kind() == WidgetKind::ScrollView;
     const auto& children = widget.Children();
     if (!catches && !clips && children.empty()) return nullptr;
@@ -48,7 +50,97 @@ Widget* UiEventSystem::HitTestIn(Widget& widget, glm::vec2 point, glm::vec3 pare
     return nullptr;
 }
 
+bool UiEventSystem::CollectTargetsIn(Widget& widget, int parent) const {
+    // What the walk would never enter is left out; a hidden canvas is not, as its flag is read per test.
+    if (!widget.ActiveInHierarchy()) return false;
+    const int index = static_cast<int>(targets_.size());
+    Target& target = targets_.emplace_back();
+    target.widget = &widget;
+    target.parent = parent;
+    target.catches = widget.BlocksPointer();
+    target.clips = widget.Kind() == WidgetKind::ScrollView;
+    target.canvas = widget.Kind() == WidgetKind::Canvas;
+    bool holds = target.catches || target.clips;
+    for (const auto& child : widget.Children()) {
+        if (auto* childWidget = child->AsWidget()) holds = CollectTargetsIn(*childWidget, index) || holds;
+    }
+    if (!holds) {
+        targets_.resize(static_cast<std::size_t>(index));
+        return false;
+    }
+    targets_[static_cast<std::size_t>(index)].end = static_cast<int>(targets_.size());
+    return true;
+}
+
+void UiEventSystem::CollectTargets() const {
+    targets_.clear();
+    topTargets_.clear();
+    for (const auto& child : root_.Children()) {
+        auto* widget = child->AsWidget();
+        if (widget == nullptr) continue;
+        const int index = static_cast<int>(targets_.size());
+        if (CollectTargetsIn(*widget, -1)) topTargets_.push_back(index);
+    }
+    // Room for every catcher, so that no hit test allocates.
+    reached_.reserve(targets_.size());
+    targetsMadeAt_ = root_.Registry().PointerTargetChanges();
+    targetsMade_ = true;
+}
+
 Widget* UiEventSystem::HitTest(glm::vec2 canvasPoint) const {
+    if (!targetsMade_ || targetsMadeAt_ != root_.Registry().PointerTargetChanges()) CollectTargets();
+    reached_.clear();
+    const glm::vec3 rootPosition = root_.WorldPosition();
+    const glm::vec3 rootScale = root_.WorldScale();
+    // Places first, parents before what they hold; a hidden canvas or a clip the point is outside of
+    // leaves everything it holds unreached.
+    const std::size_t count = targets_.size();
+    for (std::size_t i = 0; i < count;) {
+        Target& target = targets_[i];
+        const Widget& widget = *target.widget;
+        if (target.canvas && !static_cast<const Canvas&>(widget).enabled) {
+            i = static_cast<std::size_t>(target.end);
+            continue;
+        }
+        const Target* parent = target.parent >= 0 ? &targets_[static_cast<std::size_t>(target.parent)] : nullptr;
+        const glm::vec3 parentScale = parent != nullptr ? parent->scale : rootScale;
+        target.position = (parent != nullptr ? parent->position : rootPosition) + parentScale * widget.localPosition;
+        target.scale = parentScale * widget.localScale;
+        if (target.catches || target.clips) target.rect = widget.CanvasRectAt(glm::vec2{target.position}, target.scale);
+        if (target.clips && !target.rect.Contains(canvasPoint)) {
+            i = static_cast<std::size_t>(target.end);
+            continue;
+        }
+        if (target.catches) reached_.push_back(static_cast<int>(i));
+        ++i;
+    }
+    // Then as the walk asks: canvases of a higher sort order first, later widgets (drawn on top) before
+    // earlier ones, what a widget holds before the widget itself; that is the list backwards.
+    Widget* best = nullptr;
+    int bestOrder = 0;
+    for (auto top = topTargets_.rbegin(); top != topTargets_.rend(); ++top) {
+        const Target& first = targets_[static_cast<std::size_t>(*top)];
+        const int order = first.canvas ? static_cast<const Canvas&>(*first.widget).sortOrder : 0;
+        if (best != nullptr && order <= bestOrder) continue;
+        // The reached catchers of this canvas: the run of reached_ between its first entry and its end.
+        auto end = std::lower_bound(reached_.begin(), reached_.end(), first.end);
+        const auto begin = std::lower_bound(reached_.begin(), end, *top);
+        while (end != begin) {
+            const Target& target = targets_[static_cast<std::size_t>(*--end)];
+            if (target.widget->CatchesPointerAt(canvasPoint, target.rect)) {
+                best = target.widget;
+                bestOrder = order;
+                break;
+            }
+        }
+    }
+    if (best == nullptr && root_.CatchesPointerAt(canvasPoint, root_.CanvasRectAt(glm::vec2{rootPosition}, rootScale))) {
+        return &root_;
+    }
+    return best;
+}
+
+Widget* UiEventSystem::HitTestByWalk(glm::vec2 canvasPoint) const {
     // Canvases of a higher sort order are on top: ask them first.
     Widget* best = nullptr;
     int bestOrder = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -28,8 +30,13 @@ public:
     // Once per frame, after the input is written and before the game reads it.
     void Process(const Input& input);
 
-    // The topmost widget under the point that catches the pointer, skipping hidden canvases.
+    // The topmost widget under the point that catches the pointer, skipping hidden canvases. Asks a
+    // flat list of the widgets that catch or clip the pointer (with the widgets above them), made again
+    // only when a target is made, destroyed, moved in the tree or (de)activated; canvases' enabled flags
+    // and sort orders, places, sizes and scales are read afresh on every call.
     Widget* HitTest(glm::vec2 canvasPoint) const;
+    // The same answer from a walk over the whole tree: what the flat list must always agree with.
+    Widget* HitTestByWalk(glm::vec2 canvasPoint) const;
     // Over a widget that caught the pointer and blocks the world.
     bool IsPointerOverUI(int fingerId) const;
     // Found the first time it is asked after Process, not before: most frames nobody asks, and the
@@ -59,6 +66,23 @@ private:
         bool dragged = false;
     };
 
+    // An entry of the flat list, in the tree's order (a widget before what it holds).
+    struct Target {
+        Widget* widget = nullptr;
+        int parent = -1;  // the entry of the widget holding it; -1 under the root
+        int end = 0;      // one past the last entry of what it holds
+        bool catches = false;
+        bool clips = false;  // a scroll view: nothing it holds is hit outside its rectangle
+        bool canvas = false;  // its enabled flag and sort order count
+        // Worked out by each hit test, parents first.
+        glm::vec3 position{0.0f};  // canvas pivot
+        glm::vec3 scale{1.0f};     // world scale
+        Rect rect{};
+    };
+    void CollectTargets() const;
+    // Adds the widget's entry if it or something it holds is a target; returns whether it did.
+    bool CollectTargetsIn(Widget& widget, int parent) const;
+
     // `parentPosition` and `parentScale` are the parent's canvas pivot and world scale, carried down
     // so that no widget walks up to the root for its rectangle.
     Widget* HitTestIn(Widget& widget, glm::vec2 point, glm::vec3 parentPosition, glm::vec3 parentScale) const;
@@ -82,6 +106,13 @@ private:
     glm::vec2 lastHitPoint_{0.0f};  // canvas units
     Widget* lastHit_ = nullptr;
     bool lastHitValid_ = false;
+    mutable std::vector<Target> targets_;
+    mutable std::vector<int> topTargets_;  // entries directly under the root, in the tree's order
+    mutable std::uint64_t targetsMadeAt_ = 0;  // the registry's PointerTargetChanges when targets_ was made
+    mutable bool targetsMade_ = false;
+    // Scratch of each hit test: the entries of the catchers it reached (not under a hidden canvas or
+    // outside a clip), in the list's order.
+    mutable std::vector<int> reached_;
 };
 
 }  // namespace tarvokan::engine

@@ -9,8 +9,16 @@ namespace tarvokan::engine {
 Widget::Widget(ObjectRegistry& registry, std::string name, WidgetKind kind)
     : SceneObject(registry, std::move(name)), kind_(kind) {
     turnsChildren_ = false;
-    blocksPointer = kind == WidgetKind::Image || kind == WidgetKind::Button || kind == WidgetKind::Slider ||
-                    kind == WidgetKind::Toggle || kind == WidgetKind::ScrollView;
+    blocksPointer_ = kind == WidgetKind::Image || kind == WidgetKind::Button || kind == WidgetKind::Slider ||
+                     kind == WidgetKind::Toggle || kind == WidgetKind::ScrollView;
+    pointerTarget_ = blocksPointer_ || kind == WidgetKind::ScrollView;
+}
+
+void Widget::SetBlocksPointer(bool blocks) {
+    if (blocks == blocksPointer_) return;
+    blocksPointer_ = blocks;
+    pointerTarget_ = blocks || kind_ == WidgetKind::ScrollView;
+    Registry().NotePointerTargetChange();
 }
 
 glm::vec2 Widget::CanvasPivotPoint() const {
@@ -20,11 +28,6 @@ glm::vec2 Widget::CanvasPivotPoint() const {
 
 Rect Widget::CanvasRect() const { return CanvasRectAt(CanvasPivotPoint(), WorldScale()); }
 
-Rect Widget::CanvasRectAt(glm::vec2 pivotPoint, glm::vec3 worldScale) const {
-    const glm::vec2 scaledSize{size.x * worldScale.x, size.y * worldScale.y};
-    return Rect{pivotPoint.x - pivot.x * scaledSize.x, pivotPoint.y - pivot.y * scaledSize.y, scaledSize.x,
-                scaledSize.y};
-}
 
 Canvas::Canvas(ObjectRegistry& registry, std::string name) : Widget(registry, std::move(name), WidgetKind::Canvas) {}
 

@@ -58,28 +58,35 @@ public:
     glm::vec2 size{0.0f};
     glm::vec2 pivot{0.5f, 0.5f};
     Color color{};
-    // Images, buttons, sliders, toggles and scroll views catch the pointer; text and canvases let it through.
-    bool blocksPointer = false;
     // A caught pointer counts as over the UI, so the world ignores it. False for a tutorial's darkening
     // mask: it keeps taps from the widgets beneath, but the gym floor and the arena still hear them.
     bool blocksWorld = true;
     LayoutIntent layout;
 
+    // Images, buttons, sliders, toggles and scroll views catch the pointer; text and canvases let it through.
+    bool BlocksPointer() const { return blocksPointer_; }
+    void SetBlocksPointer(bool blocks);
+
     // Whether the pointer at this canvas point stops at this widget (its children are asked first).
     bool CatchesPointerAt(glm::vec2 canvasPoint) const { return CatchesPointerAt(canvasPoint, CanvasRect()); }
     // The same, given this widget's canvas rectangle (the hit test carries it down the tree).
     virtual bool CatchesPointerAt(glm::vec2 canvasPoint, const Rect& canvasRect) const {
-        return blocksPointer && canvasRect.Contains(canvasPoint);
+        return blocksPointer_ && canvasRect.Contains(canvasPoint);
     }
 
     // The rectangle on the canvas after every parent's position and scale.
     Rect CanvasRect() const;
     // The same from this widget's pivot point on the canvas and its world scale, already known.
-    Rect CanvasRectAt(glm::vec2 pivotPoint, glm::vec3 worldScale) const;
+    Rect CanvasRectAt(glm::vec2 pivotPoint, glm::vec3 worldScale) const {
+        const glm::vec2 scaledSize{size.x * worldScale.x, size.y * worldScale.y};
+        return Rect{pivotPoint.x - pivot.x * scaledSize.x, pivotPoint.y - pivot.y * scaledSize.y, scaledSize.x,
+                    scaledSize.y};
+    }
     glm::vec2 CanvasPivotPoint() const;
 
 private:
     WidgetKind kind_;
+    bool blocksPointer_ = false;
 };
 
 // Groups widgets; disabling a canvas hides it and its children from drawing and from the pointer
@@ -120,8 +127,12 @@ public:
 
 // What an image draws: the front end turns each shape into geometry.
 // A beam is a cone of light: narrow across the widget's top, its full width at the bottom, its colour
-// fading smoothly down it and out to both sides.
-enum class Shape { Rectangle, RoundedRectangle, Circle, Ring, Coin, Fossil, Gear, Egg, Star, Beam };
+// fading smoothly down it and out to both sides. The picture slots are the game's to name (its coins,
+// fossils, eggs) and its front end's to draw; the engine never looks inside.
+enum class Shape : std::uint8_t {
+    Rectangle, RoundedRectangle, Circle, Ring, Gear, Star, Beam,
+    Picture0, Picture1, Picture2
+};
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
 class Image : public Widget {

@@ -58,8 +58,8 @@ private:
     void SetRingFill(double fill) { levelProgresOutlineImage->fillAmount = static_cast<float>(fill); }
 
     Scene& scene_;
-    int currentGymLevel_ = 0;
-    double currentExperience_ = 0.0;
+    int currentGymLevel_ = 0;  // the overall gym level shown, from 0 (written one higher)
+    double currentExperience_ = 0.0;  // experience each fill gives at that level
     bool particlePlaying_ = false;
     // The ring is filling up to show a new overall level: the level block is redrawn when that ends,
     // even if the tween is killed first.

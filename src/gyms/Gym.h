@@ -20,7 +20,7 @@ public:
     engine::Event<Gym&> OnGymUpgraded;
 
     const GymInfo& gymInfo;
-    int gymLevel = 0;
+    int gymLevel = 0;  // upgrades bought, from 0; at most kMaxGymLevel
 
     GymType Type() const { return gymInfo.gymType; }
     bool AttemptGymUpgrade();

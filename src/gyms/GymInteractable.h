@@ -43,7 +43,7 @@ public:
     engine::SceneObject* posAndRotTransform = nullptr;
     // Where a dinosaur goes to use it; null: it is used wherever the dinosaur stands.
     engine::SceneObject* useSpot = nullptr;
-    std::uint32_t interactTypes = 0;
+    std::uint32_t interactTypes = 0;  // InteractType bits: the steps a use runs
     engine::Animator* objectAnim = nullptr;
     engine::WorldParticles* particleToPlay = nullptr;
     engine::SceneObject* gameObjectToToggle = nullptr;

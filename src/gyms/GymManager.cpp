@@ -88,10 +88,9 @@ void GymManager::HandleTouch() {
 }
 
 void GymManager::RunExperienceTimer(float deltaTime) {
-    gymTimer += isDoubleSpeeding ? deltaTime * 2.0f : deltaTime;
-    if (gymTimer >= maxGymTime) {
-        // The excess is discarded: a fill never carries over into the next.
-        gymTimer = 0.0f;
+    const BarStep step = AdvanceExperienceBar(gymTimer, deltaTime, isDoubleSpeeding, maxGymTime);
+    gymTimer = step.gymTimer;
+    if (step.filled) {
         ++fillCount_;
         if (isGivingExperience) {
             OnExperienceGained.Raise(ExperiencePerFill(totalGymLevel));

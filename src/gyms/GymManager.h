@@ -23,22 +23,22 @@ public:
     engine::Event<double> OnExperienceGained;
     engine::Event<double> OnHeal;
 
-    float maxGymTime = 5.0f;
-    float maxDoubleSpeedTime = 1.0f;
-    int totalGymUpgrades = 0;
-    int totalGymLevel = 0;
+    float maxGymTime = 5.0f;  // seconds of game time one fill of the experience bar takes
+    float maxDoubleSpeedTime = 1.0f;  // seconds one tap's double speed lasts
+    int totalGymUpgrades = 0;  // upgrades of the four gyms together, 0..4 * kMaxGymLevel
+    int totalGymLevel = 0;  // the overall gym level, from 0: one per four upgrades
     Gym* healthGym = nullptr;
     Gym* attackGym = nullptr;
     Gym* specialGym = nullptr;
     Gym* incomeGym = nullptr;
     ExperienceUI* experienceUI = nullptr;
-    float gymTimer = 0.0f;
-    float doubleSpeedTimer = 0.0f;
+    float gymTimer = 0.0f;  // seconds into the current fill, 0..maxGymTime; runs twice as fast at double speed
+    float doubleSpeedTimer = 0.0f;  // seconds of double speed left
     bool isDoubleSpeeding = false;
     const engine::Camera* mainCamera = nullptr;
-    std::uint32_t gymLayer = 0;
+    std::uint32_t gymLayer = 0;  // layer mask of the gym floor, for the tap's ray cast
     bool isTapping = false;
-    float tapDuration = 0.0f;
+    float tapDuration = 0.0f;  // seconds the touch on the gym floor has lasted so far
     bool isSetup = false;
     bool isGivingExperience = true;
     bool isGivingMoney = true;
@@ -66,7 +66,7 @@ private:
     void HandleTouch();
 
     Scene& scene_;
-    long fillCount_ = 0;
+    long fillCount_ = 0;  // fills of the bar since the start
 };
 
 }  // namespace tarvokan

@@ -39,4 +39,10 @@ double ExperiencePerFill(int totalGymLevel) { return ScaledValue(totalGymLevel, 
 
 double HealPerFill(double healthGymValue) { return std::ceil(healthGymValue * 0.25); }
 
+BarStep AdvanceExperienceBar(float gymTimer, float deltaTime, bool isDoubleSpeeding, float maxGymTime) {
+    const float timer = gymTimer + (isDoubleSpeeding ? deltaTime * 2.0f : deltaTime);
+    if (timer >= maxGymTime) return BarStep{0.0f, true};
+    return BarStep{timer, false};
+}
+
 }  // namespace tarvokan

@@ -31,4 +31,12 @@ double ExperiencePerFill(int totalGymLevel);
 // Health each owned dinosaur heals per fill: a quarter of the health gym's value, rounded up.
 double HealPerFill(double healthGymValue);
 
+// The experience bar after one frame: it runs twice as fast during double speed, and a fill sets it
+// back to 0 with the excess discarded, so a fill never carries over into the next.
+struct BarStep {
+    float gymTimer = 0.0f;  // seconds towards the next fill
+    bool filled = false;    // the bar reached its period this frame
+};
+BarStep AdvanceExperienceBar(float gymTimer, float deltaTime, bool isDoubleSpeeding, float maxGymTime);
+
 }  // namespace tarvokan

@@ -5,7 +5,6 @@
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymExplanationUI.h"
-#include "scene/Palette.h"
 #include "ui/ShortScale.h"
 #include "ui/TextWriters.h"
 #include "ui/UIManager.h"
@@ -104,12 +103,12 @@ void GymUI::RefreshCosts(const ResourceGroup& passedResourceGroup) {
     gymButton->interactable = false;
     if (currentGoldCost_ > 0.0) {
         const bool affordable = currentGoldCost_ <= passedResourceGroup.goldValue;
-        goldCostTMP->color = affordable ? palette::kAffordable : palette::kNotAffordable;
+        goldCostTMP->color = affordable ? affordableColor : notAffordableColor;
         gymButton->interactable = affordable;
     }
     if (currentFossilCost_ > 0.0) {
         const bool affordable = currentFossilCost_ <= passedResourceGroup.fossilValue;
-        fossilCostTMP->color = affordable ? palette::kAffordable : palette::kNotAffordable;
+        fossilCostTMP->color = affordable ? affordableColor : notAffordableColor;
         if (!affordable) gymButton->interactable = false;
     }
 }

@@ -31,6 +31,9 @@ public:
     engine::Widget* fossilCostGO = nullptr;
     engine::Text* goldCostTMP = nullptr;
     engine::Text* fossilCostTMP = nullptr;
+    // The cost texts' colours while the stash can pay and while it cannot; the builder sets the look's.
+    engine::Color affordableColor{};
+    engine::Color notAffordableColor{};
 
     // Wires the button to its gym; a gym of another type is ignored.
     void SetupInitialInformation(Gym& passedGym);
@@ -52,18 +55,18 @@ private:
     void WriteAmount(engine::Text& text, double amount, char prefix);
     void PunchScale(engine::SceneObject& target);
 
-    static constexpr float kHoldDelay = 0.4f;
+    static constexpr float kHoldDelay = 0.4f;  // seconds a press is held before the gym's explanation shows
 
     Scene& scene_;
     Gym* associatedGym_ = nullptr;
-    double currentGoldCost_ = 0.0;
-    double currentFossilCost_ = 0.0;
+    double currentGoldCost_ = 0.0;    // gold the next upgrade costs; 0: none, its price hidden
+    double currentFossilCost_ = 0.0;  // fossils the next upgrade costs; 0: none, its price hidden
     bool isShowingInfo_ = false;
     bool isHoldingDown_ = false;
     // The frame of the press: its delta is time from before the press, so the hold counts from the next.
     long pressFrame_ = -1;
-    float holdDelay_ = kHoldDelay;
-    float heldTimer_ = 0.0f;
+    float holdDelay_ = kHoldDelay;  // seconds
+    float heldTimer_ = 0.0f;  // seconds held since the frame after the press
     std::string scratch_;
     engine::Subscription resourcesSubscription_;
     engine::Subscription pointerDownSubscription_;

@@ -1,4 +1,5 @@
 #include "scene/AwayCardBuilder.h"
+#include "ui/Shapes.h"
 
 #include <string>
 
@@ -109,7 +110,7 @@ void BuildAwayCard(Scene& scene, UiBuilder& ui) {
 
     view.goldTMP = &AddTotal(ui, header, "awayCard.gold", -kPanelWidth / 4.0f + 10.0f, view.goldGroup);
     ui.AddDecoration(*view.goldGroup, "awayCard.gold.icon", vec2(-kTotalSize.x / 2.0f + 62.0f, 0.0f), vec2(68.0f),
-                     Shape::Coin, palette::kIncome);
+                     shapes::kCoin, palette::kIncome);
     view.goldTMP->color = palette::kIncome;
     view.healthTMP = &AddTotal(ui, header, "awayCard.health", kPanelWidth / 4.0f - 10.0f, view.healthGroup);
     // The health icon: a red tile with a white cross, as the gym's health card draws its stat.

@@ -1,4 +1,5 @@
 #include "scene/BattleScreenBuilder.h"
+#include "ui/Shapes.h"
 
 #include <memory>
 #include <string>
@@ -341,8 +342,8 @@ void BuildBattleCompleteMenu(Scene& scene, UiBuilder& ui, engine::Widget& conten
     label.face = engine::FontFace::Condensed;
     ui.AddDecoration(card, path + ".rewardStrip", vec2(0.0f, -15.0f), vec2(700.0f, 300.0f), Shape::RoundedRectangle,
                      kRewardStrip, kCardCorner);
-    BuildRewardRow(ui, card, path + ".goldReward", -85.0f, Shape::Coin, palette::kIncome, menu.goldRewardTMP);
-    BuildRewardRow(ui, card, path + ".fossilReward", 55.0f, Shape::Fossil, palette::kFossil, menu.fossilRewardTMP);
+    BuildRewardRow(ui, card, path + ".goldReward", -85.0f, shapes::kCoin, palette::kIncome, menu.goldRewardTMP);
+    BuildRewardRow(ui, card, path + ".fossilReward", 55.0f, shapes::kFossil, palette::kFossil, menu.fossilRewardTMP);
 
     engine::Button& button =
         ui.AddButton(card, path + ".continueButton", vec2(0.0f, 300.0f), vec2(460.0f, 140.0f), kButtonGreen, 28.0f);
@@ -387,7 +388,7 @@ void BuildBattleScreen(Scene& scene, UiBuilder& ui, UIManager& manager) {
     engine::Image& content =
         ui.Add<engine::Image>(canvas, "battleUI.battleContent", vec2(0.0f), kFullCanvas, vec2(0.0f));
     content.color = kClear;
-    content.blocksPointer = false;
+    content.SetBlocksPointer(false);
     BattleUI& view = content.AddComponent<BattleUI>(scene);
     view.battleContent = &content;
     manager.battleUI = &view;

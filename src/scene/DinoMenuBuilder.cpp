@@ -1,4 +1,5 @@
 #include "scene/DinoMenuBuilder.h"
+#include "ui/Shapes.h"
 
 #include <string>
 #include <tuple>
@@ -201,7 +202,7 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     ui.AddDecoration(face, prefix + ".eggShadow", kPortraitCenter + vec2(0.0f, 104.0f), vec2(150.0f, 30.0f),
                      Shape::Circle, Color{0.0f, 0.0f, 0.0f, 0.45f});
     engine::Image& egg = ui.AddDecoration(face, prefix + ".eggImage", kPortraitCenter + vec2(0.0f, 4.0f),
-                                          vec2(160.0f, 206.0f), Shape::Egg, Color{0.0f, 0.0f, 0.0f, 1.0f});
+                                          vec2(160.0f, 206.0f), shapes::kEgg, Color{0.0f, 0.0f, 0.0f, 1.0f});
     // The egg rocks about its base.
     egg.pivot = vec2(0.5f, 0.92f);
     egg.localPosition.y += 206.0f * 0.42f;
@@ -265,14 +266,14 @@ void BuildMenuButton(UiBuilder& ui, UIManager& manager, DinoUI& view) {
                                           kTeal, kMenuButtonSize.y / 2.0f);
     view.dinoButton = &button;
     ui.AddDecoration(button, "dinoUI.dinoButton.egg", vec2(-kMenuButtonSize.x / 2.0f + 70.0f, 0.0f), vec2(60.0f, 78.0f),
-                     Shape::Egg, palette::kSand);
+                     shapes::kEgg, palette::kSand);
     ui.AddText(button, "dinoUI.dinoButton.label", vec2(18.0f, 0.0f), vec2(440.0f, 100.0f), 52.0f).text = "DINOSAURS";
 
     // The badges sit on the button's upper edge: an egg to hatch on the left, a prestige on the right.
     engine::Image& eggBadge = ui.AddDecoration(
         button, "dinoUI.eggReadyGO", vec2(kMenuButtonSize.x / 2.0f - 118.0f, -kMenuButtonSize.y / 2.0f + 8.0f),
         vec2(64.0f), Shape::Circle, palette::kIncome);
-    ui.AddDecoration(eggBadge, "dinoUI.eggReadyGO.egg", vec2(0.0f, 2.0f), vec2(32.0f, 42.0f), Shape::Egg,
+    ui.AddDecoration(eggBadge, "dinoUI.eggReadyGO.egg", vec2(0.0f, 2.0f), vec2(32.0f, 42.0f), shapes::kEgg,
                      palette::kText);
     eggBadge.SetActive(false);
     view.eggReadyGO = &eggBadge;
@@ -290,7 +291,7 @@ void BuildPanelHeader(UiBuilder& ui, engine::Widget& panel, DinoUI& view) {
                          vec2(kCanvasWidth, kHeaderHeight + 28.0f), Shape::RoundedRectangle,
                          palette::kPanel.WithAlpha(1.0f), palette::kPanelCorner);
     (void)header;
-    ui.AddDecoration(panel, "dinoUI.titleEgg", vec2(70.0f, 84.0f), vec2(62.0f, 80.0f), Shape::Egg, palette::kSand);
+    ui.AddDecoration(panel, "dinoUI.titleEgg", vec2(70.0f, 84.0f), vec2(62.0f, 80.0f), shapes::kEgg, palette::kSand);
     ui.AddLeftText(panel, "dinoUI.title", vec2(122.0f, 84.0f), vec2(420.0f, 90.0f), 64.0f).text = "Dinosaurs";
 
     engine::Button& prestigeAll =
@@ -465,7 +466,7 @@ void BuildPrestigeAllView(UiBuilder& ui, engine::Widget& card, const std::string
 void BuildPrestigeFlourish(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, PrestigeUI& view) {
     const std::string prefix = "dinoUI.prestigeFlourish";
     engine::Image& backdrop = ui.AddFullScreenImage(canvas, prefix, Color::FromHex(0x0b1510, 0.72f));
-    backdrop.blocksPointer = false;
+    backdrop.SetBlocksPointer(false);
     backdrop.layout.modal = true;
     PrestigeFlourish& flourish = backdrop.AddComponent<PrestigeFlourish>(scene);
     flourish.root = &backdrop;

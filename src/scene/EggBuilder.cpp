@@ -1,4 +1,5 @@
 #include "scene/EggBuilder.h"
+#include "ui/Shapes.h"
 
 #include <array>
 #include <cmath>
@@ -117,7 +118,7 @@ void BuildEgg(UiBuilder& ui, engine::Canvas& canvas, const EggContent& content, 
     hatching.eggHolder = &holder;
     engine::Image& egg = ui.AddGroup(holder, "eggHatching.egg", vec2(0.0f), kEggSize);
     hatching.egg = &egg;
-    hatching.shell = &ui.AddDecoration(egg, "eggHatching.egg.shell", vec2(0.0f), kEggSize, Shape::Egg, kClear);
+    hatching.shell = &ui.AddDecoration(egg, "eggHatching.egg.shell", vec2(0.0f), kEggSize, shapes::kEgg, kClear);
     for (std::size_t i = 0; i < std::size(kSpots); ++i) {
         const float side = kSpots[i].diameter * kEggSize.x;
         engine::Image& spot = ui.AddDecoration(egg, "eggHatching.egg.spot" + std::to_string(i), OnEgg(kSpots[i].at),
@@ -135,7 +136,7 @@ void BuildEgg(UiBuilder& ui, engine::Canvas& canvas, const EggContent& content, 
     shatter.layout.popupKind = layout_kind::kShellPieces;
     for (std::size_t i = 0; i < std::size(kShards); ++i) {
         engine::Image& shard = ui.AddDecoration(shatter, "eggHatching.hatchShatter.shard" + std::to_string(i),
-                                                OnEgg(kShards[i].at), kShards[i].size, Shape::Egg, kClear);
+                                                OnEgg(kShards[i].at), kShards[i].size, shapes::kEgg, kClear);
         shard.localEulerAngles.z = kShards[i].rotation;
         hatching.shellParticles.push_back(&shard);
     }
@@ -216,7 +217,7 @@ void BuildProgressPanel(UiBuilder& ui, engine::Canvas& canvas, EggHatching& hatc
     engine::Image& panel = ui.AddImage(canvas, "eggHatching.progress", vec2(540.0f, 1540.0f), vec2(900.0f, 420.0f),
                                        Shape::RoundedRectangle, palette::kPanel);
     panel.cornerRadius = palette::kPanelCorner;
-    panel.blocksPointer = false;  // every tap on the screen is a hit on the egg
+    panel.SetBlocksPointer(false);  // every tap on the screen is a hit on the egg
     progress.panel = &panel;
     progress.rarityTMP = &ui.AddText(panel, "eggHatching.progress.rarity", vec2(0.0f, -140.0f), vec2(820.0f, 64.0f), 52.0f);
     progress.rarityTMP->text.reserve(16);

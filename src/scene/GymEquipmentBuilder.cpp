@@ -283,7 +283,7 @@ void BuildGymRings(Scene& scene, UiBuilder& ui) {
             ring.cornerRadius = palette::kPanelCorner;
             // A band, not a filled card: the card it comes out of stays readable under it.
             ring.thickness = 10.0f;
-            ring.blocksPointer = false;
+            ring.SetBlocksPointer(false);
             // It grows out of its control and fades in 0.6 s, across whatever lies around.
             ring.layout.passing = true;
             ring.AddComponent<RingPulse>(scene, ring);

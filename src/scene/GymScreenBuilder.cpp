@@ -1,4 +1,5 @@
 #include "scene/GymScreenBuilder.h"
+#include "ui/Shapes.h"
 
 #include <cctype>
 
@@ -135,7 +136,7 @@ void BuildRewards(UiBuilder& ui, engine::Widget& bar, ExperienceUI& view) {
     experience.color = kRingColor;
     view.experienceTMP = &experience;
 
-    ui.AddDecoration(bar, "experienceUI.incomeCoin", vec2(left + 868.0f, 0.0f), vec2(54.0f), Shape::Coin,
+    ui.AddDecoration(bar, "experienceUI.incomeCoin", vec2(left + 868.0f, 0.0f), vec2(54.0f), shapes::kCoin,
                      palette::kIncome);
     engine::Text& income =
         ui.AddLeftText(bar, "experienceUI.incomeTMP", vec2(left + 904.0f, 0.0f), vec2(160.0f, 70.0f), 48.0f);
@@ -169,14 +170,16 @@ void BuildCostRow(UiBuilder& ui, engine::Widget& card, const std::string& prefix
     const std::string row = prefix + (isGold ? ".goldCostGO" : ".fossilCostGO");
     engine::Image& group = ui.AddGroup(card, row, position, vec2(220.0f, 60.0f));
     if (isGold) {
-        ui.AddDecoration(group, prefix + ".goldIcon", vec2(-82.0f, 0.0f), vec2(46.0f), Shape::Coin, palette::kIncome);
+        ui.AddDecoration(group, prefix + ".goldIcon", vec2(-82.0f, 0.0f), vec2(46.0f), shapes::kCoin, palette::kIncome);
     } else {
-        ui.AddDecoration(group, prefix + ".fossilIcon", vec2(-82.0f, 0.0f), vec2(54.0f, 44.0f), Shape::Fossil,
+        ui.AddDecoration(group, prefix + ".fossilIcon", vec2(-82.0f, 0.0f), vec2(54.0f, 44.0f), shapes::kFossil,
                          palette::kFossil);
     }
     engine::Text& cost = ui.AddLeftText(group, prefix + (isGold ? ".goldCostTMP" : ".fossilCostTMP"),
                                         vec2(-50.0f, 0.0f), vec2(170.0f, 56.0f), 40.0f);
     cost.text = "0";
+    view.affordableColor = palette::kAffordable;
+    view.notAffordableColor = palette::kNotAffordable;
     if (isGold) {
         view.goldCostGO = &group;
         view.goldCostTMP = &cost;

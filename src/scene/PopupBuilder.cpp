@@ -1,4 +1,5 @@
 #include "scene/PopupBuilder.h"
+#include "ui/Shapes.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ const StatRowLook kStatRows[LevelUpPopup::kRowCount] = {
     {"attack", Shape::Star, palette::kAttack, 0.0f},
     // A small turned square: the crystal of the special gym.
     {"special", Shape::RoundedRectangle, palette::kSpecial, 45.0f},
-    {"income", Shape::Coin, palette::kIncome, 0.0f},
+    {"income", shapes::kCoin, palette::kIncome, 0.0f},
 };
 
 void BuildHealthBarOverlay(Scene& scene, engine::Canvas& layer) {
@@ -66,7 +67,7 @@ void BuildLevelPopupPool(Scene& scene, UiBuilder& ui, engine::Canvas& layer) {
                 engine::Image& slot = ui.AddGroup(panel, rowPath, vec2(0.0f), vec2(240.0f, 56.0f));
                 engine::Image& icon =
                     ui.AddImage(slot, rowPath + ".icon", vec2(-62.0f, 0.0f), vec2(42.0f), look.shape, look.color);
-                icon.blocksPointer = false;
+                icon.SetBlocksPointer(false);
                 if (look.shape == Shape::RoundedRectangle) {
                     icon.size = vec2(32.0f);
                     icon.cornerRadius = 6.0f;

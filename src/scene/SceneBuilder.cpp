@@ -1,4 +1,5 @@
 #include "scene/SceneBuilder.h"
+#include "ui/Shapes.h"
 
 #include "battles/BattleManager.h"
 #include "core/GameplayManager.h"
@@ -128,7 +129,7 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     panel.cornerRadius = palette::kPanelCorner;
     resourceUI.headerPanel = &panel;
 
-    ui.AddImage(header, "resourceUI.goldIcon", vec2(78.0f, 80.0f), vec2(92.0f, 92.0f), Shape::Coin, palette::kIncome);
+    ui.AddImage(header, "resourceUI.goldIcon", vec2(78.0f, 80.0f), vec2(92.0f, 92.0f), shapes::kCoin, palette::kIncome);
     engine::Text& gold =
         ui.AddText(header, "resourceUI.goldStashTMP", vec2(140.0f, 80.0f), vec2(400.0f, 90.0f), 64.0f, TextAlign::Left);
     gold.pivot = vec2(0.0f, 0.5f);
@@ -136,7 +137,7 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     resourceUI.goldStashTMP = &gold;
 
     // Far enough left that a six-character count ("987.6k") still ends before the settings gear.
-    ui.AddImage(header, "resourceUI.fossilIcon", vec2(680.0f, 80.0f), vec2(96.0f, 72.0f), Shape::Fossil,
+    ui.AddImage(header, "resourceUI.fossilIcon", vec2(680.0f, 80.0f), vec2(96.0f, 72.0f), shapes::kFossil,
                 palette::kFossil);
     engine::Text& fossils = ui.AddText(header, "resourceUI.fossilStashTMP", vec2(734.0f, 80.0f), vec2(246.0f, 90.0f),
                                        64.0f, TextAlign::Left);
@@ -160,7 +161,7 @@ void BuildHeader(Scene& scene, UiBuilder& ui, UIManager& manager) {
     badge.localScale = glm::vec3(0.0f);
     // It slides out from the coin across the count to its place: over the count on purpose, for a moment.
     badge.layout.drawnOver = &gold;
-    ui.AddImage(badge, "resourceUI.incomeBadge.coin", vec2(-66.0f, 0.0f), vec2(56.0f, 56.0f), Shape::Coin,
+    ui.AddImage(badge, "resourceUI.incomeBadge.coin", vec2(-66.0f, 0.0f), vec2(56.0f, 56.0f), shapes::kCoin,
                 palette::kIncome);
     engine::Text& income = ui.AddLeftText(badge, "resourceUI.goldIncomeTMP", vec2(-30.0f, 0.0f), vec2(130.0f, 70.0f), 48.0f);
     income.text = "+0";
@@ -177,12 +178,12 @@ void BuildClickerPool(Scene& scene, UiBuilder& ui, engine::Canvas& miscCanvas) {
             const std::string path = "miscCanvas.Clicker" + std::to_string((*counter)++);
             engine::Image& marker = ui.AddImage(parent, path, vec2(0.0f), vec2(120.0f, 120.0f), Shape::Circle,
                                                 Color{1.0f, 1.0f, 1.0f, 0.0f});
-            marker.blocksPointer = false;
+            marker.SetBlocksPointer(false);
             marker.layout.passing = true;
             engine::Image& ring =
                 ui.AddImage(marker, path + ".child", vec2(0.0f), vec2(120.0f, 120.0f), Shape::Ring, palette::kText);
             ring.thickness = 10.0f;
-            ring.blocksPointer = false;
+            ring.SetBlocksPointer(false);
             Clicker& clicker = marker.AddComponent<Clicker>(scene);
             clicker.child = &ring;
             marker.SetActive(false);

@@ -269,7 +269,7 @@ void BuildDemoCursor(Scene& scene) {
     engine::Image& ring = ui.AddImage(image, "demoCursor.image.ring", vec2(0.0f), vec2(64.0f, 64.0f), Shape::Ring,
                                       Color::FromHex(0x10201a));
     ring.thickness = 6.0f;
-    for (engine::Image* part : {&cursor, &shadow, &image, &ring}) part->blocksPointer = false;
+    for (engine::Image* part : {&cursor, &shadow, &image, &ring}) part->SetBlocksPointer(false);
     DemoCursor& demo = cursor.AddComponent<DemoCursor>(scene);
     demo.image = &image;
     demo.shadow = &shadow;

@@ -1,4 +1,5 @@
 #include "scene/TutorialBuilder.h"
+#include "ui/Shapes.h"
 
 #include <algorithm>
 
@@ -114,7 +115,7 @@ void BuildFaces(UiBuilder& ui, engine::Widget& head, TutorialDino& guide) {
         AddBar(ui, wince, name + ".lower", eye + vec2(0.0f, 6.0f), vec2(24.0f, 7.0f), -side * 25.0f, kGuideEye);
     }
     AddBar(ui, wince, prefix + ".wince.mouth", vec2(4.0f, 22.0f), vec2(34.0f, 7.0f), -8.0f, kGuideEye);
-    ui.AddDecoration(wince, prefix + ".wince.sweat", vec2(62.0f, -44.0f), vec2(16.0f, 22.0f), Shape::Egg, kSweat);
+    ui.AddDecoration(wince, prefix + ".wince.sweat", vec2(62.0f, -44.0f), vec2(16.0f, 22.0f), shapes::kEgg, kSweat);
 
     guide.emotionSprites = {&happy, &surprised, &wince};
     surprised.SetActive(false);

@@ -50,7 +50,7 @@ engine::Button& UiBuilder::AddButton(engine::Widget& parent, const std::string& 
 engine::Image& UiBuilder::AddDecoration(engine::Widget& parent, const std::string& path, glm::vec2 position,
                                         glm::vec2 size, engine::Shape shape, engine::Color color, float cornerRadius) {
     engine::Image& image = AddImage(parent, path, position, size, shape, color);
-    image.blocksPointer = false;
+    image.SetBlocksPointer(false);
     image.cornerRadius = cornerRadius;
     return image;
 }

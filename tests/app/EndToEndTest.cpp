@@ -9,14 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
+#include "app/BackgroundGame.h"
 #include "app/ShellText.h"
 #include "engine/ScratchDirectory.h"
 
@@ -281,23 +280,13 @@ TEST_F(EndToEnd, TheDefaultSaveIsPrivateAndAnalyticsGoBesideIt) {
 }
 
 TEST_F(EndToEnd, ATerminationSignalSavesBeforeExiting) {
-    const std::string command = "exec env XDG_DATA_HOME=" + Quote(Dir() / "data") + " " + Quote(TARVOKAN_BINARY) +
-                                " --headless --dt 0.02 --save " + Quote(SavePath()) + " 2>/dev/null";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // Wait until the game has opened its save, then ask it to stop.
-    for (int i = 0; i < 100 && !std::filesystem::exists(SavePath()); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+    test::BackgroundGame game("exec env XDG_DATA_HOME=" + Quote(Dir() / "data") + " " + Quote(TARVOKAN_BINARY) +
+                              " --headless --verbose --dt 0.02 --save " + Quote(SavePath()));
+    ASSERT_TRUE(game.Started());
+    // Once its first frame has run, the game is asked to stop.
+    ASSERT_TRUE(game.AwaitLine("start-up: first frame")) << game.Err();
+    const int status = game.Stop(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << game.Err();
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(StoredValue("totalPlayTime").first, "float");
 }
@@ -310,29 +299,15 @@ TEST_F(EndToEnd, AClosedTerminalSavesLikeATerminationRequest) {
     for (const Case& c : {Case{SIGTERM, "SIGTERM"}, Case{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(SavePath());
-        // The start is read from the analytics beside the save: the last run's must not count.
-        std::filesystem::remove(Dir() / "analytics.jsonl");
-        const std::filesystem::path err = Dir() / "signal-stderr.txt";
-        const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --dt 0.02 --save " +
-                                    Quote(SavePath()) + " 2>" + Quote(err);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Wait until the game runs its frames (it reports its start beside the save), then a moment more.
-        const std::filesystem::path analytics = Dir() / "analytics.jsonl";
-        for (int i = 0; i < 500 && ReadFile(analytics).find("\"gameStart\"") == std::string::npos; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::kill(child, c.signal);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        test::BackgroundGame game("exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --verbose --dt 0.02 --save " +
+                                  Quote(SavePath()));
+        ASSERT_TRUE(game.Started());
+        // Its first frame has counted play time when it says so.
+        ASSERT_TRUE(game.AwaitLine("start-up: first frame")) << game.Err();
+        const int status = game.Stop(c.signal);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_NE(ReadFile(err).find("stopped by a signal; saving"), std::string::npos) << ReadFile(err);
+        EXPECT_NE(game.Err().find("stopped by a signal; saving"), std::string::npos) << game.Err();
         // The quit's save: the play time and the moment of leaving are in the file.
         EXPECT_EQ(StoredValue("totalPlayTime").first, "float");
         EXPECT_GT(std::stod(StoredValue("totalPlayTime").second), 0.0);
@@ -347,22 +322,14 @@ TEST_F(EndToEnd, AnUpgradeIsInTheSaveAtOnceEvenIfTheGameIsKilled) {
     for (int tap = 0; tap < 11; ++tap) script += "at " + std::to_string(0.1 + 0.1 * tap) + " tap 540 900\n";
     script += "at 5.5 tap 540 1750\nat 5.7 key G\nat 5.9 tap incomeGymUI.gymButton\n";
     WriteScript("upgrade.txt", script);
-    const std::string command = "exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --dt 0.02 --save " +
-                                Quote(SavePath()) + " --script " + Quote(Dir() / "upgrade.txt") + " 2>/dev/null";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // The script runs as fast as the machine allows; wait for the level to reach the file.
-    for (int i = 0; i < 200 && StoredValue("IncomegymLevel").second != "1"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(StoredValue("IncomegymLevel"), (std::pair<std::string, std::string>{"int", "1"}));
+    test::BackgroundGame game("exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --dt 0.02 --save " +
+                                  Quote(SavePath()) + " --script " + Quote(Dir() / "upgrade.txt"),
+                              Dir());
+    ASSERT_TRUE(game.Started());
+    // The script runs as fast as the machine allows; the game is killed as soon as the level is in the file.
+    game.Await([&] { return StoredValue("IncomegymLevel").second == "1"; });
+    game.Stop(SIGKILL);
+    EXPECT_EQ(StoredValue("IncomegymLevel"), (std::pair<std::string, std::string>{"int", "1"})) << game.Err();
     // No global save ran since the start's: the play time it writes is still none.
     EXPECT_EQ(StoredValue("totalPlayTime").second, "0.0");
 }
@@ -632,30 +599,21 @@ TEST_F(EndToEnd, ASwitchFlippedInAGameThatIsThenKilledKeepsItsStoredValue) {
     ASSERT_EQ(Run("--headless --skip-tutorial --save s.db --script mute.txt --frames 480").exitCode, 0);
     ASSERT_EQ(StoredValue("isMusicMuted").second, "1");
     const std::string savedBefore = StoredValue("savedDateTime").second;
+    const std::string playedBefore = StoredValue("totalPlayTime").second;
 
     // The music back on (the debug log says so), then the focus lost: the global save it makes shows
     // that the frames of the flip have been committed. Started again at once, so no away card covers
-    // the gear.
+    // the gear. The start's own save stamps the time too, but only a global save writes the play time.
     WriteScript("unmute.txt",
                 "at 0.5 tap headerCanvas.optionsButton\nat 1.0 tap options.musicToggle\nat 1.5 focus lost\n");
-    const std::filesystem::path err = Dir() / "killed-stderr.txt";
-    const std::string command = "exec " + Quote(TARVOKAN_BINARY) +
-                                " --headless --skip-tutorial --verbose --dt 0.02 --save " + Quote(SavePath()) +
-                                " --script " + Quote(Dir() / "unmute.txt") + " 2>" + Quote(err);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    for (int i = 0; i < 500 && StoredValue("savedDateTime").second == savedBefore; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    test::BackgroundGame game("exec " + Quote(TARVOKAN_BINARY) + " --headless --skip-tutorial --verbose --dt 0.02 --save " +
+                                  Quote(SavePath()) + " --script " + Quote(Dir() / "unmute.txt"),
+                              Dir());
+    ASSERT_TRUE(game.Started());
+    game.Await([&] { return StoredValue("totalPlayTime").second != playedBefore; });
+    game.Stop(SIGKILL);
     ASSERT_NE(StoredValue("savedDateTime").second, savedBefore) << "the game never lost focus";
-    ASSERT_EQ(LinesWith(ReadFile(err), "settings: music on"), 1) << ReadFile(err);
+    ASSERT_EQ(LinesWith(game.Err(), "settings: music on"), 1) << game.Err();
     EXPECT_EQ(StoredValue("isMusicMuted"), (std::pair<std::string, std::string>{"bool", "1"}));
 }
 

@@ -9,7 +9,7 @@
 #include "app/LayoutCheck.h"
 #include "app/RenderTarget.h"
 #include "engine/CutoutMaskUI.h"
-#include "scene/WidgetPaths.h"
+#include "core/WidgetPaths.h"
 
 namespace tarvokan::app {
 namespace {

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <variant>
 
 #include <SDL_mixer.h>
 
+#include "app/DeviceSkip.h"
 #include "app/MixerAudio.h"
 #include "content/GameContent.h"
 #include "core/MusicManager.h"
@@ -40,25 +40,25 @@ protected:
         audio = std::make_unique<MixerAudio>(content.music, log);
         audio->UseEffects(content.sounds);
         audio->Open();
-        engine::PlaylistController none;
-        for (int i = 0; i < 300 && !audio->IsOpen(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            audio->Update(none);
-        }
-        if (!audio->IsOpen()) GTEST_SKIP() << "no dummy audio device";
+        const engine::PlaylistController none;
+        Await([&] { return audio->IsOpen() || log.Contains("audio: no sound device"); }, &none);
+        if (!audio->IsOpen()) TARVOKAN_SKIP_WITHOUT_DEVICE("no dummy audio device");
     }
     void TearDown() override {
         audio.reset();
         ::unsetenv("SDL_AUDIODRIVER");
     }
-    // Frames until `done` holds, at most five seconds.
+    // Frames until `done` holds, one each time the mixer's threads hand something over; false when
+    // five seconds pass without.
     template <class Done>
     bool Await(Done done, const engine::PlaylistController* music = nullptr) {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            const int seen = audio->HandOvers();
             if (music != nullptr) audio->Update(*music);
+            if (done()) return true;
+            if (!audio->AwaitHandOver(seen, deadline)) return done();
         }
-        return done();
     }
 
     engine::DebugLog log;
@@ -93,7 +93,7 @@ TEST_F(MixerOnDummyDevice, EachPlaySetsItsChannelSoAMuteOutweighsAnyVolume) {
 }
 
 TEST_F(MixerOnDummyDevice, TheSongThePlaylistNamesIsLoadedOffTheMainThreadAndReplacedOnASwitch) {
-    if (Mix_HasMusicDecoder("MIDI") == 0) GTEST_SKIP() << "no MIDI player on this machine";
+    if (Mix_HasMusicDecoder("MIDI") == 0) TARVOKAN_SKIP_WITHOUT_DEVICE("no MIDI player on this machine");
     engine::PlaylistController music;
     music.SetPlaylists(content.music.playlists);
     music.ChangePlaylist("Intro Music");
@@ -120,7 +120,7 @@ TEST_F(MixerOnDummyDevice, TheSongThePlaylistNamesIsLoadedOffTheMainThreadAndRep
 }
 
 TEST_F(MixerOnDummyDevice, TheIntroLoadsEachNextSongAheadAndTheGymMusicLoopsInTheMixer) {
-    if (Mix_HasMusicDecoder("MIDI") == 0) GTEST_SKIP() << "no MIDI player on this machine";
+    if (Mix_HasMusicDecoder("MIDI") == 0) TARVOKAN_SKIP_WITHOUT_DEVICE("no MIDI player on this machine");
     // The game's own music flow: its controller, with the music manager following each song's end.
     harness::TestGame game;
     game.Start();

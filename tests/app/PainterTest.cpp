@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
+#include "app/DeviceSkip.h"
 #include "app/Painter.h"
 
 namespace tarvokan::app {
@@ -397,13 +398,13 @@ TEST_F(PainterTest, PanelDarknessRisesSteadilyAcrossTheSoftEdge) {
 // the canvas size, so each pixel is two canvas units.
 TEST(PainterAccelerated, FillsTheSameShapesWithoutSeams) {
     const testing::OffscreenWindow window(540, 960);
-    if (window.Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window.Error();
+    if (window.Window() == nullptr) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << window.Error());
     {
         std::string error;
         auto target = RenderTarget::CreateForWindow(window.Window(), error);
         ASSERT_NE(target, nullptr) << error;
         Painter painter(target->Renderer());
-        if (painter.IsSoftware()) GTEST_SKIP() << "no accelerated renderer here";
+        if (painter.IsSoftware()) TARVOKAN_SKIP_WITHOUT_DEVICE("no accelerated renderer here");
         std::vector<Uint32> pixels(540 * 960);
         for (const Color color : {Color::FromHex(0xe63946), Color::FromHex(0x9b5de5, 0.5f)}) {
             for (const ShapeCase& shape : Shapes()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
+#include "app/DeviceSkip.h"
 #include "app/Painter.h"
 #include "app/RenderTarget.h"
 #include "app/TextRenderer.h"
@@ -67,7 +68,7 @@ TEST(RenderTarget, SavePngNamesTheFileItCannotWrite) {
 // A window of another shape letterboxes the canvas; the screenshot holds the canvas only.
 TEST(RenderTarget, WindowScreenshotIsTheLetterboxedCanvasWithoutBars) {
     const testing::OffscreenWindow window(600, 1000);
-    if (window.Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window.Error();
+    if (window.Window() == nullptr) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << window.Error());
     std::string error;
     {
         auto target = RenderTarget::CreateForWindow(window.Window(), error);
@@ -98,7 +99,7 @@ TEST(RenderTarget, WindowScreenshotIsTheLetterboxedCanvasWithoutBars) {
 // cache) must come out pixel for pixel as they do with them.
 TEST(RenderTarget, WindowDrawsTheSamePixelsWithoutTheRenderersShaders) {
     const testing::OffscreenWindow window(540, 960);
-    if (window.Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window.Error();
+    if (window.Window() == nullptr) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << window.Error());
     const auto draw = [&](std::vector<Uint32>& pixels, std::string& rendererName) {
         std::string error;
         auto target = RenderTarget::CreateForWindow(window.Window(), error);
@@ -144,7 +145,7 @@ TEST(RenderTarget, WindowDrawsTheSamePixelsWithoutTheRenderersShaders) {
     std::vector<Uint32> with;
     std::string name;
     draw(without, name);
-    if (name != "opengl") GTEST_SKIP() << "the window's renderer is " << name << ", which has no shader switch";
+    if (name != "opengl") TARVOKAN_SKIP_WITHOUT_DEVICE("the window's renderer is " << name << ", which has no shader switch");
     // Above the window's own choice, for the reference picture only.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "1", SDL_HINT_OVERRIDE);
     draw(with, name);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/DeviceSkip.h"
 #include "app/ShellText.h"
 #include "engine/ScratchDirectory.h"
 
@@ -115,7 +116,7 @@ TEST_F(Replay, ASessionRecordedInAWindowPlaysAgainInAWindowAndHeadless) {
     const std::string offscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
     const RunResult recorded =
         Run("--skip-tutorial --save rec.db --script s.txt --frames 700 --record w.txt --screenshot rec.png", offscreen);
-    if (recorded.err.find("running headless") != std::string::npos) GTEST_SKIP() << "no offscreen video: " << recorded.err;
+    if (recorded.err.find("running headless") != std::string::npos) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << recorded.err);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     // A window steps by the real time of each frame: the steps vary, and each one is in the file.
     std::istringstream lines(ReadFile(Dir() / "w.txt"));

@@ -37,7 +37,7 @@ protected:
     }
 
     std::unique_ptr<engine::SqliteSaveStore> Open(const fs::path& save) {
-        engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(save, GameSaveKeyRule, log, kNow);
+        engine::SaveOpenResult opened = engine::SqliteSaveStore::Open(save, GameSaveSchema(), log, kNow);
         EXPECT_EQ(opened.status, engine::SaveOpenResult::Status::Ok) << opened.message;
         return std::move(opened.store);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceSkip.h"
 #include "app/ShellText.h"
 #include "app/SoundMeter.h"
 #include "engine/ScratchDirectory.h"
@@ -56,7 +57,7 @@ TEST(SoundOutput, AScriptedSessionIsHeardAndTheIntroHandsOverToTheLoopingGymMusi
     const std::string log = ReadFile(err);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
     if (log.find("no offscreen") != std::string::npos || log.find("running headless") != std::string::npos) {
-        GTEST_SKIP() << "no offscreen video driver: " << log;
+        TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video driver: " << log);
     }
     // Float, so the limiter after the mix sees the sum whole.
     ASSERT_NE(log.find("audio: device open at 44100 Hz, 2 channels, format 0x8120"), std::string::npos) << log;

@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "app/DeviceSkip.h"
 #include "app/DiskRender.h"
 #include "app/SoundMeter.h"
 #include "app/SoundSynth.h"
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(SoundRender, LoopingSongsHaveNoHoleWhenTheGameClockDriftsAndTheLoudestBattlePeaksUnderMinusOneDbfs) {
     if (::getenv("SDL_SOUNDFONTS") == nullptr && !std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) {
-        GTEST_SKIP() << "no soundfont";
+        TARVOKAN_SKIP_WITHOUT_DEVICE("no soundfont");
     }
     struct Case {
         const char* playlist;
@@ -84,7 +85,7 @@ TEST_F(SoundRender, LoopingSongsHaveNoHoleWhenTheGameClockDriftsAndTheLoudestBat
         };
         DiskRender render;
         if (!Render(plan, render)) return;
-        if (render.log.find("no MIDI player") != std::string::npos) GTEST_SKIP() << "no MIDI player";
+        if (render.log.find("no MIDI player") != std::string::npos) TARVOKAN_SKIP_WITHOUT_DEVICE("no MIDI player");
         ASSERT_TRUE(burst);
         const auto frames = [&](double seconds) { return static_cast<long>(seconds * render.rate); };
         const SoundFigures music = Measure(render.samples, render.channels, render.rate, render.songStartFrame, frames(burstAt - 0.2));

@@ -12,6 +12,7 @@
 #include "engine/AllocationCounter.h"
 #include "engine/CutoutMaskUI.h"
 #include "engine/ParticleSystem.h"
+#include "ui/Shapes.h"
 
 namespace tarvokan::app {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(WidgetDrawerTest, ScrollViewClipsItsChildren) {
 }
 
 TEST_F(WidgetDrawerTest, IconsDrawInsideTheirRect) {
-    for (const Shape shape : {Shape::Coin, Shape::Fossil, Shape::Gear, Shape::Egg, Shape::Star}) {
+    for (const Shape shape : {shapes::kCoin, shapes::kFossil, Shape::Gear, shapes::kEgg, Shape::Star}) {
         engine::ObjectRegistry registry;
         engine::Canvas root(registry, "root");
         root.pivot = {0.0f, 0.0f};

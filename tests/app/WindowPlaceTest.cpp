@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/DeviceSkip.h"
 #include "app/ShellText.h"
 #include "app/WindowPlace.h"
 #include "engine/ScratchDirectory.h"
@@ -84,7 +85,7 @@ TEST(WindowPlace, TheGameOpensWhereItWasLeft) {
         return ReadFile(err);
     };
     const std::string first = run();
-    if (first.find("running headless") != std::string::npos) GTEST_SKIP() << "no offscreen video: " << first;
+    if (first.find("running headless") != std::string::npos) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << first);
     const std::optional<WindowPlace> written = ReadWindowPlace(file).place;
     ASSERT_TRUE(written) << ReadFile(file);
     EXPECT_FALSE(written->fullscreen);

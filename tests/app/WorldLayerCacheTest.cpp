@@ -9,6 +9,7 @@
 
 #include "HeadlessCanvas.h"
 #include "TestWorld.h"
+#include "app/DeviceSkip.h"
 #include "app/RenderTarget.h"
 #include "app/WorldDrawer.h"
 #include "engine/AllocationCounter.h"
@@ -43,12 +44,12 @@ struct Room : testing::TestWorld {
 class WorldLayerCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (window_.Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window_.Error();
+        if (window_.Window() == nullptr) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << window_.Error());
         std::string error;
         target_ = RenderTarget::CreateForWindow(window_.Window(), error);
         ASSERT_NE(target_, nullptr) << error;
         painter_ = std::make_unique<Painter>(target_->Renderer());
-        if (painter_->IsSoftware()) GTEST_SKIP() << "no accelerated renderer here: the cache stands aside";
+        if (painter_->IsSoftware()) TARVOKAN_SKIP_WITHOUT_DEVICE("no accelerated renderer here: the cache stands aside");
         drawer_ = std::make_unique<WorldDrawer>(*painter_);
         cache_ = std::make_unique<WorldLayerCache>(target_->Renderer(), *painter_, *drawer_);
         SDL_GetRendererOutputSize(target_->Renderer(), &width_, &height_);

@@ -12,6 +12,7 @@
 #include "core/ProgressionFormula.h"
 #include "core/SaveKeys.h"
 #include "gyms/GymRules.h"
+#include "ui/Shapes.h"
 
 namespace tarvokan {
 namespace {
@@ -47,17 +48,18 @@ TEST(GymContentShipped, TheTutorialGoldPaysTheFirstIncomeUpgrade) {
     EXPECT_LE(firstCost, 3.0);
 }
 
-TEST(GymContentShipped, TheOtherFirstUpgradesWaitForTheStartersFirstLevelsButNotLonger) {
+TEST(GymContentShipped, TheOtherFirstUpgradesCostAFewFillsOfTheStartersFirstIncome) {
     const GymContent content = LoadShipped();
     // After the tutorial's Income upgrade the starter earns about the income gym's level-1 value per
-    // fill at its first level, and ten times that at level 10, which the tutorial's prestige lesson
-    // waits for.
+    // fill. Every four upgrades raise the experience of a fill, so the tutorial's player must be able to
+    // buy a dozen or more before the prestige lesson waits for level 10; a first upgrade of a single
+    // fill's gold would leave nothing to wait for.
     const double goldPerFill = GymStatAt(GymOf(content, GymType::Income), 1);
     const double fillsPerMinute = std::floor(60.0 / content.maxGymTime);
     for (const GymType type : {GymType::Health, GymType::Attack, GymType::Special}) {
         const double cost = GymGoldCostAt(GymOf(content, type), 0);
-        EXPECT_GT(cost, goldPerFill * fillsPerMinute) << GymTypeName(type);
-        EXPECT_LE(cost, 10.0 * goldPerFill * 10.0 * fillsPerMinute) << GymTypeName(type);
+        EXPECT_GT(cost, goldPerFill) << GymTypeName(type);
+        EXPECT_LE(cost, goldPerFill * fillsPerMinute / 2.0) << GymTypeName(type);
     }
 }
 
@@ -71,9 +73,10 @@ TEST(GymContentShipped, CostsOutgrowValuesAndFossilStepsFitBattleRewards) {
         EXPECT_GT(GymGoldCostAt(info, 14) / GymStatAt(info, 14),
                   GymGoldCostAt(info, 10) / GymStatAt(info, 10))
             << GymTypeName(type);
+        // The battle lessons' first win opens one gym's next tier, so the tutorial's climb goes on.
         const double firstFossilStep = GymFossilCostAt(info, 3);
         EXPECT_GT(firstFossilStep, 0.0) << GymTypeName(type);
-        EXPECT_LE(firstFossilStep, 4.0 * kFossilsPerEarlyWin) << GymTypeName(type);
+        EXPECT_LE(firstFossilStep, kFossilsPerEarlyWin) << GymTypeName(type);
     }
 }
 
@@ -296,8 +299,8 @@ TEST_F(GymContentAssetsVariable, OverridesTheBuiltInAssetDirectoryWhenNotEmpty) 
 
 TEST(GymContentShapeNames, EveryShapeRoundTripsAndUnknownNamesAreRejected) {
     using engine::Shape;
-    for (const Shape shape : {Shape::Rectangle, Shape::RoundedRectangle, Shape::Circle, Shape::Ring, Shape::Coin,
-                              Shape::Fossil, Shape::Gear, Shape::Egg, Shape::Star}) {
+    for (const Shape shape : {Shape::Rectangle, Shape::RoundedRectangle, Shape::Circle, Shape::Ring, shapes::kCoin,
+                              shapes::kFossil, Shape::Gear, shapes::kEgg, Shape::Star}) {
         EXPECT_EQ(ShapeFromName(ShapeName(shape)), shape) << ShapeName(shape);
     }
     EXPECT_EQ(ShapeFromName("circle"), std::nullopt);

@@ -36,7 +36,7 @@ TEST_F(SaveNotice, ShowsTheCauseWhileSavingFailsAndHidesOnceItWorksAgain) {
     EXPECT_GE(strip.y, gold.y + gold.h);
     EXPECT_LE(strip.y + strip.h, level.y);
     EXPECT_EQ(strip.w, engine::kCanvasWidth);
-    EXPECT_FALSE(game.Widget("saveNotice.strip").blocksPointer);
+    EXPECT_FALSE(game.Widget("saveNotice.strip").BlocksPointer());
 
     game.store.saveFailure = "disk I/O error";
     game.RunFrame();

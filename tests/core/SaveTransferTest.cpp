@@ -6,6 +6,7 @@
 
 #include "core/SaveTransfer.h"
 #include "engine/MemorySaveStore.h"
+#include "core/SaveKeys.h"
 
 namespace tarvokan {
 namespace {
@@ -40,10 +41,10 @@ std::vector<SaveRow> AwkwardRows() {
 
 TEST(SaveTransfer, EveryValueReadsBackBitForBit) {
     const std::vector<SaveRow> rows = AwkwardRows();
-    const std::string text = FormatSaveTransfer(rows, engine::kSaveFormatVersion);
+    const std::string text = FormatSaveTransfer(rows, kSaveFormatVersion);
     const ParsedSaveTransfer parsed = ParseSaveTransfer(text, kNow);
     ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.formatVersion, engine::kSaveFormatVersion);
+    EXPECT_EQ(parsed.formatVersion, kSaveFormatVersion);
     ASSERT_EQ(parsed.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].key);
@@ -65,7 +66,7 @@ TEST(SaveTransfer, ExportsTheGameKeysAStoreHoldsAndNothingElse) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].key, "goldStash");
     EXPECT_EQ(rows[1].key, "TRexTwocurrentLevel");
-    const std::string text = FormatSaveTransfer(rows, engine::kSaveFormatVersion);
+    const std::string text = FormatSaveTransfer(rows, kSaveFormatVersion);
     EXPECT_NE(text.find("\ngoldStash double 12.5\n"), std::string::npos);
     // Ends with its checksum: "sha256 ", 64 hex digits and the newline.
     EXPECT_EQ(text.substr(text.size() - 72, 7), "sha256 ");
@@ -79,7 +80,7 @@ std::string Edited(std::string text, const std::string& from, const std::string&
     return text;
 }
 
-std::string Signed(const std::vector<SaveRow>& rows, std::int32_t format = engine::kSaveFormatVersion) {
+std::string Signed(const std::vector<SaveRow>& rows, std::int32_t format = kSaveFormatVersion) {
     return FormatSaveTransfer(rows, format);
 }
 
@@ -98,7 +99,7 @@ TEST(SaveTransfer, EachKindOfBadFileIsRefusedWithOneLineSayingWhy) {
         {"cut in a line", good.substr(0, good.size() / 2), "cut short"},
         {"cut after a whole line", good.substr(0, good.find('\n', good.size() / 2) + 1), "cut short"},
         {"cut in the checksum", good.substr(0, good.size() - 10), "cut short"},
-        {"a newer save format", Signed(AwkwardRows(), engine::kSaveFormatVersion + 1), "newer version"},
+        {"a newer save format", Signed(AwkwardRows(), kSaveFormatVersion + 1), "newer version"},
         {"a key of the wrong type", Signed({Whole("goldStash", SaveType::Int, 5)}), "goldStash is a double key"},
         {"a float key that is not single precision", Signed({Real("totalPlayTime", SaveType::Float, 0.1)}),
          "not a single-precision number"},

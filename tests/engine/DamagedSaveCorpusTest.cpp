@@ -182,7 +182,7 @@ private:
 
 void MakeGoodSave(const fs::path& path) {
     DebugLog log;
-    SaveOpenResult made = SqliteSaveStore::Open(path, GameSaveKeyRule, log, kNow);
+    SaveOpenResult made = SqliteSaveStore::Open(path, GameSaveSchema(), log, kNow);
     ASSERT_EQ(made.status, Status::Ok) << made.message;
     for (const auto& [key, value] : kGoodSave) made.store->Write(key, value);
     made.store->Close();
@@ -330,7 +330,7 @@ void OwnHotJournal(const fs::path& save) {
 // Killed while creating a new save: nothing was committed, so the journal rolls the file back to empty.
 void OwnHotJournalOfANewSave(const fs::path& save) {
     const fs::path workshop = Workshop(save, "workshop");
-    const std::string create = "PRAGMA application_id = " + std::to_string(SqliteSaveStore::kApplicationId) +
+    const std::string create = "PRAGMA application_id = " + std::to_string(kSaveApplicationId) +
                                "; PRAGMA user_version = " + std::to_string(kSaveFormatVersion) +
                                "; CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL); ";
     CopyMidTransaction(workshop, create + Filler("save"), save, save.string() + "-journal");
@@ -736,7 +736,7 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
     const fs::path directory = save.parent_path();
     const std::map<std::string, std::string> original = FilesIn(directory);
     DebugLog log;
-    SaveOpenResult result = SqliteSaveStore::Open(save, GameSaveKeyRule, log, kNow);
+    SaveOpenResult result = SqliteSaveStore::Open(save, GameSaveSchema(), log, kNow);
     const std::map<std::string, std::string> after = FilesIn(directory);
     const std::set<std::string> copies = NewCopies(original, after);
     const std::string originalSave = original.count("save.db") ? original.at("save.db") : std::string();
@@ -872,7 +872,7 @@ void CheckOpen(const CorpusCase& corpusCase, const fs::path& save, Tally& tally)
     const std::map<std::string, std::string> beforeReopen = FilesIn(directory);
     store.Close();
     result.store.reset();
-    SaveOpenResult reopened = SqliteSaveStore::Open(save, GameSaveKeyRule, log, kNow);
+    SaveOpenResult reopened = SqliteSaveStore::Open(save, GameSaveSchema(), log, kNow);
     ASSERT_TRUE(reopened.store != nullptr) << reopened.message;
     EXPECT_EQ(reopened.status, Status::Ok) << reopened.message;
     EXPECT_EQ(reopened.message, "");

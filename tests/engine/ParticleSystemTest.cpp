@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ParticleSystemTest, IsAWidgetThatLetsThePointerThrough) {
     EXPECT_EQ(system_.Kind(), WidgetKind::Particles);
-    EXPECT_FALSE(system_.blocksPointer);
+    EXPECT_FALSE(system_.BlocksPointer());
     EXPECT_FALSE(system_.IsPlaying());
 }
 

@@ -15,7 +15,7 @@ namespace {
 using Verdict = SqliteSaveStore::TableCheck::Verdict;
 
 constexpr UtcTime kNow{1'798'020'000'000};  // 2026-12-23T10:00:00.000Z
-const std::string kIdentity = "PRAGMA application_id = " + std::to_string(SqliteSaveStore::kApplicationId) + ";";
+const std::string kIdentity = "PRAGMA application_id = " + std::to_string(kSaveApplicationId) + ";";
 const std::string kTable = "CREATE TABLE save(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);";
 const std::string kOurs = kIdentity + "PRAGMA user_version = " + std::to_string(kSaveFormatVersion) + ";" + kTable;
 
@@ -57,7 +57,7 @@ TEST(SaveTableCheck, ReadsTheVerdictTheKeysAndTheBadValuesOfADatabaseInMemory) {
         ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, tableCase.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         DebugLog log;
-        const SqliteSaveStore::TableCheck check = SqliteSaveStore::CheckTable(db, GameSaveKeyRule, log, kNow);
+        const SqliteSaveStore::TableCheck check = SqliteSaveStore::CheckTable(db, GameSaveSchema(), log, kNow);
         sqlite3_close(db);
         EXPECT_EQ(check.verdict, tableCase.verdict) << check.why;
         EXPECT_EQ(check.why.empty(), tableCase.verdict == Verdict::Sound) << check.why;

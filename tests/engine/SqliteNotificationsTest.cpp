@@ -1,4 +1,5 @@
 #include "engine/SqliteNotifications.h"
+#include "core/SaveKeys.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,6 +22,9 @@ std::optional<SaveKeyRule> TestSchema(std::string_view key) {
     if (key == "battlesWon") return SaveKeyRule{SaveType::Int};
     return std::nullopt;
 }
+
+// The test keys' rules in a save marked as the game's.
+SaveKeySchema TestSaveSchema() { return {kSaveApplicationId, kSaveFormatVersion, TestSchema}; }
 
 NotificationContent Content(const char* subtitle, const char* body) {
     NotificationContent content;
@@ -62,7 +66,7 @@ int CountCommit(void* context) {
 class SqliteNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveOpenResult result = SqliteSaveStore::Open(SavePath(), TestSchema, log_, kNow);
+        SaveOpenResult result = SqliteSaveStore::Open(SavePath(), TestSaveSchema(), log_, kNow);
         ASSERT_EQ(result.status, SaveOpenResult::Status::Ok) << result.message;
         store_ = std::move(result.store);
     }
@@ -122,7 +126,7 @@ TEST_F(SqliteNotificationsTest, ScheduleBetweenWritesLeavesTheStoresFlushWhole) 
     EXPECT_EQ(store_->DirtyCount(), 0u);
     store_->Close();
 
-    SaveOpenResult reopened = SqliteSaveStore::Open(SavePath(), TestSchema, log_, kNow);
+    SaveOpenResult reopened = SqliteSaveStore::Open(SavePath(), TestSaveSchema(), log_, kNow);
     ASSERT_EQ(reopened.status, SaveOpenResult::Status::Ok) << reopened.message;
     EXPECT_EQ(reopened.store->GetInt("battlesWon", 0), 7);
     EXPECT_EQ(reopened.store->GetInt("someKey", 0), 2);

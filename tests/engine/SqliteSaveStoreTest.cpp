@@ -45,6 +45,9 @@ std::optional<SaveKeyRule> TestSchema(std::string_view key) {
     return std::nullopt;
 }
 
+// The test keys' rules in a save marked as the game's.
+SaveKeySchema TestSaveSchema() { return {kSaveApplicationId, kSaveFormatVersion, TestSchema}; }
+
 std::set<std::string> FileNames(const fs::path& directory) {
     std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
@@ -95,7 +98,7 @@ private:
 void MakeSaveThenRun(const fs::path& path, const std::string& sql) {
     {
         DebugLog log;
-        const SaveOpenResult result = SqliteSaveStore::Open(path, TestSchema, log, kNow);
+        const SaveOpenResult result = SqliteSaveStore::Open(path, TestSaveSchema(), log, kNow);
         ASSERT_EQ(result.status, SaveOpenResult::Status::Ok) << result.message;
         result.store->SetInt("battlesWon", 3);
     }
@@ -108,7 +111,7 @@ protected:
     fs::path SavePath() const { return scratch_.Path() / "data" / "tarvokan" / "save.db"; }
 
     SaveOpenResult OpenAt(const fs::path& path, UtcTime now = kNow) {
-        return SqliteSaveStore::Open(path, TestSchema, log_, now);
+        return SqliteSaveStore::Open(path, TestSaveSchema(), log_, now);
     }
 
     std::unique_ptr<SqliteSaveStore> OpenOk() {
@@ -372,7 +375,6 @@ TEST_F(SqliteSaveStoreTest, AVersionOneSaveClosedWithoutTheGamesStampStaysVersio
 }
 
 // The game's key table: the tutorial step may hold any 32-bit value, which the tutorial itself deals with.
-std::optional<SaveKeyRule> GameSchema(std::string_view key) { return GameSaveKeyRule(key); }
 
 TEST_F(SqliteSaveStoreTest, AnyTutorialStepOpensWithoutDamageAndReadsBack) {
     for (const std::int32_t step : {99, -5, std::numeric_limits<std::int32_t>::min(),
@@ -382,12 +384,12 @@ TEST_F(SqliteSaveStoreTest, AnyTutorialStepOpensWithoutDamageAndReadsBack) {
         fs::create_directories(path.parent_path());
         {
             DebugLog log;
-            SaveOpenResult made = SqliteSaveStore::Open(path, GameSchema, log, kNow);
+            SaveOpenResult made = SqliteSaveStore::Open(path, GameSaveSchema(), log, kNow);
             ASSERT_EQ(made.status, Status::Ok) << made.message;
         }
         RawDatabase(path).Execute("INSERT INTO save VALUES('activeTutorialStep', 'enum', " + std::to_string(step) +
                                   ")");
-        SaveOpenResult opened = SqliteSaveStore::Open(path, GameSchema, log_, kNow);
+        SaveOpenResult opened = SqliteSaveStore::Open(path, GameSaveSchema(), log_, kNow);
         ASSERT_EQ(opened.status, Status::Ok) << opened.message;
         EXPECT_EQ(opened.store->GetEnum("activeTutorialStep", 0), step);
         // And the game may write such a step back.
@@ -416,7 +418,7 @@ class SqliteSaveStoreDamageTest : public SqliteSaveStoreTest, public ::testing::
 
 void MakeBigSave(const fs::path& path) {
     DebugLog log;
-    const std::unique_ptr<SqliteSaveStore> store = SqliteSaveStore::Open(path, TestSchema, log, kNow).store;
+    const std::unique_ptr<SqliteSaveStore> store = SqliteSaveStore::Open(path, TestSaveSchema(), log, kNow).store;
     for (int i = 0; i < 400; ++i) store->SetDouble("dinosaur" + std::to_string(i) + "currentXP", i * 1.5);
 }
 
@@ -573,7 +575,7 @@ std::vector<std::string> NamesStartingWith(const fs::path& directory, const std:
 // A save of the game's keys with a few good values, closed.
 void MakeGameSave(const fs::path& path) {
     DebugLog log;
-    SaveOpenResult made = SqliteSaveStore::Open(path, GameSaveKeyRule, log, kNow);
+    SaveOpenResult made = SqliteSaveStore::Open(path, GameSaveSchema(), log, kNow);
     ASSERT_EQ(made.status, SaveOpenResult::Status::Ok) << made.message;
     SqliteSaveStore& store = *made.store;
     EXPECT_TRUE(store.SetDouble("goldStash", 50.5));
@@ -654,7 +656,7 @@ TEST_P(SqliteSaveStoreValueTest, ABadValueReadsAsItsDefaultAndTheRestIsKept) {
     const std::map<std::string, std::string> original = FilesAsFound(SavePath());
     const std::string keptAt = SavePath().string() + ".reset-" + kNowStamp;
 
-    SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
     ASSERT_NE(result.store, nullptr) << result.message;
     const SqliteSaveStore& store = *result.store;
     if (!value.bad) {
@@ -697,7 +699,7 @@ TEST_P(SqliteSaveStoreValueTest, ABadValueReadsAsItsDefaultAndTheRestIsKept) {
     // The mend is written back: the next start finds nothing to reset and copies nothing more.
     EXPECT_EQ(RawDatabase(SavePath()).Rows("SELECT count(*) FROM save WHERE key = '" + key + "'"),
               std::vector<std::string>{"0"});
-    SaveOpenResult again = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    SaveOpenResult again = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
     EXPECT_EQ(again.status, Status::Ok) << again.message;
     EXPECT_EQ(again.message, "");
     EXPECT_EQ(NamesStartingWith(SavePath().parent_path(), "save.db.reset-").size(), 1u);
@@ -713,7 +715,7 @@ TEST_F(SqliteSaveStoreTest, SeveralBadValuesAreNamedOnOneLine) {
         .Execute(
             "UPDATE save SET value = -5 WHERE key = 'IncomegymLevel';"
             "UPDATE save SET type = 'int' WHERE key = 'goldStash'");
-    const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
     ASSERT_EQ(result.status, Status::Mended) << result.message;
     EXPECT_NE(result.message.find("reset 2 values"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find("IncomegymLevel (holds -5"), std::string::npos) << result.message;
@@ -724,7 +726,7 @@ TEST_F(SqliteSaveStoreTest, SeveralBadValuesAreNamedOnOneLine) {
 TEST_F(SqliteSaveStoreTest, RefusesWritesOutsideTheGamesRanges) {
     MakeGameSave(SavePath());
     {
-        SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+        SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
         ASSERT_EQ(result.status, Status::Ok) << result.message;
         SqliteSaveStore& store = *result.store;
         EXPECT_TRUE(store.SetDouble("goldStash", -1.0));  // finite, so the front door lets it through...
@@ -863,7 +865,7 @@ TEST_P(SqliteSaveStoreLeftoverTest, TheFileAsFoundIsCopiedAsideBeforeSqliteRecov
     ASSERT_TRUE(found.count("-wal") == 1 || found.count("-journal") == 1);
     const std::string foundAt = SavePath().string() + ".found-" + kNowStamp;
 
-    SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
     ASSERT_EQ(result.status, leftover.status) << result.message;
     EXPECT_EQ(FilesAsFound(foundAt), found);
     EXPECT_NE(result.message.find(foundAt), std::string::npos) << result.message;
@@ -876,7 +878,7 @@ TEST_P(SqliteSaveStoreLeftoverTest, TheFileAsFoundIsCopiedAsideBeforeSqliteRecov
     EXPECT_FALSE(fs::exists(SavePath().string() + "-journal"));
 
     // Recovered, it is a plain save again.
-    SaveOpenResult again = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    SaveOpenResult again = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
     EXPECT_EQ(again.status, Status::Ok) << again.message;
     EXPECT_EQ(again.message, "");
     EXPECT_EQ(FilesAsFound(foundAt), found);
@@ -889,7 +891,7 @@ TEST_F(SqliteSaveStoreTest, ABadValueInALeftoverLogIsKeptOnceAsFound) {
     MakeGameSave(SavePath());
     RunAndDie(SavePath(), "UPDATE save SET value = 2 WHERE key = 'isMusicMuted'");
     const std::map<std::string, std::string> found = FilesAsFound(SavePath());
-    const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log_, kNow);
+    const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log_, kNow);
     ASSERT_EQ(result.status, Status::Mended) << result.message;
     EXPECT_FALSE(result.store->HasKey("isMusicMuted"));
     EXPECT_EQ(result.store->GetDouble("goldStash", 0.0), 50.5);
@@ -931,7 +933,7 @@ TEST_F(SqliteSaveStoreTest, AKillWhileCreatingASaveLeavesNoSaveOrAWholeOne) {
             for (int i = 0;; ++i) {
                 DebugLog log;
                 SaveOpenResult made =
-                    SqliteSaveStore::Open(root / std::to_string(i) / "save.db", TestSchema, log, kNow);
+                    SqliteSaveStore::Open(root / std::to_string(i) / "save.db", TestSaveSchema(), log, kNow);
                 if (made.store == nullptr) ::_exit(1);
                 made.store->Close();
             }
@@ -946,7 +948,7 @@ TEST_F(SqliteSaveStoreTest, AKillWhileCreatingASaveLeavesNoSaveOrAWholeOne) {
             if (!fs::exists(save)) continue;
             SCOPED_TRACE(save.string());
             DebugLog log;
-            const SaveOpenResult reopened = SqliteSaveStore::Open(save, TestSchema, log, kNow);
+            const SaveOpenResult reopened = SqliteSaveStore::Open(save, TestSaveSchema(), log, kNow);
             EXPECT_EQ(reopened.status, Status::Ok) << reopened.message;
             EXPECT_FALSE(HasSetAsideCopy(entry.path()));
             EXPECT_FALSE(fs::exists(entry.path() / "save.db.new"));
@@ -1014,7 +1016,7 @@ TEST_F(SqliteSaveStoreTest, ASymlinkedLockFileIsNotFollowed) {
 void PlayAndDie(const fs::path& path, int rounds) {
     RunInDyingChild([&] {
         DebugLog log;
-        SaveOpenResult opened = SqliteSaveStore::Open(path, GameSaveKeyRule, log, kNow);
+        SaveOpenResult opened = SqliteSaveStore::Open(path, GameSaveSchema(), log, kNow);
         if (!opened.store) ::_exit(1);
         for (int round = 0; round < rounds; ++round) {
             for (int i = 0; i < 40; ++i) opened.store->SetDouble("filler" + std::to_string(i) + std::string(60, 'x'), round);
@@ -1096,7 +1098,7 @@ TEST_F(SqliteSaveStoreTest, ACopyThatFindsNoRoomIsRemovedAndTheSaveLeftUntouched
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         DebugLog log;
-        const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveKeyRule, log, kNow);
+        const SaveOpenResult result = SqliteSaveStore::Open(SavePath(), GameSaveSchema(), log, kNow);
         const bool said = result.message.find("no room") != std::string::npos &&
                           result.message.find("left them untouched") != std::string::npos &&
                           result.message.find('\n') == std::string::npos;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,94 @@ TEST_F(DragOnAList, TheWheelScrollsTheListUnderTheMouseOnly) {
         input_.SetScrollDelta(c.notches);
         events_.Process(input_);
         EXPECT_FLOAT_EQ(list_.scrollOffset, c.offset);
+    }
+}
+
+// The hit test keeps a flat list of the widgets that catch the pointer; after every kind of change to
+// the tree it must answer as a walk over the whole tree does, everywhere on the canvas.
+TEST(HitTestList, AfterEachKindOfChangeATapHitsWhatAWalkOverTheTreeHits) {
+    ObjectRegistry registry;
+    Canvas root(registry, "root");
+    root.size = {1080.0f, 1920.0f};
+    root.pivot = {0.0f, 0.0f};
+    Canvas& game = Add<Canvas>(root, {0, 0, 1080, 1920});
+    Image& panel = Add<Image>(game, {100, 100, 500, 500});
+    Button& ok = Add<Button>(panel, {200, 200, 200, 100});
+    ScrollView& list = Add<ScrollView>(game, {100, 800, 800, 600});
+    Button& row = Add<Button>(list, {150, 900, 300, 100});
+    Toggle& rowToggle = Add<Toggle>(list, {500, 900, 300, 100});
+    // The walk skips what hangs under an object that is no widget; so must the list.
+    SceneObject& holder = game.AddChild<SceneObject>("holder");
+    Button& underPlainObject = holder.AddChild<Button>("underPlainObject");
+    underPlainObject.size = {200.0f, 200.0f};
+    underPlainObject.localPosition = {800.0f, 200.0f, 0.0f};
+    Canvas& popup = Add<Canvas>(root, {0, 0, 1080, 1920});
+    popup.sortOrder = 3;
+    Image& card = Add<Image>(popup, {300, 300, 500, 500});
+    Button& cardButton = Add<Button>(card, {400, 400, 200, 100});
+    card.SetActive(false);
+    Button* added = nullptr;
+    UiEventSystem events(root);
+    Input input;
+
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+        glm::vec2 point;
+        std::function<const Widget*()> hit;
+    };
+    const auto at = [](const Widget* widget) { return [widget] { return widget; }; };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, {300, 250}, at(&ok)},
+        {"the panel deactivated", [&] { panel.SetActive(false); }, {300, 250}, at(nullptr)},
+        {"the panel active again", [&] { panel.SetActive(true); }, {300, 250}, at(&ok)},
+        {"a card shown over the panel", [&] { card.SetActive(true); }, {500, 450}, at(&cardButton)},
+        {"the card's canvas disabled", [&] { popup.enabled = false; }, {500, 450}, at(&panel)},
+        {"the card's canvas enabled again, sorted under the game", [&] {
+             popup.enabled = true;
+             popup.sortOrder = -1;
+         }, {500, 450}, at(&panel)},
+        {"the card's canvas sorted on top again", [&] { popup.sortOrder = 3; }, {500, 450}, at(&cardButton)},
+        {"the card moved off the panel", [&] { card.localPosition.x += 400.0f; }, {500, 450}, at(&panel)},
+        {"the ok button moved", [&] { ok.localPosition.y += 200.0f; }, {300, 450}, at(&ok)},
+        {"the panel scaled to half", [&] { panel.localScale = {0.5f, 0.5f, 1.0f}; }, {200, 275}, at(&ok)},
+        {"the ok button grown", [&] { ok.size *= 2.0f; }, {320, 280}, at(&ok)},
+        {"the panel letting the pointer through", [&] { panel.SetBlocksPointer(false); }, {120, 120}, at(nullptr)},
+        {"a button added over the row", [&] {
+             added = &list.AddChild<Button>("added");
+             added->size = row.size;
+             added->pivot = row.pivot;
+             added->localPosition = row.localPosition;
+         }, {300, 950}, [&] { return added; }},
+        {"that button destroyed", [&] { list.DestroyChild(*added); }, {300, 950}, at(&row)},
+        {"the panel catching the pointer again", [&] { panel.SetBlocksPointer(true); }, {120, 120}, at(&panel)},
+        {"the toggle moved to the card's canvas", [&] { rowToggle.SetParent(popup); }, {550, 150}, at(&rowToggle)},
+        {"the row moved outside its list's clip", [&] { row.localPosition.y -= 300.0f; }, {300, 650}, at(nullptr)},
+        {"the list's rectangle reaching up over the row", [&] { list.pivot.y = 0.5f; }, {300, 650}, at(&row)},
+        {"the button under a plain object moved to the game's canvas", [&] { underPlainObject.SetParent(game); },
+         {800, 200}, at(&underPlainObject)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(events.HitTest(step.point), step.hit());
+        int disagreements = 0;
+        for (float y = 5.0f; y < 1920.0f; y += 30.0f) {
+            for (float x = 5.0f; x < 1080.0f; x += 30.0f) {
+                if (events.HitTest({x, y}) != events.HitTestByWalk({x, y})) ++disagreements;
+            }
+        }
+        EXPECT_EQ(disagreements, 0);
+        // A tap goes through the same list.
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            const Touch touch{0, step.point, glm::vec2{0.0f}, phase};
+            input.BeginFrame();
+            input.SetTouches(&touch, 1);
+            events.Process(input);
+            if (phase == TouchPhase::Began) {
+                EXPECT_EQ(events.PressedBy(0), step.hit());
+            }
+        }
     }
 }
 

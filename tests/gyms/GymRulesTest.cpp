@@ -58,5 +58,26 @@ TEST(GymRules, TheTrainingLoopGivesByTheOverallLevel) {
     for (const auto& [value, heal] : heals) EXPECT_EQ(HealPerFill(value), heal) << value;
 }
 
+TEST(GymRules, TheBarFillsAtItsPeriodTwiceAsFastOnDoubleSpeedAndDropsTheExcess) {
+    struct Case {
+        float timer;
+        float delta;
+        bool doubleSpeed;
+        float after;
+        bool filled;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, false, 1.0f, false}, {4.0f, 0.5f, false, 4.5f, false}, {4.5f, 0.5f, false, 0.0f, true},
+        {2.0f, 1.25f, true, 4.5f, false}, {2.5f, 1.25f, true, 0.0f, true},  {4.75f, 3.0f, false, 0.0f, true},
+        {3.0f, 0.0f, true, 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.timer << " + " << c.delta << (c.doubleSpeed ? " doubled" : ""));
+        const BarStep step = AdvanceExperienceBar(c.timer, c.delta, c.doubleSpeed, 5.0f);
+        EXPECT_EQ(step.gymTimer, c.after);
+        EXPECT_EQ(step.filled, c.filled);
+    }
+}
+
 }  // namespace
 }  // namespace tarvokan

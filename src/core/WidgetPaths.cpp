@@ -1,4 +1,4 @@
-#include "scene/WidgetPaths.h"
+#include "core/WidgetPaths.h"
 
 namespace tarvokan {
 
