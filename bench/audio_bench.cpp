@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/MixerAudio.h"
+#include "audio/MixerAudio.h"
 #include "battles/BattleManager.h"
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/Dinosaur.h"

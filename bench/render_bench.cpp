@@ -11,10 +11,10 @@
 #include <new>
 #include <string>
 
-#include "app/Painter.h"
-#include "app/RenderTarget.h"
-#include "app/TextRenderer.h"
-#include "app/WidgetDrawer.h"
+#include "platform/Painter.h"
+#include "platform/RenderTarget.h"
+#include "platform/TextRenderer.h"
+#include "platform/WidgetDrawer.h"
 #include "engine/Widget.h"
 #include "ui/Shapes.h"
 

@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
-#include "app/DiskRender.h"
-#include "app/SoundMeter.h"
-#include "app/SoundSynth.h"
+#include "audio/DiskRender.h"
+#include "audio/SoundMeter.h"
+#include "audio/SoundSynth.h"
 #include "content/GameContent.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "app/CommandLine.h"
 #include "app/FrontEnd.h"
-#include "app/Gamepads.h"
-#include "app/LayoutCheck.h"
-#include "app/MixerAudio.h"
+#include "platform/Gamepads.h"
+#include "platform/LayoutCheck.h"
+#include "audio/MixerAudio.h"
 #include "app/ScriptPlayer.h"
 #include "app/SessionTape.h"
 #include "core/Scene.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/FigureDrawer.h"
+#include "platform/FigureDrawer.h"
 #include "app/Say.h"
 #include "battles/UIHealthBars.h"
 #include "scene/Palette.h"

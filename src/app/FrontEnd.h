@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/DrawStack.h"
-#include "app/LayoutCheck.h"
-#include "app/RenderTarget.h"
-#include "app/WindowPlace.h"
-#include "app/WorldLayerCache.h"
+#include "platform/DrawStack.h"
+#include "platform/LayoutCheck.h"
+#include "platform/RenderTarget.h"
+#include "platform/WindowPlace.h"
+#include "platform/WorldLayerCache.h"
 #include "core/Scene.h"
 
 namespace tarvokan::app {

@@ -7,11 +7,11 @@
 #include <SDL.h>
 
 #include "app/BootFiles.h"
-#include "app/DesktopServices.h"
+#include "platform/DesktopServices.h"
 #include "app/FrameLoop.h"
 #include "app/FrontEnd.h"
-#include "app/IconWriter.h"
-#include "app/MixerAudio.h"
+#include "platform/IconWriter.h"
+#include "audio/MixerAudio.h"
 #include "app/Say.h"
 #include "app/ShowcaseApp.h"
 #include "app/SessionTape.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/BootFiles.h"
-#include "app/DesktopServices.h"
+#include "platform/DesktopServices.h"
 #include "app/FrameLoop.h"
 #include "app/FrontEnd.h"
 #include "app/Say.h"

@@ -1,6 +1,6 @@
 #include "app/WindowEvents.h"
 
-#include "app/SdlKeys.h"
+#include "platform/SdlKeys.h"
 #include "engine/CanvasSize.h"
 
 namespace tarvokan::app {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FrontEnd.h"
-#include "app/Gamepads.h"
+#include "platform/Gamepads.h"
 #include "core/Scene.h"
 
 namespace tarvokan::app {

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "app/Simulator.h"
-#include "app/SaveTransferCommand.h"
+#include "tools/Simulator.h"
+#include "tools/SaveTransferCommand.h"
 #include "app/SessionTape.h"
 #include "app/Signals.h"
 

@@ -92,49 +92,52 @@ void Options::CheckToggles() {
 }
 
 void Options::MuteMusic() {
-    isMusicMuted_ = !isMusicMuted_;
-    SetParameter(kMusicParameter, !isMusicMuted_);
+    FlipSetting(isMusicMuted_, kMusicParameter);
     scene_.musicPlaylist.ToggleMute();
-    scene_.log.Write(isMusicMuted_ ? "settings: music off" : "settings: music on");
-    scene_.audio.PlaySound("MiscUI", "ClickPop", 1.0f);
+    AnswerClick("music", isMusicMuted_);
 }
 
 void Options::MuteSounds() {
-    isSoundMuted_ = !isSoundMuted_;
-    SetParameter(kSoundsParameter, !isSoundMuted_);
+    FlipSetting(isSoundMuted_, kSoundsParameter);
     scene_.audio.ToggleBusMute(kSfxBus);
-    scene_.log.Write(isSoundMuted_ ? "settings: sound effects off" : "settings: sound effects on");
-    // Heard only when the sound comes back on: the muted bus plays it at volume 0.
-    scene_.audio.PlaySound("MiscUI", "ClickPop", 1.0f);
+    // The click is heard only when the sound comes back on: the muted bus plays it at volume 0.
+    AnswerClick("sound effects", isSoundMuted_);
 }
 
 void Options::ToggleOption3() {
-    isOption3Disabled_ = !isOption3Disabled_;
-    SetParameter(kOption3Parameter, !isOption3Disabled_);
+    FlipSetting(isOption3Disabled_, kOption3Parameter);
     GameplayManager& gameplay = *scene_.gameplayManager;
     gameplay.disableOption3 = !gameplay.disableOption3;
     ShowRemindersDetail();
-    scene_.log.Write(isOption3Disabled_ ? "settings: reminders off" : "settings: reminders on");
-    scene_.audio.PlaySound("MiscUI", "ClickPop", 1.0f);
+    AnswerClick("reminders", isOption3Disabled_);
 }
 
 void Options::ToggleOption4() {
-    isOption4Disabled_ = !isOption4Disabled_;
-    SetParameter(kOption4Parameter, !isOption4Disabled_);
+    FlipSetting(isOption4Disabled_, kOption4Parameter);
     GameplayManager& gameplay = *scene_.gameplayManager;
     gameplay.disableOption4 = !gameplay.disableOption4;
-    scene_.log.Write(isOption4Disabled_ ? "settings: pop-ups off" : "settings: pop-ups on");
-    scene_.audio.PlaySound("MiscUI", "ClickPop", 1.0f);
+    AnswerClick("pop-ups", isOption4Disabled_);
 }
 
 void Options::DisableVibrations() {
-    isVibrationsDisabled_ = !isVibrationsDisabled_;
-    SetParameter(kVibrationsParameter, !isVibrationsDisabled_);
+    FlipSetting(isVibrationsDisabled_, kVibrationsParameter);
     GameplayManager& gameplay = *scene_.gameplayManager;
     gameplay.disableVibrations = !gameplay.disableVibrations;
-    scene_.log.Write(isVibrationsDisabled_ ? "settings: vibrations off" : "settings: vibrations on");
-    // A sample of what was switched back on, straight to the device.
-    if (!gameplay.disableVibrations) scene_.haptics.PlayImpact(engine::HapticKind::LightImpact);
+    // A sample of what was switched back on, straight to the device, between the log line and the click.
+    AnswerClick("vibrations", isVibrationsDisabled_, !gameplay.disableVibrations);
+}
+
+void Options::FlipSetting(bool& disabled, std::string_view parameter) {
+    disabled = !disabled;
+    SetParameter(parameter, !disabled);
+}
+
+void Options::AnswerClick(std::string_view what, bool disabled, bool buzz) {
+    std::string line = "settings: ";
+    line += what;
+    line += disabled ? " off" : " on";
+    scene_.log.Write(line);
+    if (buzz) scene_.haptics.PlayImpact(engine::HapticKind::LightImpact);
     scene_.audio.PlaySound("MiscUI", "ClickPop", 1.0f);
 }
 

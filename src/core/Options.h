@@ -85,6 +85,11 @@ private:
     // Sets the five switches to the settings, knobs in place, without their change handlers.
     void ShowSettingsOnSwitches();
     void SetParameter(std::string_view name, bool value);
+    // A switch's click: the setting flips and the switch's parameter follows it.
+    void FlipSetting(bool& disabled, std::string_view parameter);
+    // Once the click's work is done: the log says what the switch now reads ("settings: music off"), the
+    // device buzzes where asked, and the click sounds.
+    void AnswerClick(std::string_view what, bool disabled, bool buzz = false);
     void ShowRemindersDetail();
     void LogSettings();
 

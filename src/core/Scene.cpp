@@ -29,19 +29,9 @@
 namespace tarvokan {
 
 Scene::Scene(const SceneServices& services, SceneKind sceneKind)
-    : kind(sceneKind),
-      store(services.store),
-      clock(services.clock),
-      haptics(services.haptics),
-      notifications(services.notifications),
-      analytics(services.analytics),
-      ads(services.ads),
-      log(services.log),
-      audio(services.audio),
-      content(services.content),
-      settings(services.settings),
-      deviceId(services.deviceId),
-      random(services.seed),
+    : SceneServices(services),
+      kind(sceneKind),
+      random(seed),
       tweens(registry, random),
       sequences(registry, &clock),
       world(std::make_unique<engine::SceneObject>(registry, "World")),

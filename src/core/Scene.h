@@ -81,10 +81,10 @@ struct SceneServices {
     engine::DebugLog& log;
     engine::AudioManager& audio;
     const GameContent& content;
-    ServiceSettings settings;
+    const ServiceSettings settings;
     // The device's identifier for outside services: hashed for this game, never the raw machine id.
-    std::string deviceId;
-    std::uint64_t seed = 1;  // seeds the scene's random numbers: the same seed, the same run
+    const std::string deviceId;
+    const std::uint64_t seed = 1;  // seeds the scene's random numbers: the same seed, the same run
 };
 
 // What a scene is built for: the game, or a showcase of a few figures on the engine alone, with no
@@ -92,8 +92,9 @@ struct SceneServices {
 enum class SceneKind { Game, Showcase };
 
 // The one game scene: owns every object, component and engine service of a run. The managers are
-// reached through it, never through globals, so two scenes can live in one process.
-class Scene {
+// reached through it, never through globals, so two scenes can live in one process. The platform's
+// services it was given are its own members (scene.store, scene.clock, ...).
+class Scene : public SceneServices {
 public:
     explicit Scene(const SceneServices& services, SceneKind kind = SceneKind::Game);
     ~Scene();
@@ -127,18 +128,6 @@ public:
     engine::Event<Lifecycle> OnLifecycle;
 
     const SceneKind kind;
-    // Platform services.
-    engine::SaveStore& store;
-    engine::Clock& clock;
-    engine::Haptics& haptics;
-    engine::LocalNotifications& notifications;
-    AnalyticsSink& analytics;
-    AdProvider& ads;
-    engine::DebugLog& log;
-    engine::AudioManager& audio;
-    const GameContent& content;
-    const ServiceSettings settings;
-    const std::string deviceId;
 
     // Engine runtime of this scene. The registry comes first: it outlives every object.
     engine::ObjectRegistry registry;

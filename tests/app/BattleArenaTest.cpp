@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
-#include "app/FigureDrawer.h"
-#include "app/WorldDrawer.h"
+#include "platform/FigureDrawer.h"
+#include "platform/WorldDrawer.h"
 #include "battles/BattleManager.h"
 #include "battles/HitEffect.h"
 #include "battles/HitEffects.h"

@@ -1,4 +1,4 @@
-#include "app/FigureDrawer.h"
+#include "platform/FigureDrawer.h"
 
 #include <algorithm>
 #include <cmath>

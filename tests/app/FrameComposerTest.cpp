@@ -1,4 +1,4 @@
-#include "app/FrameComposer.h"
+#include "platform/FrameComposer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,11 +10,12 @@
 
 #include "HeadlessCanvas.h"
 #include "TestWorld.h"
-#include "app/Painter.h"
-#include "app/RenderTarget.h"
-#include "app/TextRenderer.h"
-#include "app/WorldDrawer.h"
-#include "app/WorldLayerCache.h"
+#include "app/DeviceSkip.h"
+#include "platform/Painter.h"
+#include "platform/RenderTarget.h"
+#include "platform/TextRenderer.h"
+#include "platform/WorldDrawer.h"
+#include "platform/WorldLayerCache.h"
 #include "engine/AllocationCounter.h"
 
 namespace tarvokan::app {
@@ -33,12 +34,12 @@ class FrameComposerTest : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
         window_ = std::make_unique<testing::OffscreenWindow>(GetParam().width, GetParam().height);
-        if (window_->Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window_->Error();
+        if (window_->Window() == nullptr) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << window_->Error());
         std::string error;
         target_ = RenderTarget::CreateForWindow(window_->Window(), error);
         ASSERT_NE(target_, nullptr) << error;
         painter_ = std::make_unique<Painter>(target_->Renderer());
-        if (painter_->IsSoftware()) GTEST_SKIP() << "no accelerated renderer here: frames are not composed";
+        if (painter_->IsSoftware()) TARVOKAN_SKIP_WITHOUT_DEVICE("no accelerated renderer here: frames are not composed");
         text_ = std::make_unique<TextRenderer>(target_->Renderer(), error);
         ASSERT_TRUE(text_->Ok()) << error;
         composer_ = std::make_unique<FrameComposer>(target_->Renderer());
@@ -178,12 +179,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, FrameComposerTest,
 // A window that changes size is drawn whole at the new size, and composed again from there.
 TEST(FrameComposerResize, ANewSizeIsDrawnWholeThenInPartAgain) {
     testing::OffscreenWindow window(517, 917);
-    if (window.Window() == nullptr) GTEST_SKIP() << "no offscreen video: " << window.Error();
+    if (window.Window() == nullptr) TARVOKAN_SKIP_WITHOUT_DEVICE("no offscreen video: " << window.Error());
     std::string error;
     auto target = RenderTarget::CreateForWindow(window.Window(), error);
     ASSERT_NE(target, nullptr) << error;
     Painter painter(target->Renderer());
-    if (painter.IsSoftware()) GTEST_SKIP() << "no accelerated renderer here: frames are not composed";
+    if (painter.IsSoftware()) TARVOKAN_SKIP_WITHOUT_DEVICE("no accelerated renderer here: frames are not composed");
     FrameComposer composer(target->Renderer());
     painter.RecordInto(&composer);
     const auto frame = [&](float x) {

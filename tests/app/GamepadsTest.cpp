@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "app/Gamepads.h"
+#include "platform/Gamepads.h"
 #include "core/Options.h"
 #include "dinosaurs/DinoUI.h"
 #include "engine/AllocationCounter.h"

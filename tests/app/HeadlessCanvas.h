@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Painter.h"
-#include "app/RenderTarget.h"
-#include "app/TextRenderer.h"
-#include "app/WidgetDrawer.h"
+#include "platform/Painter.h"
+#include "platform/RenderTarget.h"
+#include "platform/TextRenderer.h"
+#include "platform/WidgetDrawer.h"
 #include "engine/Color.h"
 #include "engine/Widget.h"
 

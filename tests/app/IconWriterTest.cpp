@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/IconWriter.h"
+#include "platform/IconWriter.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan::app {

@@ -5,9 +5,9 @@
 
 #include "HeadlessCanvas.h"
 #include "LayoutRig.h"
-#include "app/DrawStack.h"
-#include "app/LayoutCheck.h"
-#include "app/RenderTarget.h"
+#include "platform/DrawStack.h"
+#include "platform/LayoutCheck.h"
+#include "platform/RenderTarget.h"
 #include "engine/CutoutMaskUI.h"
 #include "core/WidgetPaths.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/DrawStack.h"
-#include "app/RenderTarget.h"
+#include "platform/DrawStack.h"
+#include "platform/RenderTarget.h"
 
 namespace tarvokan::app::testing {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "LayoutRig.h"
-#include "app/DrawStack.h"
-#include "app/LayoutCheck.h"
-#include "app/RenderTarget.h"
+#include "platform/DrawStack.h"
+#include "platform/LayoutCheck.h"
+#include "platform/RenderTarget.h"
 #include "battles/BattleManager.h"
 #include "battles/UIHealthBars.h"
 #include "dinosaurs/DinoManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ScratchDirectory.h"
-#include "app/MappedFile.h"
+#include "platform/MappedFile.h"
 
 namespace tarvokan::app {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/MidiFile.h"
+#include "audio/MidiFile.h"
 
 namespace tarvokan::app {
 namespace {

@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "app/DeviceSkip.h"
-#include "app/MixerAudio.h"
+#include "audio/MixerAudio.h"
 #include "content/GameContent.h"
 #include "core/MusicManager.h"
 #include "core/Scene.h"

@@ -9,7 +9,7 @@
 
 #include "HeadlessCanvas.h"
 #include "app/DeviceSkip.h"
-#include "app/Painter.h"
+#include "platform/Painter.h"
 
 namespace tarvokan::app {
 namespace {

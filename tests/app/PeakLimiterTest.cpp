@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "app/PeakLimiter.h"
+#include "audio/PeakLimiter.h"
 
 namespace tarvokan::app {
 namespace {

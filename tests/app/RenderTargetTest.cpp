@@ -12,9 +12,9 @@
 
 #include "HeadlessCanvas.h"
 #include "app/DeviceSkip.h"
-#include "app/Painter.h"
-#include "app/RenderTarget.h"
-#include "app/TextRenderer.h"
+#include "platform/Painter.h"
+#include "platform/RenderTarget.h"
+#include "platform/TextRenderer.h"
 
 namespace tarvokan::app {
 namespace {

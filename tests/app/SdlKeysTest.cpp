@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/SdlKeys.h"
+#include "platform/SdlKeys.h"
 
 namespace tarvokan::app {
 namespace {

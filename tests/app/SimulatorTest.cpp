@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BalanceChart.h"
+#include "tools/BalanceChart.h"
 #include "app/CommandLine.h"
-#include "app/PacingReport.h"
+#include "tools/PacingReport.h"
 #include "app/ShellText.h"
-#include "app/Simulator.h"
+#include "tools/Simulator.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan::app {

@@ -12,7 +12,7 @@
 
 #include "app/DeviceSkip.h"
 #include "app/ShellText.h"
-#include "app/SoundMeter.h"
+#include "audio/SoundMeter.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan {

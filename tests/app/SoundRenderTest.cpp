@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "app/DeviceSkip.h"
-#include "app/DiskRender.h"
-#include "app/SoundMeter.h"
-#include "app/SoundSynth.h"
+#include "audio/DiskRender.h"
+#include "audio/SoundMeter.h"
+#include "audio/SoundSynth.h"
 #include "content/GameContent.h"
 #include "engine/ScratchDirectory.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "app/SoundSynth.h"
+#include "audio/SoundSynth.h"
 #include "content/GameContent.h"
 #include "content/SoundEffects.h"
 #include "dinosaurs/DinoType.h"

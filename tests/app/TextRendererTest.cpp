@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
-#include "app/GlyphAtlas.h"
-#include "app/TextRenderer.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/TextRenderer.h"
 
 namespace tarvokan::app {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HeadlessCanvas.h"
-#include "app/WidgetDrawer.h"
+#include "platform/WidgetDrawer.h"
 #include "engine/AllocationCounter.h"
 #include "engine/CutoutMaskUI.h"
 #include "engine/ParticleSystem.h"

@@ -5,7 +5,7 @@
 
 #include "app/DeviceSkip.h"
 #include "app/ShellText.h"
-#include "app/WindowPlace.h"
+#include "platform/WindowPlace.h"
 #include "engine/ScratchDirectory.h"
 
 namespace tarvokan::app {

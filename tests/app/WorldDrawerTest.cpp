@@ -1,4 +1,4 @@
-#include "app/WorldDrawer.h"
+#include "platform/WorldDrawer.h"
 
 #include <cmath>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/WorldLayerCache.h"
+#include "platform/WorldLayerCache.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include "HeadlessCanvas.h"
 #include "TestWorld.h"
 #include "app/DeviceSkip.h"
-#include "app/RenderTarget.h"
-#include "app/WorldDrawer.h"
+#include "platform/RenderTarget.h"
+#include "platform/WorldDrawer.h"
 #include "engine/AllocationCounter.h"
 
 namespace tarvokan::app {

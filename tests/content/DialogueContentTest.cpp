@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/LayoutCheck.h"
+#include "platform/LayoutCheck.h"
 #include "content/DialogueContent.h"
 #include "content/GameContent.h"
 

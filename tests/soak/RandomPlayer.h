@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessGame.h"
+#include "tools/HeadlessGame.h"
 
 namespace tarvokan::soak {
 

@@ -23,7 +23,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #endif
 
-#include "app/HeadlessGame.h"
+#include "tools/HeadlessGame.h"
 #include "app/Recording.h"
 #include "core/SaveKeys.h"
 #include "soak/RandomPlayer.h"
