@@ -1,7 +1,8 @@
 #include "battles/BattleUI.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "battles/AbilityUI.h"
 #include "battles/BattleManager.h"
@@ -199,13 +200,13 @@ void BattleUI::RefreshEnemyHealth() {
 
 void BattleUI::RefreshHealthBar(engine::Slider& bar, engine::Text& text, double currentHealth, double maxHealth) {
     bar.value = maxHealth != 0.0 ? static_cast<float>(currentHealth / maxHealth) : 0.0f;
-    // The plain number form: as short as it can be while reading back the same value.
-    char digits[64];
-    std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), currentHealth);
-    text.text.assign(digits, written.ptr);
+    // Health reads as every amount does, in whole points: a fraction a special leaves counts as the next
+    // point up, so a fighter still standing never reads 0. The short maximum fits a string's own buffer.
+    ShortScale::WriteDouble(text.text, std::ceil(currentHealth), 1, 1000.0, true);
     text.text.append(" / ");
-    written = std::to_chars(digits, digits + sizeof(digits), maxHealth);
-    text.text.append(digits, written.ptr);
+    std::string maximum;
+    ShortScale::WriteDouble(maximum, std::ceil(maxHealth), 1, 1000.0, true);
+    text.text.append(maximum);
 }
 
 }  // namespace tarvokan

@@ -1,6 +1,7 @@
 #include "battles/PreviewHealthBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Scene.h"
 #include "dinosaurs/Dinosaur.h"
@@ -47,14 +48,14 @@ void PreviewHealthBar::SetInitialHealth(double passedHealthStat) {
     overallHealth = passedHealthStat;
     const double current = CurrentHealth();
     originalValue = current;
-    ShortScale::WriteDouble(scratch_, overallHealth, 1, 1000.0, true);
+    ShortScale::WriteDouble(scratch_, std::ceil(overallHealth), 1, 1000.0, true);
     suffix_.assign(" / ");
     suffix_.append(scratch_);
     if (backSlider != nullptr) SetBar(*backSlider, backTween_, Fraction(current));
     if (frontSlider != nullptr) SetBar(*frontSlider, frontTween_, Fraction(current));
     if (healthTMP != nullptr) {
         scene_.tweens.Kill(countTween_);
-        UIManager::RefreshTextNoTween(*healthTMP, current, suffix_);
+        UIManager::RefreshTextNoTween(*healthTMP, std::ceil(current), suffix_);
     }
 }
 
@@ -88,7 +89,7 @@ void PreviewHealthBar::CountToCurrentHealth() {
     scene_.tweens.Kill(countTween_);
     // The suffix stays in this bar, so the callback holds only `this` and the count allocates nothing.
     countTween_ = scene_.tweens.Value(healthTMP, originalValue, CurrentHealth(), kCountSeconds, [this](double current) {
-        UIManager::RefreshTextNoTween(*healthTMP, current, suffix_);
+        UIManager::RefreshTextNoTween(*healthTMP, std::ceil(current), suffix_);
     });
 }
 

@@ -19,6 +19,8 @@ std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::p
     if (auto* error = std::get_if<ContentError>(&ads)) return std::move(*error);
     auto music = LoadMusicContent(assetDirectory / "content" / "music.json");
     if (auto* error = std::get_if<ContentError>(&music)) return std::move(*error);
+    auto particles = LoadParticleContent(assetDirectory / "content" / "particles.json");
+    if (auto* error = std::get_if<ContentError>(&particles)) return std::move(*error);
     GameContent content;
     content.gyms = std::get<GymContent>(std::move(gyms));
     content.dinosaurs = std::get<DinoContent>(std::move(dinosaurs));
@@ -26,13 +28,15 @@ std::variant<GameContent, ContentError> LoadGameContent(const std::filesystem::p
     content.dialogues = std::get<DialogueContent>(std::move(dialogues));
     content.ads = std::get<AdContent>(std::move(ads));
     content.music = std::get<MusicContent>(std::move(music));
+    content.particles = std::get<ParticleContent>(std::move(particles));
     content.sounds = BuildSoundEffects();
     return content;
 }
 
 std::vector<std::filesystem::path> ContentFiles(const std::filesystem::path& assetDirectory) {
     std::vector<std::filesystem::path> files;
-    for (const char* name : {"gyms.json", "dinosaurs.json", "enemies.json", "dialogues.json", "ads.json", "music.json"}) {
+    for (const char* name : {"gyms.json", "dinosaurs.json", "enemies.json", "dialogues.json", "ads.json", "music.json",
+                             "particles.json"}) {
         files.push_back(assetDirectory / "content" / name);
     }
     return files;

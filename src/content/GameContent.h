@@ -10,6 +10,7 @@
 #include "content/EnemyContent.h"
 #include "content/GymContent.h"
 #include "content/MusicContent.h"
+#include "content/ParticleContent.h"
 #include "engine/SoundBank.h"
 
 namespace tarvokan {
@@ -22,6 +23,7 @@ struct GameContent {
     DialogueContent dialogues;
     AdContent ads;
     MusicContent music;
+    ParticleContent particles;
     // The effects, from code (content/SoundEffects.cpp), not from a file.
     engine::SoundBank sounds;
 };

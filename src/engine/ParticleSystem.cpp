@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ParticleStep.h"
+
 namespace tarvokan::engine {
 
 namespace {
@@ -56,12 +58,10 @@ bool ParticleSystem::IsPlaying() const {
 void ParticleSystem::Update(float deltaTime, Random& random) {
     for (Particle& particle : particles_) {
         if (!particle.alive) continue;
-        particle.age += deltaTime;
-        if (particle.age >= particle.life) {
+        if (!StepParticle(particle.age, particle.life, particle.position, particle.velocity, 0.0f, deltaTime)) {
             particle.alive = false;
             continue;
         }
-        particle.position += particle.velocity * deltaTime;
         particle.rotation += particle.spin * deltaTime;
     }
     int count = pendingBurst_;

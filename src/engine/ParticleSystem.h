@@ -17,10 +17,18 @@ enum class ParticleLook {
     Rain,     // short blue streaks that fall
 };
 
+// How a canvas emitter plays; the content tunes each emitter with one of these.
+struct ParticleSettings {
+    ParticleLook look = ParticleLook::Sparkle;
+    float duration = 1.0f;      // seconds during which new particles are emitted after Play()
+    float emitRate = 30.0f;     // particles a second while emitting
+    int burst = 12;             // particles emitted at once by Play()
+};
+
 // A small emitter on the UI canvas: Play() starts a burst (restarting one still running), Update()
 // moves the particles. Particles live in a fixed array, so playing never allocates. Drawn in tree
 // order like any widget, inside its rectangle's area (particles start inside the rectangle).
-class ParticleSystem final : public Widget {
+class ParticleSystem final : public Widget, public ParticleSettings {
 public:
     static constexpr int kMaxParticles = 64;
 
@@ -37,10 +45,8 @@ public:
 
     ParticleSystem(ObjectRegistry& registry, std::string name);
 
-    ParticleLook look = ParticleLook::Sparkle;
-    float duration = 1.0f;      // seconds during which new particles are emitted after Play()
-    float emitRate = 30.0f;     // particles a second while emitting
-    int burst = 12;             // particles emitted at once by Play()
+    // Takes every setting at once; a burst already out goes on under the new ones.
+    void Tune(const ParticleSettings& settings) { static_cast<ParticleSettings&>(*this) = settings; }
 
     // Clears what is out and starts again: the burst at the next Update, then emitRate for duration.
     void Play();

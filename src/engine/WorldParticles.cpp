@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ParticleStep.h"
+
 namespace tarvokan::engine {
 
 WorldParticles::WorldParticles(SceneObject& owner, WorldParticleSystems& systems)
@@ -55,14 +57,10 @@ void WorldParticles::Update(float deltaTime, Random& random) {
         Particle& particle = particles_[i];
         if (!particle.alive) continue;
         --left;
-        particle.age += deltaTime;
-        if (particle.age >= particle.life) {
+        if (!StepParticle(particle.age, particle.life, particle.position, particle.velocity, gravity, deltaTime)) {
             particle.alive = false;
             --alive_;
-            continue;
         }
-        particle.velocity.y -= gravity * deltaTime;
-        particle.position += particle.velocity * deltaTime;
     }
     if (!emitting_) return;
     for (; pendingBurst_ > 0; --pendingBurst_) Emit(random);

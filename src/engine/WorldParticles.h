@@ -20,10 +20,27 @@ enum class WorldParticleLook {
     Glow,   // a soft disc that swells and fades
 };
 
+// How a world emitter looks and moves; the content tunes each emitter with one of these.
+struct WorldParticleSettings {
+    WorldParticleLook look = WorldParticleLook::Mote;
+    Color color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool looping = false;
+    float duration = 1.0f;         // seconds of emission after Play() when not looping
+    float emitRate = 20.0f;        // particles a second
+    int burst = 6;                 // particles at once when played
+    float spawnRadius = 0.3f;      // world units around the object, on the ground plane
+    glm::vec3 baseVelocity{0.0f, 1.0f, 0.0f};  // world units a second
+    float speedSpread = 0.5f;      // world units a second, random either way on each axis
+    float life = 1.0f;             // seconds
+    float size = 0.15f;            // world units
+    // Pulled towards the ground (< 0 rises faster), world units a second squared.
+    float gravity = 0.0f;
+};
+
 // A small emitter in the 3D world, at its object's world position: Play() starts a burst and then
 // emits at emitRate for `duration` seconds (forever when looping), Stop() ends the emission and lets
 // the particles out finish. Particles live in a fixed array, so emitting never allocates.
-class WorldParticles final : public Component {
+class WorldParticles final : public Component, public WorldParticleSettings {
 public:
     static constexpr int kMaxParticles = 48;
 
@@ -39,20 +56,8 @@ public:
     WorldParticles(SceneObject& owner, WorldParticleSystems& systems);
     ~WorldParticles() override;
 
-    WorldParticleLook look = WorldParticleLook::Mote;
-    Color color = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    bool looping = false;
-    float duration = 1.0f;         // seconds of emission after Play() when not looping
-    float emitRate = 20.0f;        // particles a second
-    int burst = 6;                 // particles at once when played
-    float spawnRadius = 0.3f;      // world units around the object, on the ground plane
-    glm::vec3 baseVelocity{0.0f, 1.0f, 0.0f};  // world units a second
-    float speedSpread = 0.5f;      // world units a second, random either way on each axis
-    float life = 1.0f;             // seconds
-    float size = 0.15f;            // world units
-    // Pulled towards the ground (< 0 rises faster), world units a second squared.
-    float gravity = 0.0f;
-
+    // Takes every setting at once; an emitter already playing goes on under the new ones.
+    void Tune(const WorldParticleSettings& settings) { static_cast<WorldParticleSettings&>(*this) = settings; }
     void Play();
     void Stop();
     bool IsEmitting() const { return emitting_; }

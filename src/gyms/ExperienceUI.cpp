@@ -3,16 +3,13 @@
 #include <charconv>
 
 #include "core/Scene.h"
+#include "gyms/LevelPunch.h"
 #include "ui/ShortScale.h"
 
 namespace tarvokan {
 
 namespace {
 
-constexpr glm::vec3 kPunch{1.1f};
-constexpr float kPunchSeconds = 0.2f;
-constexpr int kPunchVibrato = 10;
-constexpr float kPunchElasticity = 1.0f;
 constexpr float kRingSeconds = 0.1f;
 constexpr float kQuarter = 0.25f;
 
@@ -43,7 +40,7 @@ void ExperienceUI::SetOverallGymLevels(int passedGymLevel, double passedExperien
 void ExperienceUI::RefreshGymLevelInfo() {
     // A punch still running would otherwise become the rest scale of the next.
     scene_.tweens.CompleteTarget(overallGymLevelTMP->Id());
-    scene_.tweens.PunchScale(*overallGymLevelTMP, kPunch, kPunchSeconds, kPunchVibrato, kPunchElasticity);
+    PunchLevel(scene_.tweens, *overallGymLevelTMP);
 
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, currentGymLevel_ + 1);

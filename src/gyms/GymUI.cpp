@@ -5,20 +5,12 @@
 #include "economy/ResourceManager.h"
 #include "gyms/Gym.h"
 #include "gyms/GymExplanationUI.h"
+#include "gyms/LevelPunch.h"
 #include "ui/ShortScale.h"
 #include "ui/TextWriters.h"
 #include "ui/UIManager.h"
 
 namespace tarvokan {
-
-namespace {
-
-constexpr glm::vec3 kPunch{1.1f};
-constexpr float kPunchSeconds = 0.2f;
-constexpr int kPunchVibrato = 10;
-constexpr float kPunchElasticity = 1.0f;
-
-}  // namespace
 
 GymUI::GymUI(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) { scratch_.reserve(32); }
 
@@ -121,7 +113,7 @@ void GymUI::WriteAmount(engine::Text& text, double amount, char prefix) {
 }
 
 void GymUI::PunchScale(engine::SceneObject& target) {
-    scene_.tweens.PunchScale(target, kPunch, kPunchSeconds, kPunchVibrato, kPunchElasticity);
+    PunchLevel(scene_.tweens, target);
 }
 
 }  // namespace tarvokan

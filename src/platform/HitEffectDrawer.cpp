@@ -70,12 +70,17 @@ void HitEffectDrawer::Spike(glm::vec2 centre, glm::vec2 direction, float inner, 
                           color);
 }
 
+void HitEffectDrawer::Rim(const Burst& burst, float from, float by, float thickness, Color color) {
+    const float r = burst.radius;
+    painter_.FillRing(burst.centre, r * (from + by * burst.grown), std::max(2.0f, r * thickness * (1.0f - burst.progress)),
+                      0.0f, 360.0f, color);
+}
+
 void HitEffectDrawer::DrawImpact(const HitEffect& effect, const Burst& burst) {
     const float r = burst.radius;
     const float g = burst.grown;
     const float left = 1.0f - burst.progress;
-    painter_.FillRing(burst.centre, r * (0.35f + 0.65f * g), std::max(2.0f, r * 0.2f * left), 0.0f, 360.0f,
-                      effect.rimColor.WithAlpha(burst.alpha * 0.9f));
+    Rim(burst, 0.35f, 0.65f, 0.2f, effect.rimColor.WithAlpha(burst.alpha * 0.9f));
     for (int ray = 0; ray < 8; ++ray) {
         // Uneven lengths, so the burst reads as a splash rather than a wheel.
         const float reach = ray % 2 == 0 ? 1.0f : 0.72f;
@@ -94,8 +99,7 @@ void HitEffectDrawer::DrawCast(const engine::Camera& camera, const HitEffect& ef
     const glm::vec3 at = effect.Owner().WorldPosition();
     glm::vec2 aim = camera.WorldToScreen(at + effect.Direction()) - burst.centre;
     aim = glm::length(aim) > 1e-3f ? glm::normalize(aim) : glm::vec2{1.0f, 0.0f};
-    painter_.FillRing(burst.centre, r * (0.3f + 0.7f * g), std::max(2.0f, r * 0.14f * left), 0.0f, 360.0f,
-                      effect.rimColor.WithAlpha(burst.alpha));
+    Rim(burst, 0.3f, 0.7f, 0.14f, effect.rimColor.WithAlpha(burst.alpha));
     for (const float spread : {-20.0f, 0.0f, 20.0f}) {
         const float reach = spread == 0.0f ? 1.0f : 0.75f;
         Spike(burst.centre, Turned(aim, spread), r * 0.5f * g, r * (0.7f + 1.6f * g) * reach,
@@ -109,8 +113,7 @@ void HitEffectDrawer::DrawBlast(const HitEffect& effect, const Burst& burst) {
     const float r = burst.radius;
     const float g = burst.grown;
     const float left = 1.0f - burst.progress;
-    painter_.FillRing(burst.centre, r * (0.55f + 0.55f * g), std::max(2.0f, r * 0.16f * left), 0.0f, 360.0f,
-                      effect.rimColor.WithAlpha(burst.alpha * 0.9f));
+    Rim(burst, 0.55f, 0.55f, 0.16f, effect.rimColor.WithAlpha(burst.alpha * 0.9f));
     painter_.FillStar(burst.centre, r * (0.45f + 0.45f * g), r * (0.2f + 0.15f * g), 25.0f * burst.progress,
                       effect.color.WithAlpha(burst.alpha));
     painter_.FillStar(burst.centre, r * (0.3f + 0.1f * g), r * 0.13f, 36.0f - 25.0f * burst.progress,

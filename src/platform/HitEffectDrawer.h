@@ -36,6 +36,9 @@ private:
     void DrawCast(const engine::Camera& camera, const HitEffect& effect, const Burst& burst);
     void DrawBlast(const HitEffect& effect, const Burst& burst);
     // A thin spike from `inner` to `outer` pixels out along the screen direction, `width` wide at its base.
+    // The ring a burst opens with: at `from` of the radius, widening by `by` as the burst grows; its line
+    // `thickness` of the radius, thinning as the burst runs out, never under 2 px.
+    void Rim(const Burst& burst, float from, float by, float thickness, engine::Color color);
     void Spike(glm::vec2 centre, glm::vec2 direction, float inner, float outer, float width, engine::Color color);
 
     Painter& painter_;

@@ -99,16 +99,7 @@ void BuildPunchingBag(Scene& scene, SceneObject& area) {
 
     // Dust knocked off the bag while it is in use.
     WorldParticles& dust = AddParticles(scene, area, "bagDust", vec3{-0.3f, 1.3f, 0.3f});
-    dust.look = WorldParticleLook::Mote;
-    dust.color = Color::FromHex(0xf4e3b5, 0.85f);
-    dust.looping = true;
-    dust.emitRate = 5.0f;
-    dust.burst = 4;
-    dust.spawnRadius = 0.35f;
-    dust.baseVelocity = vec3{-0.25f, 0.35f, 0.0f};
-    dust.speedSpread = 0.2f;
-    dust.life = 1.1f;
-    dust.size = 0.12f;
+    dust.Tune(scene.content.particles.punchingBagDust);
 
     // The dinosaur stands left of the bag, facing it.
     GymInteractable& equipment = AddEquipment(scene, area, "punchingBag", vec3{-1.35f, 0.0f, 0.15f}, 0.0f);
@@ -155,16 +146,7 @@ void BuildCrystal(Scene& scene, SceneObject& area) {
     glow.SetActive(false);
 
     WorldParticles& sparks = AddParticles(scene, area, "crystalSparks", vec3{0.0f, 0.6f, 0.0f});
-    sparks.look = WorldParticleLook::Mote;
-    sparks.color = Color::FromHex(0xf1e4ff);
-    sparks.looping = true;
-    sparks.emitRate = 9.0f;
-    sparks.burst = 8;
-    sparks.spawnRadius = 0.55f;
-    sparks.baseVelocity = vec3{0.0f, 0.9f, 0.0f};
-    sparks.speedSpread = 0.25f;
-    sparks.life = 1.4f;
-    sparks.size = 0.12f;
+    sparks.Tune(scene.content.particles.crystalSparks);
 
     // The dinosaur stands right of the crystal, facing it.
     GymInteractable& equipment = AddEquipment(scene, area, "crystal", vec3{1.45f, 0.0f, -0.1f}, 180.0f);

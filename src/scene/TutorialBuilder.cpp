@@ -147,12 +147,9 @@ engine::Image& BuildGuide(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, T
 
     // The effects play over the guide.
     auto& sparkle = ui.Add<engine::ParticleSystem>(root, prefix + ".sparkle", vec2(0.0f, -30.0f), vec2(300.0f, 260.0f));
-    sparkle.look = engine::ParticleLook::Sparkle;
+    sparkle.Tune(scene.content.particles.guideSparkle);
     auto& rain = ui.Add<engine::ParticleSystem>(root, prefix + ".rain", vec2(0.0f, -40.0f), vec2(280.0f, 300.0f));
-    rain.look = engine::ParticleLook::Rain;
-    rain.duration = 1.6f;
-    rain.emitRate = 40.0f;
-    rain.burst = 6;
+    rain.Tune(scene.content.particles.guideRain);
     guide.emotionParticles = {&sparkle, &rain};
     scene.particleSystems.push_back(&sparkle);
     scene.particleSystems.push_back(&rain);

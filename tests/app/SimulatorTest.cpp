@@ -316,6 +316,7 @@ TEST(Pacing, FourHoursOfTheTapperAndThePrestigerKeepTheTargetsTheContentMeets) {
         "tapper: 4 closest two unlocks",
         "tapper: 5 earliest first maximum of another dinosaur",
         "prestiger: 1 median wait between purchases, minutes 0-10",
+        "prestiger: 1 median wait between purchases, minutes 10-60",
         "prestiger: 1 median wait between purchases, minutes 60-240",
         "prestiger: 1 longest wait",
         "prestiger: 1 minutes with gold over 10x",

@@ -342,6 +342,11 @@ TEST_F(BattleScreenFight, HealthBarsPreviewWithinTheBarAndCountFromTheLastPrevie
     const double shown = std::stod(bar.healthTMP->text);
     EXPECT_GE(shown, 850.0);
     EXPECT_LE(shown, 900.0);
+    // The count passes whole points only.
+    for (int frame = 0; frame < 6; ++frame) {
+        game.RunFrame();
+        EXPECT_EQ(bar.healthTMP->text.find('.'), std::string::npos) << bar.healthTMP->text;
+    }
     game.RunSeconds(0.25f);
     EXPECT_EQ(bar.healthTMP->text, "850 / 1k");
     EXPECT_FLOAT_EQ(bar.backSlider->value, 0.85f);
@@ -630,14 +635,19 @@ TEST_F(BattleScreenFight, AfterAWinTheKillingHitsEnergyLightsNothingAndTheMenuSt
     EXPECT_TRUE(Shown("battleUI.battleCompleteUI.victoriousGO"));
 }
 
-TEST(BattleScreenHealthText, PlainHealthIsTheNumberOverItsMaximum) {
+TEST(BattleScreenHealthText, HealthIsInWholePointsOverItsMaximum) {
     struct Case {
         double current;
         double max;
         const char* text;
         float value;
     };
-    const Case cases[] = {{120, 250, "120 / 250", 0.48f}, {12.5, 40, "12.5 / 40", 0.3125f}, {0, 90, "0 / 90", 0.0f}};
+    // A special's hit leaves fractions: a point begun counts, so only a fallen fighter reads 0.
+    const Case cases[] = {{120, 250, "120 / 250", 0.48f},
+                          {142.8, 354, "143 / 354", 142.8f / 354.0f},
+                          {0.25, 40, "1 / 40", 0.00625f},
+                          {0, 90, "0 / 90", 0.0f},
+                          {16750.5, 29500, "16.7k / 29.5k", 16750.5f / 29500.0f}};
     harness::TestGame game;
     game.Start();
     engine::Slider& bar = *game.scene().uiManager->battleUI->playerHealthBar->frontSlider;
