@@ -19,8 +19,8 @@ class Dinosaur;
 class AbilityUI final : public engine::Component {
 public:
     static constexpr float kShineSeconds = 0.6f;
-    static constexpr float kShineAlpha = 0.85f;
-    static constexpr float kShineGrowth = 1.3f;
+    static constexpr float kShineAlpha = 0.85f;  // the shine's opacity as it starts, 0..1
+    static constexpr float kShineGrowth = 1.3f;  // the shine's scale when it ends
 
     AbilityUI(engine::SceneObject& owner, Scene& scene);
 
@@ -33,10 +33,10 @@ public:
     std::vector<engine::Image*> abilityImages;
     std::vector<engine::Image*> abilityBackgrounds;
     std::vector<engine::Image*> abilityBorders;
-    float energyRequired = 0.0f;
+    float energyRequired = 0.0f;  // battle energy a use costs, as the ability's
     bool isOnCooldown = false;
     Dinosaur* activeDinosaur = nullptr;
-    int abilityNum = 0;
+    int abilityNum = 0;  // index into the dinosaur's dinoInfo.abilities
     engine::Image* shineObject = nullptr;
     bool abilityCharged = false;
     // Dims the whole button while it cannot be pressed; the button's own tint covers only its face.

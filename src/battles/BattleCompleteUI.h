@@ -15,7 +15,7 @@ class Scene;
 class BattleCompleteUI final : public engine::Component {
 public:
     static constexpr float kAppearSeconds = 0.25f;
-    static constexpr float kAppearFromScale = 0.8f;
+    static constexpr float kAppearFromScale = 0.8f;  // the card's scale as it starts to grow to 1
 
     BattleCompleteUI(engine::SceneObject& owner, Scene& scene);
 

@@ -24,14 +24,14 @@ class Dinosaur;
 // Owns the saved count of battles won. What is shown goes through the scene's BattleScreens.
 class BattleManager final : public engine::Component {
 public:
-    static constexpr float kFightStartDelay = 1.0f;
-    static constexpr float kPlayerHitDelay = 0.3f;
-    static constexpr float kPreviewDelay = 0.35f;
-    static constexpr float kCompleteMenuDelay = 2.5f;
-    static constexpr float kHitPointHeight = 2.5f;
-    static constexpr float kTutorialPowerScaling = 0.6f;
-    static constexpr float kLevelAppPowerScaling = 0.7f;
-    static constexpr int kBattleXPFills = 6;
+    static constexpr float kFightStartDelay = 1.0f;  // seconds from the arena's start to the first attacks
+    static constexpr float kPlayerHitDelay = 0.3f;  // seconds from the player's attack to its hit landing
+    static constexpr float kPreviewDelay = 0.35f;  // seconds after a hit before the next hit's preview shows
+    static constexpr float kCompleteMenuDelay = 2.5f;  // seconds from the outcome to the battle-complete menu
+    static constexpr float kHitPointHeight = 2.5f;  // world units over each dinosaur where its hit effects appear
+    static constexpr float kTutorialPowerScaling = 0.6f;  // the first battles' enemy power against the player's
+    static constexpr float kLevelAppPowerScaling = 0.7f;  // every later enemy's power against the player's
+    static constexpr int kBattleXPFills = 6;  // a win's experience, in fills of the gym bar
 
     BattleManager(engine::SceneObject& owner, Scene& scene);
 
@@ -49,19 +49,19 @@ public:
     // The player's is its own currentStats, so it keeps the health it ends with.
     StatGroup* playerBattleStats = nullptr;
     StatGroup* enemyBattleStats = nullptr;
-    double playerDamage = 0.0;
-    double enemyDamage = 0.0;
+    double playerDamage = 0.0;  // of the player's next basic attack, before its taps
+    double enemyDamage = 0.0;  // of the enemy's next attack
     // Neither is reset at set-up: a lost battle's taps carry into the next battle's first hit.
     int tapsCollected = 0;
-    double tapValue = 0.0;
-    int totalEnergy = 0;
-    std::uint32_t battleLayer = 0;
+    double tapValue = 0.0;  // the damage the taps so far add to the player's next hit
+    int totalEnergy = 0;  // energy gathered for the specials: one a tap, more for each landed basic hit
+    std::uint32_t battleLayer = 0;  // layer mask of the arena, for taps' ray casts
     bool isBattling = false;
-    int battlesWon = 0;
+    int battlesWon = 0;  // 0..kMaxCount
     bool isShowingPlayerDamage = false;
     ResourceGroup battleReward{0.0, 0.0};
-    glm::vec3 playerParticlePos{0.0f};
-    glm::vec3 enemyParticlePos{0.0f};
+    glm::vec3 playerParticlePos{0.0f};  // world point over the player's dinosaur where hits on it show
+    glm::vec3 enemyParticlePos{0.0f};  // world point over the enemy where hits on it show
     bool isBattleTutorial = false;
 
     void SetupBattle(Dinosaur& passedDinosaur, bool isLevelAppBattle);

@@ -28,10 +28,10 @@ public:
     static constexpr float kEnergySpentSeconds = 0.25f;
     static constexpr float kCounterScaleSeconds = 0.1f;
     static constexpr float kCounterShakeSeconds = 0.15f;
-    static constexpr float kCounterShakeStrength = 10.0f;
-    static constexpr int kCounterShakeVibrato = 30;
+    static constexpr float kCounterShakeStrength = 10.0f;  // canvas units, the most the counter moves on each axis
+    static constexpr int kCounterShakeVibrato = 30;  // the shake's offsets a second
     static constexpr float kFightStartSeconds = 0.25f;
-    static constexpr float kFightStartFromScale = 1.6f;
+    static constexpr float kFightStartFromScale = 1.6f;  // the overlay's scale as it starts to shrink to 1
     static constexpr engine::Color kCounterWhite{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color kCounterYellow{1.0f, 0.92f, 0.016f, 1.0f};
     static constexpr engine::Color kCounterRed{1.0f, 0.0f, 0.0f, 1.0f};
@@ -64,14 +64,14 @@ public:
     const StatGroup* playerStats = nullptr;
     const StatGroup* enemyStats = nullptr;
     engine::Slider* energySlider = nullptr;
-    float energySlidermax = 0.0f;
+    float energySlidermax = 0.0f;  // the energy bar's full value: the strongest ability's cost
     PreviewHealthBar* playerHealthBar = nullptr;
     PreviewHealthBar* enemyHealthBar = nullptr;
     // Set and cleared by the battle flow; the counter follows the player's dinosaur while set.
     bool updateDamagePositions = false;
     engine::Widget* potionsGO = nullptr;
     engine::Widget* energyParentGO = nullptr;
-    float damageScale = 1.0f;
+    float damageScale = 1.0f;  // the counter's scale, grown by each tap
     bool damageScaleBoost1 = false;
     bool damageScaleBoost2 = false;
 

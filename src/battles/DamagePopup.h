@@ -15,12 +15,12 @@ class Scene;
 class DamagePopup final : public engine::Component, public engine::PoolListener {
 public:
     static constexpr const char* kPoolItem = "DamageNumberPopup";
-    static constexpr float kLifetime = 2.0f;
+    static constexpr float kLifetime = 2.0f;  // seconds of the fade, back to the pool at its end
     static constexpr float kRiseSeconds = 1.0f;
-    static constexpr int kDriftMin = -180;
-    static constexpr int kDriftEnd = 180;
-    static constexpr int kRiseMin = 150;
-    static constexpr int kRiseEnd = 200;
+    static constexpr int kDriftMin = -180;  // canvas units sideways over the lifetime, kDriftMin to before kDriftEnd
+    static constexpr int kDriftEnd = 180;  // canvas units, not itself drawn
+    static constexpr int kRiseMin = 150;  // canvas units up before it falls back, kRiseMin to before kRiseEnd
+    static constexpr int kRiseEnd = 200;  // canvas units, not itself drawn
 
     DamagePopup(engine::SceneObject& owner, Scene& scene);
 

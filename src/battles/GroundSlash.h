@@ -44,7 +44,7 @@ private:
 
     Scene& scene_;
     float t_ = 1.0f;  // the next factor, before clamping
-    float lastFactor_ = 1.0f;
+    float lastFactor_ = 1.0f;  // the velocity's factor last applied, 0..1
     bool listening_ = false;
 };
 

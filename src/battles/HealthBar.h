@@ -15,13 +15,13 @@ class HealthBar final : public engine::Component {
 public:
     HealthBar(engine::SceneObject& owner, Scene& scene) : Component(owner), scene_(scene) {}
 
-    float opacity = 1.0f;
+    float opacity = 1.0f;  // 0..1, of the whole bar
     // Colour of the filled part; its own alpha is not used.
     engine::Color color{0.0f, 1.0f, 0.0f, 1.0f};
-    float healthPercentage = 1.0f;
+    float healthPercentage = 1.0f;  // the filled part, a fraction 0..1 (not a percentage)
     // World-space offset of the bar from its object's position.
     float yOffset = 0.0f;
-    float xOffset = 0.0f;
+    float xOffset = 0.0f;  // world units, as yOffset
 
     // Clamped to 0..1.
     void SetHealth(float newHealthPercentage);

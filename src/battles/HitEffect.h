@@ -19,7 +19,7 @@ enum class HitEffectStyle { Impact, Cast, Blast };
 // camera from its style, colours, size and progress.
 class HitEffect final : public engine::Component, public engine::PoolListener {
 public:
-    static constexpr float kLifetime = 0.4f;
+    static constexpr float kLifetime = 0.4f;  // seconds from spawn back to the pool
 
     HitEffect(engine::SceneObject& owner, Scene& scene, HitEffects& effects, HitEffectStyle burstStyle);
     ~HitEffect() override;
@@ -52,7 +52,7 @@ private:
 
     Scene& scene_;
     HitEffects& effects_;
-    float age_ = 0.0f;
+    float age_ = 0.0f;  // seconds since it was spawned, up to kLifetime
     bool listed_ = false;  // on its HitEffects' list of spawned bursts
 };
 

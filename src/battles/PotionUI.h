@@ -24,7 +24,7 @@ public:
     engine::Image* cooldownImage = nullptr;
     engine::Text* cooldownTMP = nullptr;
     bool isAvailable = true;
-    float cooldownTimer = 0.0f;
+    float cooldownTimer = 0.0f;  // seconds of cooldown left; from kCooldownSeconds down to 0
     // The count last read from the stash: at battle set-up and after each use of this button.
     int numPotions = 0;
 

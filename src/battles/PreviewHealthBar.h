@@ -18,9 +18,9 @@ public:
     static constexpr float kBarSeconds = 0.2f;
     static constexpr float kCountSeconds = 0.2f;
     static constexpr float kShakeSeconds = 0.3f;
-    static constexpr float kShakeStrength = 1.0f;
-    static constexpr int kShakeVibrato = 10;
-    static constexpr float kShakeRandomness = 90.0f;
+    static constexpr float kShakeStrength = 1.0f;  // canvas units, the most the number moves on each axis
+    static constexpr int kShakeVibrato = 10;  // the shake's offsets a second
+    static constexpr float kShakeRandomness = 90.0f;  // degrees an offset may turn off reversing the last
 
     PreviewHealthBar(engine::SceneObject& owner, Scene& scene);
 
@@ -30,7 +30,7 @@ public:
     // The health shown before the pending change; the number animation starts from it.
     double originalValue = 0.0;
     Dinosaur* associatedDino = nullptr;
-    double overallHealth = 0.0;
+    double overallHealth = 0.0;  // the full bar's health: the combatant's health stat
 
     void SetInitialHealth(double passedHealthStat);
     void PreviewDamage(double damage);

@@ -40,8 +40,8 @@ class UIHealthBars final : public engine::Component {
 public:
     UIHealthBars(engine::SceneObject& owner, Scene& scene);
 
-    int Height = 8;
-    int Width = 8;
+    int Height = 8;  // of a bar, in canvas units
+    int Width = 8;  // of a bar, in canvas units
     // Inset of the filled part on every side.
     int Border = 2;
     // Its alpha is not used: the bar's opacity is.
@@ -75,7 +75,7 @@ public:
     int QuadCapacity() const { return static_cast<int>(quadsBg_.size()); }
 
 private:
-    static constexpr int kMinimumQuads = 64;
+    static constexpr int kMinimumQuads = 64;  // held per kind from the start, so the first bars allocate nothing
 
     void InitArrays();
     void SeparateLabels(const std::vector<Dinosaur*>& roster);

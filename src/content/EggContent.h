@@ -26,10 +26,10 @@ struct EggContent {
         std::vector<glm::vec2> points;
     };
 
-    float eggHealthMax = 10.0f;
-    float glowIntensityMax = 23.0f;
-    float glowIntensityMin = 4.0f;
-    float shakeMultiplier = 1.0f;
+    float eggHealthMax = 10.0f;  // the egg's hit points: one off each tap
+    float glowIntensityMax = 23.0f;  // the crack glow of the first crack
+    float glowIntensityMin = 4.0f;  // the crack glow of the last crack
+    float shakeMultiplier = 1.0f;  // degrees of the egg's wobble per unit of its shake
     std::array<RarityColours, kRarities> rarityColours{};
     std::array<Crack, kCrackVisuals> crackObjects{};
 };

@@ -35,8 +35,8 @@ inline constexpr std::array<std::string_view, 1> kHeldItemNames = {"Dumbbell"};
 struct GymContent {
     std::array<GymInfo, 4> gyms;              // indexed by GymType value
     std::array<std::string, 4> explanations;  // indexed by GymType value
-    float maxGymTime = 5.0f;
-    float maxDoubleSpeedTime = 1.0f;
+    float maxGymTime = 5.0f;  // seconds of game time one fill of the experience bar takes
+    float maxDoubleSpeedTime = 1.0f;  // seconds one tap's double speed lasts
     // Every piece of kEquipmentNames once, or none when the file tunes no equipment.
     std::vector<EquipmentInfo> equipment;
     // At most one entry per kind; a kind not listed uses no equipment.

@@ -56,8 +56,8 @@ protected:
 private:
     struct Finger {
         int fingerId = -1;  // the touch's id, as the input names it; -1: a free slot
-        glm::vec2 start{0.0f};
-        glm::vec2 last{0.0f};
+        glm::vec2 start{0.0f};  // canvas point where the touch began
+        glm::vec2 last{0.0f};  // canvas point of the touch at the last move
         bool beganOnWorld = false;
     };
 

@@ -37,8 +37,8 @@ struct DinoInfo {
     int dinoRarity = 0;  // 0..DinoContent::kMaxRarity: the egg, the portrait's colour, the experience factor
     float attackDelay = 1.0f;  // seconds between its attacks in battle
     std::vector<AbilityInfo> abilities;
-    glm::vec3 posOffset{0.0f};
-    glm::vec3 rotOffset{0.0f};
+    glm::vec3 posOffset{0.0f};  // world units: the model's place in the arena from its spawn point
+    glm::vec3 rotOffset{0.0f};  // degrees: the model's angles in the arena
     float battleScale = 1.0f;  // of the model in the arena
     std::string basicAttackParticle;
     std::string basicAttackSoundGroup;

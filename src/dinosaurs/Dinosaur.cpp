@@ -85,7 +85,10 @@ void Dinosaur::CheckHatchStatus(int passedValue) {
 void Dinosaur::RefreshDinoUI() {
     if (dinoSelectUI == nullptr) return;
     if (isUnlocked) {
-        dinoSelectUI->RefreshDinoSelectUI(currentStats, currentXP, requiredXP, currentHealth);
+        // At the maximum the experience left over from the last level is no progress (it can pass the
+        // requirement many times over): the entry shows a full bar until the prestige.
+        const double shownXP = currentLevel >= maxLevel ? requiredXP : currentXP;
+        dinoSelectUI->RefreshDinoSelectUI(currentStats, shownXP, requiredXP, currentHealth);
     } else {
         dinoSelectUI->RefreshDinoSelectUI();
     }

@@ -50,7 +50,7 @@ private:
     void OnCloseClicked();
 
     Scene& scene_;
-    std::size_t nextCard_ = 0;
+    std::size_t nextCard_ = 0;  // index into the content's cards of the next one shown, wrapping round
     engine::TweenHandle waitTween_{};
     engine::Subscription closeSubscription_;
 };

@@ -49,7 +49,7 @@ enum class AdEventType { Hidden, Loaded, LoadFailed, Displayed, DisplayFailed };
 // The events that wait for the main thread, oldest first, in a fixed ring: queuing allocates nothing.
 class AdEventQueue {
 public:
-    static constexpr std::size_t kCapacity = 16;
+    static constexpr std::size_t kCapacity = 16;  // events held at once; one more is dropped
 
     // False when the ring is full: the event is dropped and counted.
     bool Push(AdEventType type, const AdEventInfo& info);
@@ -66,8 +66,8 @@ private:
     };
     std::array<Entry, kCapacity> ring_{};
     std::size_t first_ = 0;  // index of the oldest entry
-    std::size_t count_ = 0;
-    int dropped_ = 0;
+    std::size_t count_ = 0;  // entries in the ring from first_, 0..kCapacity
+    int dropped_ = 0;  // events dropped on a full ring since the start
 };
 
 // A full-screen view of the game's UI that a provider may draw its ads on: the house provider's card.

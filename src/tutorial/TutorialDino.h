@@ -24,8 +24,8 @@ struct DialogueData;
 // dialogue manager plays.
 class TutorialDino final : public engine::Component {
 public:
-    static constexpr int kSparkle = 0;
-    static constexpr int kRain = 1;
+    static constexpr int kSparkle = 0;  // index into emotionParticles of the "sparkle" action
+    static constexpr int kRain = 1;  // index into emotionParticles of the "rain" action
 
     explicit TutorialDino(engine::SceneObject& owner);
 

@@ -184,7 +184,7 @@ private:
     Scene& scene_;
     engine::Subscription saveSubscription_;
     engine::Widget* cutoutTarget_ = nullptr;
-    glm::vec2 cutoutFallbackSize_{0.0f};
+    glm::vec2 cutoutFallbackSize_{0.0f};  // canvas units: the hole's size when its target has none
     bool cutoutIsCircle_ = false;
     // The hole as last placed, in canvas units.
     engine::Rect holeRect_{};

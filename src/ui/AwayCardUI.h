@@ -24,7 +24,7 @@ public:
     // Canvas units of the layout, which the builder and the opening share.
     static constexpr float kPanelWidth = 920.0f;
     static constexpr float kHeaderHeight = 330.0f;  // panel top to the first dinosaur row
-    static constexpr float kRowHeight = 112.0f;
+    static constexpr float kRowHeight = 112.0f;  // canvas units a shown row adds to the card's height
     static constexpr float kFooterHeight = 210.0f;  // last row to the panel's bottom, the button inside
 
     // One dinosaur's row; the builder makes one for each roster entry, the opening shows the owned ones.

@@ -90,7 +90,7 @@ private:
     struct Target {
         engine::Widget* widget = nullptr;  // null: the world
         engine::Rect rect{};
-        glm::vec2 point{0.0f};
+        glm::vec2 point{0.0f};  // canvas point the mouse is put on to press it
     };
 
     void CollectTargets();
@@ -117,20 +117,20 @@ private:
     bool active_ = false;
     bool pressing_ = false;        // A holds the mouse button down
     bool releasePending_ = false;  // A came up in the frame it went down: the release waits a frame
-    glm::vec2 pressPoint_{0.0f};
+    glm::vec2 pressPoint_{0.0f};  // canvas point A's press holds the mouse at
     bool pressedControl_ = false;  // the press began on a control, not on the world or mid-screen
     engine::ObjectId focusedId_{};
     engine::Widget* focused_ = nullptr;
     bool onWorld_ = false;
     engine::Rect focusRect_{};
     float focusCorner_ = 0.0f;  // canvas units: how round the focused control's corners are
-    glm::vec2 focusPoint_{0.0f};
+    glm::vec2 focusPoint_{0.0f};  // canvas point of the focus: the control's centre, or the world's point
     // Where the focus was last, for the nearest control once it is gone; the menu button's corner at first.
     glm::vec2 lastPoint_{540.0f, 1820.0f};
     bool wasBattling_ = false;  // as of the last Refresh
     float pulseSeconds_ = 0.0f;  // unscaled seconds, for the frame's gentle breathing
     std::array<Target, kMaxTargets> targets_{};
-    int targetCount_ = 0;
+    int targetCount_ = 0;  // the leading entries of targets_ and rects_ in use, 0..kMaxTargets
     std::array<engine::Rect, kMaxTargets> rects_{};
 };
 

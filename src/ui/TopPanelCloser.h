@@ -40,7 +40,7 @@ private:
 
     Scene& scene_;
     std::array<Entry, kMaxPanels> entries_{};
-    int count_ = 0;
+    int count_ = 0;  // the leading entries_ in use, 0..kMaxPanels
 };
 
 // Whether the widget is active and no canvas above it (itself included) is disabled.

@@ -159,6 +159,16 @@ TEST_F(DinoMenu, OwnedEntryShowsLevelStatsExperienceAndRarityColours) {
     EXPECT_FALSE(Shown(Entry(0, "prestigeButton")));
 }
 
+TEST_F(DinoMenu, AnEntryAtItsMaximumShowsAFullBarNotTheLeftoverExperience) {
+    Dinosaur& starter = dino(0);
+    MaxOut(0);
+    ASSERT_GT(starter.currentXP, starter.requiredXP);
+    OpenMenu();
+    const std::string required = ShortScale::ParseDouble(starter.requiredXP, 1, 1000.0, true);
+    EXPECT_EQ(game.TextOf(Entry(0, "levelProgressTMP")), required + " / " + required);
+    EXPECT_FLOAT_EQ(static_cast<engine::Slider&>(game.Widget(Entry(0, "levelProgressSlider"))).value, 1.0f);
+}
+
 TEST_F(DinoMenu, HealthRowShowsOnlyBelowFullHealth) {
     Dinosaur& starter = dino(0);
     OpenMenu();
