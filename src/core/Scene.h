@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/DebugLog.h"
 #include "engine/Event.h"
+#include "engine/FramePhases.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/LocalNotifications.h"
@@ -103,9 +104,9 @@ public:
 
     // Enables everything in build order, then lets the save manager start the game.
     void Start();
-    // One frame, in a fixed order: the ad SDK's queued events, pointer, components, timed sequences,
-    // tweens, late work, then the store's one commit of the frame and the save notice that tells how it
-    // went. The caller has written this frame's input beforehand.
+    // One frame: the clock moves on, then the frame's phases run as the builder registered them
+    // (input, simulation, presentation, late, commit). The caller has written this frame's input
+    // beforehand.
     void RunFrame(float unscaledDelta);
     // Before a frame is drawn: the presentation that is placed only for frames that are seen.
     void PrepareDraw();
@@ -146,8 +147,13 @@ public:
     // Moving effects' bodies, stepped at a fixed rate; the world's particle emitters.
     engine::FixedStepWorld fixedStep;
     engine::WorldParticleSystems worldParticles;
+    // The frame's work in its phases, registered once the scene is built.
+    engine::FramePhases frame;
     // Components with per-frame work (animators, the small presentation components), in build order.
     std::vector<engine::Behaviour*> behaviours;
+    // The behaviours' two passes: Update in the frame's simulation, LateUpdate in its late work.
+    void UpdateBehaviours(float delta);
+    void LateUpdateBehaviours(float delta);
     // A showcase draws these figures through its own camera.
     engine::Camera* showcaseCamera = nullptr;
     std::vector<Dinosaur*> showcaseDinosaurs;
@@ -203,9 +209,6 @@ public:
     std::vector<engine::ParticleSystem*> particleSystems;
 
 private:
-    void UpdateBehaviours(float delta);
-    void LateUpdateBehaviours(float delta);
-    void RunShowcaseFrame(float delta, float unscaledDelta);
 
     bool started_ = false;
     bool quit_ = false;

@@ -5,7 +5,7 @@
 namespace tarvokan::engine {
 
 // A component with work every frame. The scene keeps a list of them in build order and runs it at one
-// written-down place of its frame (Update after the managers, LateUpdate after the tweens), only for
+// place of its frame's phases (Update after the game's managers, LateUpdate after the tweens), only for
 // those enabled.
 class Behaviour : public Component {
 public:

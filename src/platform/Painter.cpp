@@ -97,35 +97,46 @@ void Painter::EmitTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color ca, 
 }
 
 void Painter::EmitMaskedTriangle(const MaskedVertex (&triangle)[3], bool blend) {
+    MaskedVertex polygon[kClippedCorners];
+    const int count = ClipTriangle(triangle, std::span<const HalfPlane>(mask_, static_cast<std::size_t>(maskCount_)),
+                                   false, polygon);
+    for (int i = 1; i + 1 < count; ++i) PushTriangle(polygon[0], polygon[i], polygon[i + 1], blend);
+}
+
+int Painter::ClipTriangle(const MaskedVertex (&triangle)[3], std::span<const HalfPlane> planes, bool sameEnd,
+                          MaskedVertex (&polygon)[kClippedCorners]) {
     // Each plane cuts a convex polygon into a convex polygon with at most one more corner.
-    MaskedVertex buffers[2][8];
+    MaskedVertex buffers[2][kClippedCorners];
     int counts[2] = {3, 0};
     std::copy(std::begin(triangle), std::end(triangle), buffers[0]);
     int current = 0;
-    for (int p = 0; p < maskCount_; ++p) {
-        const HalfPlane& plane = mask_[p];
+    for (const HalfPlane& plane : planes) {
         const MaskedVertex* in = buffers[current];
         MaskedVertex* out = buffers[1 - current];
         int outCount = 0;
         const int inCount = counts[current];
         for (int i = 0; i < inCount; ++i) {
-            const MaskedVertex& from = in[i];
-            const MaskedVertex& to = in[(i + 1) % inCount];
-            const float fromDistance = glm::dot(plane.normal, from.position) - plane.offset;
-            const float toDistance = glm::dot(plane.normal, to.position) - plane.offset;
-            if (fromDistance <= 0.0f) out[outCount++] = from;
-            if ((fromDistance <= 0.0f) != (toDistance <= 0.0f)) {
-                const float t = fromDistance / (fromDistance - toDistance);
-                out[outCount++] = {from.position + (to.position - from.position) * t,
-                                   LerpColor(from.color, to.color, t)};
-            }
+            const MaskedVertex& a = in[i];
+            const MaskedVertex& b = in[(i + 1) % inCount];
+            const float da = glm::dot(plane.normal, a.position) - plane.offset;
+            const float db = glm::dot(plane.normal, b.position) - plane.offset;
+            if (da <= 0.0f) out[outCount++] = a;
+            if ((da <= 0.0f) == (db <= 0.0f)) continue;
+            const bool flip = sameEnd && (b.position.x < a.position.x ||
+                                          (b.position.x == a.position.x && b.position.y < a.position.y));
+            const MaskedVertex& from = flip ? b : a;
+            const MaskedVertex& to = flip ? a : b;
+            const float dFrom = flip ? db : da;
+            const float dTo = flip ? da : db;
+            const float t = dFrom / (dFrom - dTo);
+            out[outCount++] = {from.position + (to.position - from.position) * t, LerpColor(from.color, to.color, t)};
         }
         counts[1 - current] = outCount;
         current = 1 - current;
-        if (outCount < 3) return;
+        if (outCount < 3) return outCount;
     }
-    const MaskedVertex* polygon = buffers[current];
-    for (int i = 1; i + 1 < counts[current]; ++i) PushTriangle(polygon[0], polygon[i], polygon[i + 1], blend);
+    std::copy(buffers[current], buffers[current] + counts[current], polygon);
+    return counts[current];
 }
 
 void Painter::PushTriangle(const MaskedVertex& a, const MaskedVertex& b, const MaskedVertex& c, bool blend) {

@@ -111,6 +111,13 @@ private:
     void EmitTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, SDL_Color ca, SDL_Color cb, SDL_Color cc, bool blend);
     void EmitQuad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, SDL_Color ca, SDL_Color cb, SDL_Color cc,
                   SDL_Color cd, bool blend);
+    // A triangle cut by up to five half-planes keeps at most eight corners.
+    static constexpr int kClippedCorners = 8;
+    // Cuts a triangle by the half-planes (keeping dot(normal, p) <= offset) into a convex polygon, corners
+    // in order; returns their count, under 3 when nothing is left. With `sameEnd` each edge is cut from
+    // the same end whichever way it runs, so two triangles sharing it are cut at the same point.
+    static int ClipTriangle(const MaskedVertex (&triangle)[3], std::span<const HalfPlane> planes, bool sameEnd,
+                            MaskedVertex (&polygon)[kClippedCorners]);
     void EmitMaskedTriangle(const MaskedVertex (&triangle)[3], bool blend);
     void EmitTriangleInRect(const MaskedVertex (&triangle)[3], const engine::Rect& bounds, bool blend);
     void FillPanelPart(float x0, float y0, float x1, float y1, SDL_Color color);

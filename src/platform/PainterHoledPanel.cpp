@@ -122,40 +122,11 @@ void Painter::EmitTriangleInRect(const MaskedVertex (&triangle)[3], const engine
                                  {{1.0f, 0.0f}, bounds.x + bounds.w},
                                  {{0.0f, -1.0f}, -bounds.y},
                                  {{0.0f, 1.0f}, bounds.y + bounds.h}};
-    // A triangle cut by four planes keeps at most seven corners.
-    MaskedVertex buffers[2][8];
-    int counts[2] = {3, 0};
-    std::copy(std::begin(triangle), std::end(triangle), buffers[0]);
-    int current = 0;
-    for (const HalfPlane& plane : planes) {
-        const MaskedVertex* in = buffers[current];
-        MaskedVertex* out = buffers[1 - current];
-        int outCount = 0;
-        const int inCount = counts[current];
-        for (int i = 0; i < inCount; ++i) {
-            const MaskedVertex& a = in[i];
-            const MaskedVertex& b = in[(i + 1) % inCount];
-            const float da = glm::dot(plane.normal, a.position) - plane.offset;
-            const float db = glm::dot(plane.normal, b.position) - plane.offset;
-            if (da <= 0.0f) out[outCount++] = a;
-            if ((da <= 0.0f) == (db <= 0.0f)) continue;
-            // Cut from the same end whichever way the edge runs, so the neighbour sharing this edge is
-            // cut at exactly the same point and no seam opens between them.
-            const bool flip =
-                b.position.x < a.position.x || (b.position.x == a.position.x && b.position.y < a.position.y);
-            const MaskedVertex& from = flip ? b : a;
-            const MaskedVertex& to = flip ? a : b;
-            const float dFrom = flip ? db : da;
-            const float dTo = flip ? da : db;
-            const float t = dFrom / (dFrom - dTo);
-            out[outCount++] = {from.position + (to.position - from.position) * t, LerpColor(from.color, to.color, t)};
-        }
-        counts[1 - current] = outCount;
-        current = 1 - current;
-        if (outCount < 3) return;
-    }
-    const MaskedVertex* polygon = buffers[current];
-    for (int i = 1; i + 1 < counts[current]; ++i) {
+    // Cut from the same end whichever way an edge runs, so the neighbour sharing the edge is cut at exactly
+    // the same point and no seam opens between them.
+    MaskedVertex polygon[kClippedCorners];
+    const int count = ClipTriangle(triangle, planes, true, polygon);
+    for (int i = 1; i + 1 < count; ++i) {
         EmitTriangle(polygon[0].position, polygon[i].position, polygon[i + 1].position, polygon[0].color,
                      polygon[i].color, polygon[i + 1].color, blend);
     }

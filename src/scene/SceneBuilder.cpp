@@ -18,6 +18,7 @@
 #include "scene/DinoMenuBuilder.h"
 #include "scene/EggBuilder.h"
 #include "scene/FocusBuilder.h"
+#include "scene/FrameBuilder.h"
 #include "scene/GymEquipmentBuilder.h"
 #include "scene/GymRoomBuilder.h"
 #include "scene/GymScreenBuilder.h"
@@ -289,6 +290,7 @@ std::unique_ptr<Scene> BuildScene(const SceneServices& services) {
     BuildPopups(*scene, ui);
     BuildEggTemplate(*scene, ui);
     BuildTopPanelCloser(*scene);
+    BuildGameFrame(*scene);
     return scene;
 }
 

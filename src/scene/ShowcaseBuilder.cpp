@@ -9,6 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/WorldParticles.h"
 #include "gyms/DinoInteractAnims.h"
+#include "scene/FrameBuilder.h"
 #include "scene/Palette.h"
 #include "scene/RosterBuilder.h"
 #include "scene/UiBuilder.h"
@@ -237,6 +238,7 @@ std::unique_ptr<Scene> BuildFusionShowcase(const SceneServices& services) {
     BuildScreen(scene, fuser, lab);
     // After the vials' drags, so that a release is seen the frame it happens.
     scene.behaviours.push_back(&lab);
+    BuildShowcaseFrame(scene);
     return scenePtr;
 }
 
