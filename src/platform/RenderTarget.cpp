@@ -5,22 +5,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 
 namespace tarvokan::app {
 
 std::unique_ptr<RenderTarget> RenderTarget::CreateHeadless(std::string& error) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGB888);
+    // A block this large comes from the system already zeroed, page by page as it is first touched:
+    // a run that draws nothing (most headless runs) never pays for its 8 MB, which a surface that
+    // allocates its own pixels clears at once.
+    constexpr int kPitch = kCanvasWidth * 4;  // bytes a row: RGB888 keeps 4 a pixel
+    void* pixels = std::calloc(static_cast<std::size_t>(kPitch) * kCanvasHeight, 1);
+    if (pixels == nullptr) {
+        error = "cannot create the headless surface: out of memory";
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, kCanvasWidth, kCanvasHeight, 32, kPitch, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
         error = std::string("cannot create the headless surface: ") + SDL_GetError();
+        std::free(pixels);
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
         error = std::string("cannot create the software renderer: ") + SDL_GetError();
         SDL_FreeSurface(surface);
+        std::free(pixels);
         return nullptr;
     }
-    return std::unique_ptr<RenderTarget>(new RenderTarget(renderer, surface));
+    return std::unique_ptr<RenderTarget>(new RenderTarget(renderer, surface, pixels));
 }
 
 std::unique_ptr<RenderTarget> RenderTarget::CreateForWindow(SDL_Window* window, std::string& error) {
@@ -51,6 +65,7 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateForWindow(SDL_Window* window, 
 RenderTarget::~RenderTarget() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    std::free(pixels_);
 }
 
 void RenderTarget::Present() {

@@ -35,10 +35,12 @@ public:
     bool SavePng(const std::filesystem::path& file, std::string& error);
 
 private:
-    RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
+    RenderTarget(SDL_Renderer* renderer, SDL_Surface* surface, void* pixels = nullptr)
+        : renderer_(renderer), surface_(surface), pixels_(pixels) {}
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    void* pixels_ = nullptr;  // the headless surface's, from calloc; freed after the surface
 };
 
 }  // namespace tarvokan::app
