@@ -9,6 +9,7 @@
 #include "dinosaurs/InfoScreen.h"
 #include "dinosaurs/PrestigeFlourish.h"
 #include "dinosaurs/PrestigeUI.h"
+#include "scene/DinoMenuLayout.h"
 #include "scene/Palette.h"
 
 namespace tarvokan {
@@ -22,53 +23,7 @@ using engine::Color;
 using engine::Shape;
 using engine::TextAlign;
 using glm::vec2;
-
-
-// The menu button sits under the gym buttons, at the bottom of the gym screen.
-constexpr vec2 kMenuButtonCenter{kCanvasWidth / 2.0f, 1846.0f};
-constexpr vec2 kMenuButtonSize{600.0f, 124.0f};
-
-// The panel: a header with the title and two buttons, then the list.
-constexpr float kHeaderHeight = 176.0f;
-constexpr float kListTop = 188.0f;
-constexpr float kListBottom = 1908.0f;
-constexpr vec2 kCardSize{1016.0f, 344.0f};
-constexpr float kCardGap = 24.0f;
-constexpr float kListPadding = 16.0f;
-constexpr float kRim = 6.0f;
-
-// Inside a card, measured from its centre.
-constexpr vec2 kPortraitCenter{-kCardSize.x / 2.0f + 24.0f + 130.0f, -4.0f};
-constexpr float kPortraitTile = 270.0f;
-constexpr float kInfoLeft = -194.0f;
-constexpr float kInfoRight = kCardSize.x / 2.0f - 26.0f;
-constexpr float kInfoWidth = kInfoRight - kInfoLeft;
-constexpr float kNameRow = -126.0f;
-constexpr float kStatRow = -56.0f;
-constexpr float kXpRow = 6.0f;
-constexpr float kHealthRow = 60.0f;
-constexpr float kButtonRow = 124.0f;
-constexpr vec2 kEntryButtonSize{214.0f, 80.0f};
-// The not-owned face: its one unlock row, or the hatch button in its place.
-constexpr float kLockedRow = 10.0f;
-
-constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr Color kMenuBackground = Color::FromHex(0x173126);
-constexpr Color kCard = Color::FromHex(0x264653);
-constexpr Color kLockedCard = Color::FromHex(0x1c3530);
-constexpr Color kLockedRim = Color::FromHex(0x2f4f47);
-constexpr Color kEggTile = Color::FromHex(0x0e1f19);
-constexpr Color kMuted = Color::FromHex(0xa9c2b6);
-constexpr Color kStrip = Color::FromHex(0x10201a, 0.36f);
-constexpr Color kGain = Color::FromHex(0x95e6a8);
-constexpr Color kXpFill = Color::FromHex(0x80ed99);
-constexpr Color kTeal = Color::FromHex(0x2a9d8f);
-constexpr Color kBattle = Color::FromHex(0xe76f51);
-constexpr Color kPrestige = Color::FromHex(0xe0a100);
-constexpr Color kHatch = Color::FromHex(0x52b788);
-constexpr Color kGrey = Color::FromHex(0x6c757d);
-constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr Color kBadgeRed = Color::FromHex(0xe63946);
+using namespace dino_menu_layout;
 
 constexpr const char* kStatNames[4] = {"Health", "Attack", "Special", "Income"};
 
@@ -102,14 +57,14 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
     // Two bands of the rarity colour: a strong one under the name, a faint one under the buttons.
     entry.fadeGlow1 = &ui.AddDecoration(face, prefix + ".fadeGlow1", vec2(0.0f, -kCardSize.y / 2.0f + 42.0f),
                                         vec2(kCardSize.x - 12.0f, 72.0f), Shape::RoundedRectangle,
-                                        Color{1.0f, 1.0f, 1.0f, 0.42f}, 24.0f);
+                                        kNameBand, 24.0f);
     entry.fadeGlow2 =
         &ui.AddDecoration(face, prefix + ".fadeGlow2", vec2(0.0f, kButtonRow), vec2(kCardSize.x - 12.0f, 96.0f),
-                          Shape::RoundedRectangle, Color{1.0f, 1.0f, 1.0f, 0.16f}, 24.0f);
+                          Shape::RoundedRectangle, kButtonBand, 24.0f);
     entry.background = &ui.AddDecoration(face, prefix + ".background", kPortraitCenter, vec2(kPortraitTile),
                                          Shape::RoundedRectangle, kClear, 30.0f);
     ui.AddDecoration(face, prefix + ".portraitShade", kPortraitCenter + vec2(0.0f, 92.0f), vec2(210.0f, 40.0f),
-                     Shape::Circle, Color::FromHex(0x10201a, 0.3f));
+                     Shape::Circle, kPortraitShade);
     entry.dinoImage = &ui.AddPortrait(face, prefix + ".dinoImage", kPortraitCenter, kPortraitTile - 24.0f);
 
     engine::Text& name =
@@ -137,7 +92,7 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
     engine::Slider& xp = ui.Add<engine::Slider>(face, prefix + ".levelProgressSlider",
                                                 vec2(kInfoLeft + kInfoWidth / 2.0f, kXpRow), vec2(kInfoWidth, 46.0f));
     xp.fillColor = kXpFill;
-    xp.backgroundColor = Color::FromHex(0x10201a, 0.7f);
+    xp.backgroundColor = kBarTrack;
     entry.levelProgressSlider = &xp;
     engine::Text& xpText = ui.AddText(face, prefix + ".levelProgressTMP", vec2(kInfoLeft + kInfoWidth / 2.0f, kXpRow),
                                       vec2(kInfoWidth, 46.0f), 32.0f);
@@ -152,7 +107,7 @@ void BuildOwnedFace(Scene& scene, UiBuilder& ui, engine::Widget& card, const std
     engine::Slider& healthSlider = ui.Add<engine::Slider>(health, prefix + ".currentHealthSlider", vec2(22.0f, 0.0f),
                                                           vec2(kInfoWidth - 44.0f, 30.0f));
     healthSlider.fillColor = palette::kHealth;
-    healthSlider.backgroundColor = Color::FromHex(0x10201a, 0.7f);
+    healthSlider.backgroundColor = kBarTrack;
     entry.currentHealthSlider = &healthSlider;
     engine::Text& healthText =
         ui.AddText(health, prefix + ".currentHealthTMP", vec2(22.0f, 0.0f), vec2(kInfoWidth - 44.0f, 34.0f), 26.0f);
@@ -200,9 +155,9 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     ui.AddDecoration(face, prefix + ".eggTile", kPortraitCenter, vec2(kPortraitTile), Shape::RoundedRectangle, kEggTile,
                      30.0f);
     ui.AddDecoration(face, prefix + ".eggShadow", kPortraitCenter + vec2(0.0f, 104.0f), vec2(150.0f, 30.0f),
-                     Shape::Circle, Color{0.0f, 0.0f, 0.0f, 0.45f});
+                     Shape::Circle, kEggShadow);
     engine::Image& egg = ui.AddDecoration(face, prefix + ".eggImage", kPortraitCenter + vec2(0.0f, 4.0f),
-                                          vec2(160.0f, 206.0f), shapes::kEgg, Color{0.0f, 0.0f, 0.0f, 1.0f});
+                                          vec2(160.0f, 206.0f), shapes::kEgg, kEggSilhouette);
     // The egg rocks about its base.
     egg.pivot = vec2(0.5f, 0.92f);
     egg.localPosition.y += 206.0f * 0.42f;
@@ -211,7 +166,7 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     engine::Text& mark =
         ui.AddText(face, prefix + ".questionMark", kPortraitCenter + vec2(0.0f, 8.0f), vec2(120.0f), 104.0f);
     mark.text = "?";
-    mark.color = Color::FromHex(0x7f9c8f);
+    mark.color = kQuestionMark;
     mark.outlineWidth = 0.0f;
     // The egg's "?" is printed on it.
     mark.layout.drawnOver = &egg;
@@ -220,14 +175,14 @@ void BuildLockedFace(UiBuilder& ui, engine::Widget& card, const std::string& pre
     engine::Text& title =
         ui.AddLeftText(face, prefix + ".lockedTitle", vec2(kInfoLeft, kNameRow), vec2(kInfoWidth, 64.0f), 46.0f);
     title.text = "Mystery egg";
-    title.color = Color::FromHex(0xc9d6cf);
+    title.color = kLockedTitle;
 
     entry.gymLevelUnlockGO =
         &BuildUnlockRow(ui, face, prefix + ".gymLevelUnlockGO", "Reach gym level", Shape::Star, palette::kIncome,
                         prefix + ".gymLevelsRemainingTMP", &entry.gymLevelsRemainingTMP);
     entry.gymLevelsRemainingTMP->text = "1";
     entry.playTimeUnlockGO =
-        &BuildUnlockRow(ui, face, prefix + ".playTimeUnlockGO", "Play for", Shape::Ring, Color::FromHex(0x80ed99),
+        &BuildUnlockRow(ui, face, prefix + ".playTimeUnlockGO", "Play for", Shape::Ring, kPlayTimeIcon,
                         prefix + ".playTimeRemainingTMP", &entry.playTimeRemainingTMP);
     entry.playTimeRemainingTMP->text = "00h00m";
     entry.battlesUnlockGO =
@@ -356,7 +311,7 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
         BuildOverlayCard(ui, canvas, prefix + ".infoContent", prefix + ".card", kSize, view.infoContent);
 
     ui.AddDecoration(card, prefix + ".portraitTile", vec2(0.0f, -430.0f), vec2(300.0f), Shape::RoundedRectangle,
-                     Color::FromHex(0x1b3540), 36.0f);
+                     kPortraitBacking, 36.0f);
     view.dinoImage = &ui.AddPortrait(card, prefix + ".dinoImage", vec2(0.0f, -430.0f), 276.0f);
     view.dinoName = &ui.AddText(card, prefix + ".dinoName", vec2(0.0f, -236.0f), vec2(840.0f, 80.0f), 60.0f);
     engine::Text& level =
@@ -387,7 +342,7 @@ void BuildInfoScreen(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, DinoUI
                      RowFigure{prefix + valueFields[stat], values[stat]});
     }
     ui.AddDecoration(card, prefix + ".moodStrip", vec2(0.0f, 420.0f), vec2(kRowWidth, 120.0f), Shape::RoundedRectangle,
-                     Color::FromHex(0xe9d8a6, 0.14f), 30.0f);
+                     kMoodStrip, 30.0f);
     engine::Text& mood =
         ui.AddText(card, prefix + ".currentMoodTMP", vec2(0.0f, 420.0f), vec2(kRowWidth - 40.0f, 110.0f), 42.0f);
     mood.face = engine::FontFace::Condensed;
@@ -405,7 +360,7 @@ void BuildPrestigeOneView(Scene& scene, UiBuilder& ui, engine::Widget& card, con
     ui.AddText(group, prefix + ".prestigeOneGO.title", vec2(0.0f, -540.0f), vec2(840.0f, 90.0f), 64.0f).text =
         "Prestige";
     ui.AddDecoration(group, prefix + ".portraitTile", vec2(0.0f, -370.0f), vec2(240.0f), Shape::RoundedRectangle,
-                     Color::FromHex(0x1b3540), 32.0f);
+                     kPortraitBacking, 32.0f);
     view.dinoImage = &ui.AddPortrait(group, prefix + ".dinoImage", vec2(0.0f, -370.0f), 220.0f);
     view.dinoNameTMP = &ui.AddText(group, prefix + ".dinoNameTMP", vec2(0.0f, -216.0f), vec2(840.0f, 70.0f), 50.0f);
 
@@ -465,14 +420,14 @@ void BuildPrestigeAllView(UiBuilder& ui, engine::Widget& card, const std::string
 // Over everything of the menu, taking no press: a star, its ring and burst, the stars counted up.
 void BuildPrestigeFlourish(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, PrestigeUI& view) {
     const std::string prefix = "dinoUI.prestigeFlourish";
-    engine::Image& backdrop = ui.AddFullScreenImage(canvas, prefix, Color::FromHex(0x0b1510, 0.72f));
+    engine::Image& backdrop = ui.AddFullScreenImage(canvas, prefix, kFlourishBackdrop);
     backdrop.SetBlocksPointer(false);
     backdrop.layout.modal = true;
     PrestigeFlourish& flourish = backdrop.AddComponent<PrestigeFlourish>(scene);
     flourish.root = &backdrop;
     flourish.backdrop = &backdrop;
     constexpr vec2 kStarAt{0.0f, -140.0f};
-    flourish.ring = &ui.AddDecoration(backdrop, prefix + ".ring", kStarAt, vec2(300.0f), Shape::Ring, Color::FromHex(0xfff3b0));
+    flourish.ring = &ui.AddDecoration(backdrop, prefix + ".ring", kStarAt, vec2(300.0f), Shape::Ring, kFlourishRing);
     flourish.ring->thickness = 14.0f;
     engine::Image& burst = ui.AddGroup(backdrop, prefix + ".burst", kStarAt, vec2(1.0f));
     for (int i = 0; i < PrestigeFlourish::kBurstStars; ++i) {

@@ -8,6 +8,7 @@
 
 #include "dinosaurs/DinoManager.h"
 #include "dinosaurs/EggHatching.h"
+#include "scene/EggLayout.h"
 #include "scene/Palette.h"
 #include "scene/LayoutKinds.h"
 #include "ui/Clicker.h"
@@ -24,48 +25,12 @@ using engine::Color;
 using engine::Shape;
 using glm::vec2;
 using glm::vec3;
+using namespace egg_layout;
 
 // Above the gym and the menu, under the options, the review prompt and the tap markers.
 constexpr int kEggSortOrder = 30;
 constexpr int kShoutPreload = 2;
 
-constexpr vec2 kEggCenter{540.0f, 900.0f};
-constexpr vec2 kEggSize{360.0f, 460.0f};
-constexpr float kFloorY = 1150.0f;
-constexpr float kPortraitSide = 560.0f;
-
-constexpr Color kRoom = Color::FromHex(0x0a1410);
-constexpr Color kBackWall = Color::FromHex(0x122019);
-constexpr Color kSpotlight = Color::FromHex(0xfff4cf);
-constexpr Color kCrackCore = Color::FromHex(0xfffbe8);
-constexpr Color kContinue = Color::FromHex(0x2a9d8f);
-constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
-// The rarities' card colours, common to legendary.
-constexpr Color kRarityColours[EggProgressUI::kRarities] = {Color::FromHex(0x6b8f71), Color::FromHex(0x3a86ff),
-                                                            Color::FromHex(0x8338ec), Color::FromHex(0xffbe0b)};
-
-constexpr float kCrackCoreWidth = 9.0f;
-constexpr float kCrackGlowWidth = 26.0f;
-
-// Spots on the shell, in fractions of the egg from its centre, with their diameters in fractions of its width.
-struct Spot {
-    vec2 at;
-    float diameter;
-};
-constexpr Spot kSpots[] = {{{-0.2f, -0.22f}, 0.16f}, {{0.18f, -0.3f}, 0.1f}, {{0.24f, 0.24f}, 0.18f},
-                           {{-0.26f, 0.22f}, 0.12f}, {{0.02f, 0.34f}, 0.1f}, {{-0.04f, -0.02f}, 0.08f}};
-
-// Shell pieces of the burst: where each sits on the egg, its size and its tilt.
-struct Piece {
-    vec2 at;
-    vec2 size;
-    float rotation;
-};
-constexpr Piece kShards[] = {
-    {{-0.3f, -0.3f}, {110.0f, 80.0f}, -30.0f}, {{0.3f, -0.3f}, {110.0f, 80.0f}, 30.0f}, {{0.0f, -0.42f}, {120.0f, 70.0f}, 0.0f},
-    {{-0.4f, 0.05f}, {90.0f, 110.0f}, -70.0f}, {{0.4f, 0.05f}, {90.0f, 110.0f}, 70.0f}, {{-0.22f, 0.3f}, {100.0f, 80.0f}, -140.0f},
-    {{0.22f, 0.3f}, {100.0f, 80.0f}, 140.0f},  {{0.0f, 0.4f}, {120.0f, 70.0f}, 180.0f},
-};
 constexpr int kChips = 12;
 
 vec2 OnEgg(vec2 fraction) { return {fraction.x * kEggSize.x, fraction.y * kEggSize.y}; }
@@ -88,7 +53,7 @@ void BuildRoom(UiBuilder& ui, engine::Canvas& canvas) {
     ui.AddDecoration(canvas, "eggHatching.spotlightPoolCore", vec2(540.0f, kFloorY + 10.0f), vec2(540.0f, 140.0f),
                      Shape::Circle, kSpotlight.WithAlpha(0.12f));
     ui.AddDecoration(canvas, "eggHatching.shadow", vec2(540.0f, kFloorY + 12.0f), vec2(300.0f, 56.0f), Shape::Circle,
-                     Color{0.0f, 0.0f, 0.0f, 0.45f});
+                     kEggShadow);
 }
 
 // One crack visual: each leg of its zigzag is a wide glow line (crack set 0) under a thin bright core.
@@ -178,7 +143,7 @@ void BuildBonus(Scene& scene, UiBuilder& ui, engine::Widget& panel, GymType type
     const GymInfo& gym = scene.content.gyms.gyms[static_cast<std::size_t>(type)];
     const std::string path = "eggHatching.uiStats." + std::string(label);
     engine::Image& tile = ui.AddDecoration(panel, path, at, vec2(440.0f, 96.0f), Shape::RoundedRectangle,
-                                           Color{0.0f, 0.0f, 0.0f, 0.22f}, 20.0f);
+                                           kStatTile, 20.0f);
     ui.AddDecoration(tile, path + ".icon", vec2(-170.0f, 0.0f), vec2(64.0f), gym.gymSprite, gym.gymColor);
     engine::Text& name = ui.AddLeftText(tile, path + ".name", vec2(-126.0f, 0.0f), vec2(190.0f, 60.0f), 34.0f);
     name.face = engine::FontFace::Condensed;
@@ -227,7 +192,7 @@ void BuildProgressPanel(UiBuilder& ui, engine::Canvas& canvas, EggHatching& hatc
     progress.nameHintTMP = &ui.AddText(panel, "eggHatching.progress.nameHint", vec2(0.0f, -4.0f), vec2(820.0f, 80.0f), 60.0f);
     progress.nameHintTMP->text.reserve(32);
     engine::Image& track = ui.AddDecoration(panel, "eggHatching.progress.track", vec2(0.0f, 88.0f), vec2(700.0f, 30.0f),
-                                            Shape::RoundedRectangle, Color{0.0f, 0.0f, 0.0f, 0.3f}, 15.0f);
+                                            Shape::RoundedRectangle, kProgressTrack, 15.0f);
     engine::Image& fill = ui.AddDecoration(track, "eggHatching.progress.fill", vec2(0.0f), vec2(700.0f, 30.0f),
                                            Shape::RoundedRectangle, palette::kText, 15.0f);
     fill.fillMethod = engine::FillMethod::Horizontal;

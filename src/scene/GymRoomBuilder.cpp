@@ -6,6 +6,7 @@
 #include "core/TouchCameraController.h"
 #include "engine/WorldShape.h"
 #include "scene/GymEquipmentBuilder.h"
+#include "scene/GymRoomLayout.h"
 #include "scene/Palette.h"
 #include "scene/WorldShapeBuilder.h"
 
@@ -18,35 +19,7 @@ using engine::SceneObject;
 using engine::WorldShape;
 using engine::WorldShapeKind;
 using glm::vec3;
-
-// Painter's layers: the floor's border bands, the tiled floor, light on the floor, mats, what lies on
-// the mats (a few layers of it), rails, then everything standing, sorted by distance among themselves.
-constexpr int kFloorEdgeOrder = 0;
-constexpr int kFloorOrder = 2;
-constexpr int kFloorLightOrder = 3;
-constexpr int kOnFloorOrder = 4;
-constexpr int kOnMatOrder = 5;
-constexpr int kRailOrder = 9;
-constexpr int kStandingOrder = WorldShapeBuilder::kStandingOrder;
-
-constexpr float kWallThickness = 0.45f;
-constexpr float kWallHeight = 0.8f;
-
-// The gym camera: high and steep enough that the whole room fits between the experience bar and the
-// gym cards, with a little jungle showing past the far corners.
-constexpr vec3 kCameraOffset{0.0f, 21.75f, -15.0f};
-constexpr float kCameraPitch = 60.0f;
-constexpr float kCameraFieldOfView = 40.0f;
-
-const Color kShadow = Color{0.06f, 0.1f, 0.08f, 0.2f};
-const Color kWallTop = Color::FromHex(0x3a6b50);
-const Color kWallSide = Color::FromHex(0x152c21);
-const Color kIron = Color::FromHex(0x4a4e5a);
-const Color kIronDark = Color::FromHex(0x2b2e36);
-const Color kSteel = Color::FromHex(0xc3c8d0);
-const Color kSteelDark = Color::FromHex(0x7d828c);
-const Color kWood = Color::FromHex(0x9c6b3f);
-const Color kWoodDark = Color::FromHex(0x6b4526);
+using namespace gym_room_layout;
 
 // The room's shapes, with the soft shadows under the things standing on its mats.
 class RoomBuilder : public WorldShapeBuilder {
@@ -128,8 +101,8 @@ void BuildWalls(Scene& scene, SceneObject& room) {
     }
 
     // Lanterns on the far posts warm the room: each glows and throws a pool of light inwards.
-    const Color flame = Color::FromHex(0xffe29a);
-    const Color glow = Color::FromHex(0xffe7a8);
+    const Color flame = kLanternFlame;
+    const Color glow = kLanternGlow;
     struct Lantern {
         vec3 post;
         vec3 towardsRoom;
@@ -142,7 +115,7 @@ void BuildWalls(Scene& scene, SceneObject& room) {
         const vec3 top = lantern.post + vec3{0.0f, postHeight, 0.0f};
         build.Disc(name + "Pool", vec3{lantern.post.x, 0.0f, lantern.post.z} + lantern.towardsRoom * 1.3f, 2.6f, 2.0f,
                    glow.WithAlpha(0.2f), kFloorLightOrder);
-        build.Box(name, top, vec3{0.3f, 0.32f, 0.3f}, Lighter(flame, 0.4f), Color::FromHex(0xe0a940));
+        build.Box(name, top, vec3{0.3f, 0.32f, 0.3f}, Lighter(flame, 0.4f), kLanternSide);
         build.Box(name + "Cap", top + vec3{0.0f, 0.32f, 0.0f}, vec3{0.14f, 0.08f, 0.14f}, kIron, kIronDark);
         build.Disc(name + "Halo", top + vec3{0.0f, 0.2f, 0.0f}, 1.1f, 1.1f, glow.WithAlpha(0.22f), kStandingOrder + 1);
     }
@@ -204,12 +177,12 @@ void BuildAttackArea(Scene& scene, SceneObject& room, vec3 center) {
     bagBuild.Box("chain", vec3{0.0f, 2.2f - kPivot, 0.0f}, vec3{0.06f, 0.52f, 0.06f}, kSteelDark, kIronDark);
     // Fixed orders among the bag's parts: as it swings their distances from the camera cross, and the
     // band must stay under the bag and the cap over it.
-    bagBuild.Cylinder("bag", vec3{0.0f, 0.55f - kPivot, 0.0f}, vec3{0.8f, 1.55f, 0.8f}, Color::FromHex(0xe76f51),
-                      Color::FromHex(0xa8452c), kStandingOrder + 1);
-    bagBuild.Cylinder("bagCap", vec3{0.0f, 2.1f - kPivot, 0.0f}, vec3{0.56f, 0.1f, 0.56f}, Color::FromHex(0x5b2a1c),
-                      Color::FromHex(0x3e1c12), kStandingOrder + 2);
+    bagBuild.Cylinder("bag", vec3{0.0f, 0.55f - kPivot, 0.0f}, vec3{0.8f, 1.55f, 0.8f}, kBagTop,
+                      kBagSide, kStandingOrder + 1);
+    bagBuild.Cylinder("bagCap", vec3{0.0f, 2.1f - kPivot, 0.0f}, vec3{0.56f, 0.1f, 0.56f}, kBagCapTop,
+                      kBagCapSide, kStandingOrder + 2);
     bagBuild.Cylinder("bagBand", vec3{0.0f, 1.25f - kPivot, 0.0f}, vec3{0.84f, 0.14f, 0.84f},
-                      Color::FromHex(0xf4f1de), Color::FromHex(0xcfc6a8));
+                      kBagBandTop, kBagBandSide);
 }
 
 // SPECIAL, near left: a glowing crystal on a round plinth.
@@ -219,12 +192,12 @@ void BuildSpecialArea(Scene& scene, SceneObject& room, vec3 center) {
     // The crystal's glow on the sand, as a rug in two rings (opaque: cheaper to draw than blended light).
     build.Disc("glowOuter", vec3{0.0f}, 3.6f, 3.2f, Mix(palette::kSand, purple, 0.22f), kOnFloorOrder);
     build.Disc("glowInner", vec3{0.0f}, 2.8f, 2.5f, Mix(palette::kSand, purple, 0.4f), kOnMatOrder);
-    build.Cylinder("plinth", vec3{0.0f}, vec3{2.0f, 0.25f, 1.8f}, Color::FromHex(0x6f4aa3), Color::FromHex(0x3e2761),
+    build.Cylinder("plinth", vec3{0.0f}, vec3{2.0f, 0.25f, 1.8f}, kPlinthTop, kPlinthSide,
                    kOnMatOrder + 1);
-    build.Disc("plinthInlay", vec3{0.0f, 0.251f, 0.0f}, 1.5f, 1.35f, Color::FromHex(0x8a63c4), kOnMatOrder + 2);
+    build.Disc("plinthInlay", vec3{0.0f, 0.251f, 0.0f}, 1.5f, 1.35f, kPlinthInlay, kOnMatOrder + 2);
 
     // The crystal: stacked blocks that narrow and lighten towards the tip.
-    const Color tiers[] = {Color::FromHex(0xa57be8), Color::FromHex(0xbc9cf0), Color::FromHex(0xd9c4fa)};
+    const Color (&tiers)[3] = kCrystalTiers;
     const vec3 sizes[] = {{0.85f, 0.7f, 0.85f}, {0.58f, 0.6f, 0.58f}, {0.3f, 0.5f, 0.3f}};
     // The tiers share one object, which spins.
     SceneObject& crystal = build.Parent().AddChild<SceneObject>("crystal");
@@ -268,9 +241,9 @@ void BuildIncomeArea(Scene& scene, SceneObject& room, vec3 center) {
     SceneObject& cartObject = build.Parent().AddChild<SceneObject>("cart");
     cartObject.localPosition = vec3{-0.3f, 0.17f, 0.0f};
     RoomBuilder cartBuild(scene, cartObject);
-    cartBuild.Box("cartBody", vec3{0.0f}, vec3{1.4f, 0.7f, 1.05f}, Color::FromHex(0x4a3320), kWood);
+    cartBuild.Box("cartBody", vec3{0.0f}, vec3{1.4f, 0.7f, 1.05f}, kCartBody, kWood);
     cartBuild.Box("cartLoad", vec3{0.0f, 0.6f, 0.0f}, vec3{1.16f, 0.22f, 0.82f}, Lighter(gold, 0.15f),
-                  Color::FromHex(0xe09a2e));
+                  kCartLoadSide);
     cartBuild.Box("cartNugget", vec3{0.15f, 0.82f, 0.05f}, vec3{0.5f, 0.14f, 0.4f}, Lighter(gold, 0.35f),
                   Darker(gold, 0.85f));
     // Gold spilled beside the track.
@@ -286,8 +259,8 @@ void BuildIncomeArea(Scene& scene, SceneObject& room, vec3 center) {
 void BuildJungle(Scene& scene, SceneObject& room) {
     SceneObject& jungle = room.AddChild<SceneObject>("Jungle");
     RoomBuilder build(scene, jungle);
-    const Color leafTops[] = {Color::FromHex(0x2f6a46), Color::FromHex(0x3b7d52), Color::FromHex(0x285c3c)};
-    const Color leafSide = Color::FromHex(0x173626);
+    const Color (&leafTops)[3] = kLeafTops;
+    const Color leafSide = kLeafSide;
     struct Bush {
         vec3 position;
         float diameter;
