@@ -132,11 +132,16 @@ bool RunOneFrame(SceneRun& run, LoopState& state, IdleRate& idleRate, long frame
 void LogFrontEndFigures(engine::DebugLog& log, const FrontEnd& frontEnd, long frames) {
     const struct mallinfo2 heap = mallinfo2();
     const double megabytes = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
-    char line[160];
+    char line[256];
     std::snprintf(line, sizeof line,
                   "heap in use at quit: %.1f MB; the room came from its texture in %ld of %ld frames (%ld redraws)",
                   megabytes, frontEnd.worldCache->FramesFromTexture(), frames, frontEnd.worldCache->Redraws());
     log.Write(line);
+    if (const FrameComposer* composer = frontEnd.draw.composer.get()) {
+        std::snprintf(line, sizeof line, "composed frames: %ld, %ld of them drawn whole; %.1f %% of the pixels redrawn",
+                      composer->Frames(), composer->WholeFrames(), 100.0 * composer->RedrawnShare());
+        log.Write(line);
+    }
 }
 
 // The layout check's last frame (unless it was judged already) and its summary; findings fail the run.

@@ -138,6 +138,7 @@ bool OpenFrontEnd(FrontEnd& frontEnd, const FrontEndRequest& request, std::strin
         frontEnd.headless = true;
     }
     if (!frontEnd.draw.Open(frontEnd.target->Renderer(), error)) return false;
+    if (!frontEnd.headless) frontEnd.draw.ComposeFrames(frontEnd.target->Renderer());
     frontEnd.worldCache =
         std::make_unique<WorldLayerCache>(frontEnd.target->Renderer(), *frontEnd.draw.painter, *frontEnd.draw.world);
     return true;
@@ -179,7 +180,7 @@ void DrawScene(FrontEnd& frontEnd, Scene& scene) {
     case SceneKind::Showcase: DrawShowcase(frontEnd, scene); break;
     }
     frontEnd.draw.widgets->Draw(*scene.ui);
-    frontEnd.draw.painter->Flush();
+    frontEnd.draw.EndFrame();
 }
 
 void DrawChecked(FrontEnd& frontEnd, Scene& scene, LayoutCheck* check, long frame) {

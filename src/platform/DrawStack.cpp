@@ -12,7 +12,22 @@ bool DrawStack::Open(SDL_Renderer* renderer, std::string& error) {
     return true;
 }
 
+void DrawStack::ComposeFrames(SDL_Renderer* renderer) {
+    if (painter->IsSoftware()) return;
+    composer = std::make_unique<FrameComposer>(renderer);
+    painter->RecordInto(composer.get());
+    text->RecordInto(composer.get());
+}
+
+void DrawStack::EndFrame() {
+    painter->Flush();
+    if (composer) composer->EndFrame();
+}
+
 void DrawStack::Close() {
+    if (painter) painter->RecordInto(nullptr);
+    if (text) text->RecordInto(nullptr);
+    composer.reset();
     figures.reset();
     world.reset();
     widgets.reset();

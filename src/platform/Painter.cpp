@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/FrameComposer.h"
 #include "platform/PainterMath.h"
 
 // The Painter's frame: output scale, clearing, queuing triangles in batches, clip and mask.
@@ -42,11 +43,15 @@ void Painter::Clear(engine::Color color) {
     Flush();
     FollowOutputScale();
     maskCount_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
     clippedAway_ = false;
     batchMode_ = SDL_BLENDMODE_BLEND;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color clear = ToSdl(color);
+    if (recorder_ != nullptr) {
+        recorder_->Clear(clear);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -151,6 +156,11 @@ void Painter::UseBatchMode(SDL_BlendMode mode) {
 
 void Painter::Flush() {
     if (vertices_.empty()) return;
+    if (recorder_ != nullptr) {
+        recorder_->Geometry(nullptr, batchMode_, vertices_);
+        vertices_.clear();
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
     const int count = static_cast<int>(vertices_.size());
     if (software_) {
@@ -176,7 +186,11 @@ void Painter::SetClip(const engine::Rect* rect) {
     Flush();
     clippedAway_ = false;
     if (rect == nullptr) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (recorder_ != nullptr) {
+            recorder_->SetClip(nullptr);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
         return;
     }
     const int left = static_cast<int>(std::floor(rect->x));
@@ -189,6 +203,10 @@ void Painter::SetClip(const engine::Rect* rect) {
         return;
     }
     const SDL_Rect clip{left, top, right - left, bottom - top};
+    if (recorder_ != nullptr) {
+        recorder_->SetClip(&clip);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 

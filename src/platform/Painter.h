@@ -12,6 +12,8 @@
 
 namespace tarvokan::app {
 
+class FrameComposer;
+
 // Keeps the side where dot(normal, point) <= offset.
 struct HalfPlane {
     glm::vec2 normal{1.0f, 0.0f};
@@ -85,6 +87,12 @@ public:
     float PixelScale() const { return pixelScale_; }
     bool IsSoftware() const { return software_; }
 
+    // Hands every draw to `composer` instead of the renderer (null: draw again). Not in software, whose
+    // batches go by index.
+    void RecordInto(FrameComposer* composer) { recorder_ = software_ ? nullptr : composer; }
+    bool IsRecording() const { return recorder_ != nullptr; }
+    FrameComposer* Recorder() const { return recorder_; }
+
 private:
     struct MaskedVertex {
         glm::vec2 position;
@@ -129,6 +137,7 @@ private:
     bool IsOnPixel(float value) const;
 
     SDL_Renderer* renderer_;
+    FrameComposer* recorder_ = nullptr;
     bool software_ = false;
     float pixelScale_ = 1.0f;
     float feather_ = 1.0f;

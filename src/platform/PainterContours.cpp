@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/FrameComposer.h"
 #include "platform/PainterMath.h"
 
 // Filling a contour with its feathered edge: smooth for accelerated renderers, on whole pixels in software.
@@ -266,9 +267,14 @@ void Painter::FillSolidRect(float x0, float y0, float x1, float y1, SDL_Color co
         return;
     }
     Flush();
-    SDL_SetRenderDrawBlendMode(renderer_, color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_BlendMode mode = color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    if (recorder_ != nullptr) {
+        recorder_->FillRect(rect, color, mode);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &rect);
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL_ttf.h>
 
+#include "platform/FrameComposer.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -415,6 +417,10 @@ void TextRenderer::Draw(std::string_view text, engine::Rect rect, float fontSize
     // Outlines first, so every letter lies on top of every outline: with one atlas that is one call.
     const auto submit = [this](const std::vector<SDL_Vertex>& vertices, const GlyphAtlas& from) {
         if (vertices.empty()) return;
+        if (recorder_ != nullptr) {
+            recorder_->Geometry(from.Texture(), SDL_BLENDMODE_BLEND, vertices);
+            return;
+        }
         SDL_RenderGeometry(renderer_, from.Texture(), vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
     };
     if (outlineVertices_[1].empty() && fillVertices_[1].empty()) {

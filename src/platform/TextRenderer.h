@@ -17,6 +17,8 @@
 
 namespace tarvokan::app {
 
+class FrameComposer;
+
 // Told of each text's glyph quads (six vertices each, in canvas units, the letter's colour) just before
 // they are drawn, so the layout check can read what lies behind them. Slot 0 is the text's own face,
 // slot 1 its bold runs when they come from another atlas.
@@ -62,6 +64,8 @@ public:
     int AtlasCount() const { return static_cast<int>(atlases_.size()); }
     // Null (the normal frame) tells no one.
     void SetProbe(TextProbe* probe) { probe_ = probe; }
+    // Hands every draw to `composer` instead of the renderer (null: draw again).
+    void RecordInto(FrameComposer* composer) { recorder_ = composer; }
 
 private:
     struct Line {
@@ -97,6 +101,7 @@ private:
     std::uint64_t uses_ = 0;
     float outputScale_ = 1.0f;
     TextProbe* probe_ = nullptr;
+    FrameComposer* recorder_ = nullptr;
 
     // Scratch reused by every call.
     std::vector<Line> lines_;

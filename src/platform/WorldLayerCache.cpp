@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FrameComposer.h"
+#include "platform/OutputTexture.h"
+
 namespace tarvokan::app {
 
 namespace {
@@ -72,18 +75,8 @@ void WorldLayerCache::Remember(std::vector<Slice>& slices, std::vector<SDL_Verte
 }
 
 bool WorldLayerCache::EnsureTexture(const Mapping& mapping) {
-    int width = 0;
-    int height = 0;
-    if (texture_ != nullptr) SDL_QueryTexture(texture_, nullptr, nullptr, &width, &height);
-    if (texture_ != nullptr && width == mapping.outputWidth && height == mapping.outputHeight) return true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    // The window's own pixels: the copy maps texel to pixel, nothing is filtered.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mapping.outputWidth,
-                                 mapping.outputHeight);
-    if (texture_ == nullptr) return false;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    return true;
+    bool remade = false;
+    return EnsureOutputTexture(renderer_, texture_, mapping.outputWidth, mapping.outputHeight, remade);
 }
 
 void WorldLayerCache::Redraw(engine::Color background, int count) {
@@ -107,17 +100,16 @@ void WorldLayerCache::Redraw(engine::Color background, int count) {
     SDL_SetRenderTarget(renderer_, nullptr);
     cachedBackground_ = clear;
     cacheValid_ = true;
+    if (FrameComposer* composer = painter_.Recorder()) composer->TextureChanged();
 }
 
 void WorldLayerCache::CopyToWindow() {
-    // Texel for pixel over the whole output, letterbox included; the canvas mapping is then worked out
-    // again from the same sizes, exactly as before.
-    int logicalWidth = 0;
-    int logicalHeight = 0;
-    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
-    if (logicalWidth > 0 && logicalHeight > 0) SDL_RenderSetLogicalSize(renderer_, 0, 0);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    if (logicalWidth > 0 && logicalHeight > 0) SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+    // A composed frame takes the copy as one of its draws.
+    if (FrameComposer* composer = painter_.Recorder()) {
+        composer->CopyOutput(texture_);
+        return;
+    }
+    CopyOutputTexture(renderer_, texture_);
 }
 
 void WorldLayerCache::Draw(engine::Color background, const engine::Camera* camera, const engine::WorldShapes& shapes) {

@@ -22,7 +22,7 @@ namespace tarvokan::app {
 // drawn live over the copy, as before. The copy is opaque and pixel for pixel, so the picture is the
 // same as drawing everything. The texture is redrawn when its shapes change, and not used while
 // everything changes every frame (a camera drag) or on the software renderer (headless runs draw
-// only the frames they must).
+// only the frames they must). In a composed frame (FrameComposer) the copy is one of the frame's draws.
 class WorldLayerCache final : public WorldDrawer::Listener {
 public:
     WorldLayerCache(SDL_Renderer* renderer, Painter& painter, WorldDrawer& drawer);
