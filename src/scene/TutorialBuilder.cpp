@@ -12,6 +12,7 @@
 #include "gyms/ExperienceUI.h"
 #include "gyms/GymUI.h"
 #include "scene/Palette.h"
+#include "scene/TutorialLayout.h"
 #include "tutorial/AnimatedText.h"
 #include "tutorial/DialogueAudio.h"
 #include "tutorial/DialogueManager.h"
@@ -28,38 +29,9 @@ using engine::kCanvasHeight;
 using engine::kCanvasWidth;
 using engine::Shape;
 using glm::vec2;
+using namespace tutorial_layout;
 
 constexpr int kTutorialSortOrder = 30;
-constexpr Color kFade = Color::FromHex(0x0b1510, 0.7f);
-// A hint that the player may go on playing around the hole: the same darkness, lighter.
-constexpr Color kPartialFade = Color::FromHex(0x0b1510, 0.5f);
-// Large enough to cover the canvas from any hole position, since the masks hang under the hole.
-constexpr vec2 kMaskSize{4.0f * kCanvasWidth, 4.0f * kCanvasHeight};
-constexpr Color kBubble = Color::FromHex(0xffffff);
-constexpr Color kBubbleText = Color::FromHex(0x1f2a24);
-constexpr vec2 kBubbleSize{780.0f, 236.0f};
-
-// The guide: a small round dinosaur in greens with an orange crest.
-constexpr Color kGuideSkin = Color::FromHex(0x7bc96f);
-constexpr Color kGuideShade = Color::FromHex(0x4f9a4a);
-constexpr Color kGuideOutline = Color::FromHex(0x24502c);
-constexpr Color kGuideBelly = Color::FromHex(0xeaf5c8);
-constexpr Color kGuideCrest = Color::FromHex(0xf4a261);
-constexpr Color kGuideEye = Color::FromHex(0x14241c);
-constexpr Color kGuideCheek = Color::FromHex(0xf29e9e, 0.8f);
-constexpr Color kWhite = Color::FromHex(0xffffff);
-constexpr Color kSweat = Color::FromHex(0x8ecae6);
-
-// Anchors of the bubble: over the guide in the gym, below the first entries in the menu, in a battle
-// between the enemy's bar and the enemy, name plate and all clear of both. The floor hint stands in the
-// middle of the floor, above the name plate.
-constexpr vec2 kGuideCenter{150.0f, 1150.0f};
-constexpr vec2 kGymBubble{660.0f, 1100.0f};
-constexpr vec2 kMenuBubble{540.0f, 1730.0f};
-constexpr vec2 kBattleBubble{540.0f, 366.0f};
-// High enough that the guide's name plate, when the bubble stands mid-screen, stays clear of it.
-constexpr vec2 kTapHint{540.0f, 700.0f};
-
 // An outlined part of the guide: the outline one rim larger, drawn first.
 engine::Image& AddPart(UiBuilder& ui, engine::Widget& parent, const std::string& path, vec2 position, vec2 size,
                        Shape shape, Color color, float rotation = 0.0f, float rim = 6.0f) {
@@ -231,7 +203,7 @@ void BuildCutout(Scene& scene, UiBuilder& ui, engine::Canvas& canvas, TutorialMa
     engine::Image& cutout = ui.AddGroup(canvas, "tutorialManager.cutout", vec2(0.0f), vec2(100.0f));
     engine::Image& image =
         ui.AddDecoration(cutout, "tutorialManager.cutoutImage", vec2(0.0f), vec2(100.0f), Shape::RoundedRectangle,
-                         Color{1.0f, 1.0f, 1.0f, 0.0f});
+                         kClear);
     engine::Image& pulse =
         ui.AddDecoration(cutout, "tutorialManager.tappingPulse", vec2(0.0f), vec2(96.0f), Shape::Ring, kWhite);
     pulse.thickness = 9.0f;
