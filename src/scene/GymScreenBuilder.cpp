@@ -6,6 +6,7 @@
 #include "gyms/ExperienceUI.h"
 #include "gyms/GymExplanationUI.h"
 #include "gyms/GymUI.h"
+#include "scene/GymScreenLayout.h"
 #include "scene/Palette.h"
 
 namespace tarvokan {
@@ -18,34 +19,7 @@ using engine::Color;
 using engine::Shape;
 using engine::TextAlign;
 using glm::vec2;
-
-// The experience row, under the header.
-constexpr float kExpRowY = 238.0f;
-constexpr vec2 kRingCenter{88.0f, kExpRowY};
-constexpr float kRingSize = 128.0f;
-constexpr float kRingThickness = 12.0f;
-constexpr vec2 kBarCenter{408.0f, kExpRowY};
-constexpr vec2 kBarSize{460.0f, 44.0f};
-
-// The four gym buttons, two by two between the gym room and the menu button.
-constexpr float kCardsTop = 1304.0f;
-constexpr vec2 kCardSize{506.0f, 222.0f};
-constexpr float kCardGap = 20.0f;
-constexpr float kCardMargin = (kCanvasWidth - 2.0f * kCardSize.x - kCardGap) / 2.0f;
-
-// The explanation card floats over the lower part of the room, just above the buttons.
-constexpr vec2 kExplanationCenter{kCanvasWidth / 2.0f, 1138.0f};
-constexpr vec2 kExplanationSize{1010.0f, 260.0f};
-
-constexpr Color kTrack = Color::FromHex(0x10201a, 0.6f);
-// Opaque, so that the double-speed halo behind it shows only round its edge.
-constexpr Color kBarTrack = Color::FromHex(0x18302f);
-constexpr Color kStrip = Color::FromHex(0x10201a, 0.32f);
-constexpr Color kGain = Color::FromHex(0x95e6a8);
-constexpr Color kRingColor = Color::FromHex(0x80ed99);
-constexpr Color kDoubleSpeedBar = Color::FromHex(0xfff3b0);
-constexpr Color kDoubleSpeedGlow = Color::FromHex(0xffe066, 0.5f);
-constexpr Color kSparkle = Color::FromHex(0xfffbe6);
+using namespace gym_screen_layout;
 
 // "healthGymUI" for the health gym: the name of the UI manager's field.
 std::string GymViewPath(GymType type) {
