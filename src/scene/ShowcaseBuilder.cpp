@@ -11,6 +11,7 @@
 #include "gyms/DinoInteractAnims.h"
 #include "scene/FrameBuilder.h"
 #include "scene/Palette.h"
+#include "scene/ShowcaseLayout.h"
 #include "scene/RosterBuilder.h"
 #include "scene/UiBuilder.h"
 #include "scene/WorldShapeBuilder.h"
@@ -28,16 +29,9 @@ using engine::SceneObject;
 using engine::Shape;
 using glm::vec2;
 using glm::vec3;
+using namespace showcase_layout;
 
 constexpr int kStanding = WorldShapeBuilder::kStandingOrder;
-const Color kLabFloor = Color::FromHex(0x1d3440);
-const Color kLabLine = Color::FromHex(0x2a4a5a);
-const Color kMetal = Color::FromHex(0x8d99ae);
-const Color kMetalDark = Color::FromHex(0x4a5566);
-const Color kGlass = Color::FromHex(0x9bf6ff, 0.25f);
-const Color kRed = Color::FromHex(0xe63946);
-const Color kGreen = Color::FromHex(0x52d273);
-
 const DinoInfo& InfoOf(const Scene& scene, DinoType type) {
     for (const DinoInfo& info : scene.content.dinosaurs.dinosaurs) {
         if (info.dinoType == type) return info;
@@ -74,16 +68,16 @@ void BuildLab(Scene& scene, SceneObject& stage) {
     floor.lineSpacing = 1.0f;
     floor.lineWidth = 0.04f;
     floor.lineColor = kLabLine;
-    build.Box("backWall", vec3{0.0f, 0.0f, 4.0f}, vec3{14.0f, 3.2f, 0.4f}, Color::FromHex(0x264653),
-              Color::FromHex(0x16303a));
+    build.Box("backWall", vec3{0.0f, 0.0f, 4.0f}, vec3{14.0f, 3.2f, 0.4f}, kBackWallTop,
+              kBackWallSide);
     // The middle platform and the two pods.
     build.Cylinder("platform", vec3{0.0f, 0.0f, 0.6f}, vec3{3.4f, 0.2f, 2.2f}, kMetal, kMetalDark, 2);
-    build.Disc("platformLight", vec3{0.0f, 0.21f, 0.6f}, 2.6f, 1.6f, Color::FromHex(0x3a86ff, 0.35f), 3);
+    build.Disc("platformLight", vec3{0.0f, 0.21f, 0.6f}, 2.6f, 1.6f, kPlatformLight, 3);
     for (const float x : {-2.55f, 2.55f}) {
         const std::string side = x < 0.0f ? "Left" : "Right";
         build.Cylinder("pod" + side, vec3{x, 0.0f, 0.0f}, vec3{1.8f, 0.18f, 1.3f}, kMetal, kMetalDark, 2);
-        build.Box("cable" + side, vec3{x * 0.55f, 0.0f, 0.3f}, vec3{1.3f, 0.05f, 0.12f}, Color::FromHex(0xffd166),
-                  Color::FromHex(0xb8860b), 3);
+        build.Box("cable" + side, vec3{x * 0.55f, 0.0f, 0.3f}, vec3{1.3f, 0.05f, 0.12f}, kCableTop,
+                  kCableSide, 3);
     }
 }
 
@@ -98,7 +92,7 @@ void BuildScreen(Scene& scene, Fuser& fuser, FusionLab& lab) {
     panel.cornerRadius = palette::kPanelCorner;
     engine::Text& status = ui.AddText(panel, "showcase.computerText", vec2(0.0f), vec2(860.0f, 90.0f), 48.0f);
     status.text = "Press SPACE to fuse";
-    status.color = Color::FromHex(0x9bf6ff);
+    status.color = kComputerText;
     fuser.computerText = &status;
 
     const auto light = [&](const char* path, const char* label, float x) -> engine::Image& {
@@ -122,7 +116,7 @@ void BuildScreen(Scene& scene, Fuser& fuser, FusionLab& lab) {
     const char* vials[] = {"STEGO DNA", "TRIC DNA"};
     for (int i = 0; i < 2; ++i) {
         const std::string path = "showcase.dnaSelector" + std::to_string(i);
-        const Color color = i == 0 ? Color::FromHex(0x81b29a) : Color::FromHex(0x5c80bc);
+        const Color color = i == 0 ? kStegoVial : kTricVial;
         engine::Image& vial = ui.AddImage(canvas, path, vec2(300.0f + 480.0f * static_cast<float>(i), 1560.0f),
                                           vec2(360.0f, 150.0f), Shape::RoundedRectangle, color);
         vial.cornerRadius = 40.0f;
@@ -134,7 +128,7 @@ void BuildScreen(Scene& scene, Fuser& fuser, FusionLab& lab) {
         fuser.dinosaurSelectors.push_back(&vial);
     }
     engine::Button& battle = ui.AddButton(canvas, "showcase.battleButton", vec2(540.0f, 1760.0f), vec2(520.0f, 140.0f),
-                                          Color::FromHex(0xe76f51), 40.0f);
+                                          kBattleButton, 40.0f);
     ui.AddText(battle, "showcase.battleButton.label", vec2(0.0f), vec2(500.0f, 120.0f), 64.0f).text = "BATTLE!";
     battle.SetActive(false);
     fuser.battleButton = &battle;
@@ -174,8 +168,8 @@ std::unique_ptr<Scene> BuildFusionShowcase(const SceneServices& services) {
 
     // The parts fused on: spines along the back, a spiked tail, horns on the head.
     SceneObject& model = *rex.dinoAnim;
-    const Color bone = Color::FromHex(0xf1faee);
-    const Color plate = Color::FromHex(0xe76f51);
+    const Color bone = kFusedBone;
+    const Color plate = kFusedPlate;
     std::vector<FigurePart> spines;
     for (int i = 0; i < 4; ++i) {
         const float x = -0.3f + 0.2f * static_cast<float>(i);
@@ -207,17 +201,17 @@ std::unique_ptr<Scene> BuildFusionShowcase(const SceneServices& services) {
     WorldShapeBuilder effects(scene, stage);
     SceneObject& crack = stage.AddChild<SceneObject>("crack");
     WorldShapeBuilder crackBuild(scene, crack);
-    crackBuild.Disc("crackDark", vec3{0.0f, 0.215f, 0.5f}, 2.2f, 0.9f, Color::FromHex(0x0b1510, 0.8f), 4);
+    crackBuild.Disc("crackDark", vec3{0.0f, 0.215f, 0.5f}, 2.2f, 0.9f, kCrackDark, 4);
     for (int i = 0; i < 3; ++i) {
         SceneObject& line = crack.AddChild<SceneObject>("crackLine" + std::to_string(i));
         line.localPosition = vec3{0.0f, 0.216f, 0.5f};
         line.localEulerAngles = vec3{0.0f, -40.0f + 40.0f * static_cast<float>(i), 0.0f};
-        WorldShapeBuilder(scene, line).Quad("crack", vec3{0.0f}, 0.08f, 2.6f, Color::FromHex(0x0b1510), 5);
+        WorldShapeBuilder(scene, line).Quad("crack", vec3{0.0f}, 0.08f, 2.6f, kCrackLine, 5);
     }
     crack.SetActive(false);
     fuser.crack = &crack;
     SceneObject& impact = stage.AddChild<SceneObject>("impact");
-    WorldShapeBuilder(scene, impact).Disc("flash", vec3{0.0f, 0.22f, 0.5f}, 3.4f, 1.8f, Color::FromHex(0xffd166, 0.45f), 6);
+    WorldShapeBuilder(scene, impact).Disc("flash", vec3{0.0f, 0.22f, 0.5f}, 3.4f, 1.8f, kImpactFlash, 6);
     impact.SetActive(false);
     fuser.impact = &impact;
 
@@ -247,11 +241,11 @@ void BuildDemoCursor(Scene& scene) {
     engine::Canvas& canvas = ui.AddScreenCanvas("demoCursorCanvas", 1000);
     engine::Image& cursor = ui.AddGroup(canvas, "demoCursor", vec2(540.0f, 960.0f), vec2(1.0f));
     engine::Image& shadow = ui.AddImage(cursor, "demoCursor.shadow", vec2(-8.61f, 15.2f), vec2(64.0f, 64.0f),
-                                        Shape::Circle, Color{0.0f, 0.0f, 0.0f, 0.35f});
+                                        Shape::Circle, kCursorShadow);
     engine::Image& image = ui.AddImage(cursor, "demoCursor.image", vec2(0.0f), vec2(64.0f, 64.0f), Shape::Circle,
-                                       Color::FromHex(0xffffff, 0.9f));
+                                       kCursorFace);
     engine::Image& ring = ui.AddImage(image, "demoCursor.image.ring", vec2(0.0f), vec2(64.0f, 64.0f), Shape::Ring,
-                                      Color::FromHex(0x10201a));
+                                      kCursorRing);
     ring.thickness = 6.0f;
     for (engine::Image* part : {&cursor, &shadow, &image, &ring}) part->SetBlocksPointer(false);
     DemoCursor& demo = cursor.AddComponent<DemoCursor>(scene);
