@@ -610,7 +610,11 @@ TEST_F(EndToEnd, ASwitchFlippedInAGameThatIsThenKilledKeepsItsStoredValue) {
                                   Quote(SavePath()) + " --script " + Quote(Dir() / "unmute.txt"),
                               Dir());
     ASSERT_TRUE(game.Started());
-    game.Await([&] { return StoredValue("totalPlayTime").second != playedBefore; });
+    // A read while the game writes finds nothing (the file is busy): only a value read, and a new one, counts.
+    game.Await([&] {
+        const std::string played = StoredValue("totalPlayTime").second;
+        return !played.empty() && played != playedBefore;
+    });
     game.Stop(SIGKILL);
     ASSERT_NE(StoredValue("savedDateTime").second, savedBefore) << "the game never lost focus";
     ASSERT_EQ(LinesWith(game.Err(), "settings: music on"), 1) << game.Err();
