@@ -140,8 +140,11 @@ std::string CheckRunFiles(const Options& options) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    Options options;
+namespace {
+
+// What the options are read into before their checks: numbers as text, so a check names the option and the
+// range and takes no value a conversion would bend (a negative seed wrapped round, a frame count past its type).
+struct RawArguments {
     std::string screenshot;
     std::string script;
     std::string save;
@@ -150,49 +153,146 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string ads = "on";
     std::string record;
     std::string replay;
-    SimulateArguments simulateArguments;
     std::string exportSave;
     std::string importSave;
-    // Numbers are read as text: the checks below name the option and the range, and take no value
-    // the conversion would bend (a negative seed wrapped round, a frame count past its type).
     std::string frames;
     std::string dt;
     std::string seed;
     std::string fpsIdle;
     std::string showcase;
+};
 
-    CLI::App app("Tarvokan: train a gym full of dinosaurs.", "tarvokan");
+void DeclareOptions(CLI::App& app, Options& options, RawArguments& raw) {
     app.set_version_flag("--version", std::string("tarvokan ") + kGameVersion);
     app.footer("Exit status: 0 when the game quit with everything saved, 2 for bad input or a save it cannot use\n"
                "(another copy holds it, or a newer version wrote it), 3 when progress could not be saved.");
     app.add_flag("--headless", options.headless, "Run without a window (draws into memory)");
-    app.add_option("--frames", frames, "Run this many frames, then quit (0: until closed; at most 1000000000)");
-    app.add_option("--dt", dt, "Fixed frame step in seconds, 0.0001 to 1 (headless default 1/60)");
-    app.add_option("--screenshot", screenshot, "Write a PNG of the last frame");
-    app.add_option("--seed", seed, "Seed of the game's random numbers (0 to 18446744073709551615)");
+    app.add_option("--frames", raw.frames, "Run this many frames, then quit (0: until closed; at most 1000000000)");
+    app.add_option("--dt", raw.dt, "Fixed frame step in seconds, 0.0001 to 1 (headless default 1/60)");
+    app.add_option("--screenshot", raw.screenshot, "Write a PNG of the last frame");
+    app.add_option("--seed", raw.seed, "Seed of the game's random numbers (0 to 18446744073709551615)");
     app.add_flag("--list-widgets", options.listWidgets, "After the last frame, print every widget's path");
-    app.add_option("--script", script, "Scripted input, one command a line");
-    app.add_option("--save", save, "Save file (default: $XDG_DATA_HOME/tarvokan/save.db)");
-    app.add_option("--now", now, "Fix the UTC clock at start, like 2026-12-23T10:00:00.000Z");
+    app.add_option("--script", raw.script, "Scripted input, one command a line");
+    app.add_option("--save", raw.save, "Save file (default: $XDG_DATA_HOME/tarvokan/save.db)");
+    app.add_option("--now", raw.now, "Fix the UTC clock at start, like 2026-12-23T10:00:00.000Z");
     app.add_flag("--notifications", options.notifications, "Print the pending notifications of the save and exit");
     app.add_flag("--draw-every-frame", options.drawEveryFrame, "Headless: draw every frame, not just the last");
     app.add_flag("--check-layout", options.checkLayout,
                  "Judge the layout of each frame drawn (the last, each F12, every one with --draw-every-frame); "
                  "findings exit 1");
     app.add_flag("--skip-tutorial", options.skipTutorial, "Start past the tutorial (for developers and tests)");
-    app.add_option("--write-icon", writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
-    app.add_option("--ads", ads, "House interstitials: on (the default) or off");
+    app.add_option("--write-icon", raw.writeIcon, "Write the 256 x 256 desktop icon (PNG) and exit");
+    app.add_option("--ads", raw.ads, "House interstitials: on (the default) or off");
     app.add_flag("--verbose", options.verbose, "Print the debug log on stderr (vibrations, services, save details)");
-    app.add_option("--export-save", exportSave, "Write the save as a small text file and exit (refused while a game runs)");
-    app.add_option("--import-save", importSave,
+    app.add_option("--export-save", raw.exportSave,
+                   "Write the save as a small text file and exit (refused while a game runs)");
+    app.add_option("--import-save", raw.importSave,
                    "Check a file --export-save wrote, replace the save with it (the old one kept beside it) and exit");
-    app.add_option("--fps-idle", fpsIdle,
+    app.add_option("--fps-idle", raw.fpsIdle,
                    "Frames a second in the gym after a few seconds without input, 10 to 60 (default 30; 60: no drop)");
 
-    app.add_option("--showcase", showcase, "Run a showcase scene instead of the game: fusion (touches no save)");
+    app.add_option("--showcase", raw.showcase, "Run a showcase scene instead of the game: fusion (touches no save)");
     app.add_flag("--demo-cursor", options.demoCursor, "Draw the mouse cursor, for recording videos of the game");
-    app.add_option("--record", record, "Write the session (seed, start, save, each frame's step and input) to a file");
-    app.add_option("--replay", replay, "Play a recorded session again, bit for bit, on a copy of its save");
+    app.add_option("--record", raw.record, "Write the session (seed, start, save, each frame's step and input) to a file");
+    app.add_option("--replay", raw.replay, "Play a recorded session again, bit for bit, on a copy of its save");
+}
+
+// The recording options, the numbers and the choices: one line naming the first option that is wrong, or empty.
+std::string CheckValues(const CLI::App& app, const RawArguments& raw, Options& options) {
+    if (app.count("--record") > 0) {
+        if (std::string problem = CheckOutputFile("--record", raw.record, Quoted); !problem.empty()) return problem;
+        options.record = raw.record;
+    }
+    if (app.count("--replay") > 0) {
+        if (raw.replay.empty()) return "--replay must name a file, found an empty path";
+        options.replay = raw.replay;
+    }
+    if (app.count("--frames") > 0) {
+        const std::optional<long> parsed = ParseWhole<long>(raw.frames);
+        if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
+            return "--frames must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", found " +
+                   Quoted(raw.frames);
+        }
+        options.frames = *parsed;
+    }
+    if (app.count("--dt") > 0) {
+        const std::optional<double> parsed = ParseDecimal(raw.dt);
+        if (!parsed || *parsed < kMinDt || *parsed > kMaxDt) {
+            return "--dt must be a number of seconds from 0.0001 to 1, found " + Quoted(raw.dt);
+        }
+        options.dt = *parsed;
+    }
+    if (app.count("--seed") > 0) {
+        const std::optional<std::uint64_t> parsed = ParseWhole<std::uint64_t>(raw.seed);
+        if (!parsed) return "--seed must be a whole number from 0 to 18446744073709551615, found " + Quoted(raw.seed);
+        options.seed = *parsed;
+    }
+    if (app.count("--fps-idle") > 0) {
+        const std::optional<int> parsed = ParseWhole<int>(raw.fpsIdle);
+        if (!parsed || *parsed < kMinFpsIdle || *parsed > kMaxFpsIdle) {
+            return "--fps-idle must be a whole number from " + std::to_string(kMinFpsIdle) + " to " +
+                   std::to_string(kMaxFpsIdle) + ", found " + Quoted(raw.fpsIdle);
+        }
+        options.fpsIdle = *parsed;
+    }
+    if (app.count("--now") > 0) {
+        options.now = engine::ParseIso8601(raw.now);
+        if (!options.now) return "--now must look like 2026-12-23T10:00:00.000Z, found " + Quoted(raw.now);
+    }
+    if (app.count("--showcase") > 0) {
+        if (raw.showcase != "fusion") return "--showcase must be fusion, found " + Quoted(raw.showcase);
+        options.showcase = raw.showcase;
+    }
+    if (raw.ads != "on" && raw.ads != "off") return "--ads must be on or off, found " + Quoted(raw.ads);
+    options.ads = raw.ads == "on";
+    return {};
+}
+
+// The files the run reads and writes: one line naming the first option that is wrong, or empty.
+std::string CheckPaths(const CLI::App& app, const RawArguments& raw, Options& options) {
+    // An empty path is a mistake of the caller, never a request for the default (the player's real save).
+    if (app.count("--save") > 0 && raw.save.empty()) return "--save must name a file, found an empty path";
+    if (app.count("--script") > 0) {
+        if (raw.script.empty()) return "--script must name a file, found an empty path";
+        std::error_code ignored;
+        if (std::filesystem::is_directory(raw.script, ignored)) {
+            return "--script " + Quoted(raw.script) + " is a directory, not a script";
+        }
+    }
+    if (app.count("--screenshot") > 0) {
+        if (std::string problem = CheckOutputFile("--screenshot", raw.screenshot, Quoted); !problem.empty()) {
+            return problem;
+        }
+    }
+    if (app.count("--export-save") > 0) {
+        if (std::string problem = CheckOutputFile("--export-save", raw.exportSave, Quoted); !problem.empty()) {
+            return problem;
+        }
+    }
+    if (app.count("--import-save") > 0 && raw.importSave.empty()) {
+        return "--import-save must name a file, found an empty path";
+    }
+    options.exportSave = raw.exportSave;
+    options.importSave = raw.importSave;
+    // The icon writer makes the folders it needs; only an empty path is a mistake here.
+    if (app.count("--write-icon") > 0 && raw.writeIcon.empty()) {
+        return "--write-icon must name a file, found an empty path";
+    }
+    options.screenshot = raw.screenshot;
+    options.script = raw.script;
+    options.save = raw.save;
+    options.writeIcon = raw.writeIcon;
+    return CheckRunFiles(options);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    Options options;
+    RawArguments raw;
+    SimulateArguments simulateArguments;
+    CLI::App app("Tarvokan: train a gym full of dinosaurs.", "tarvokan");
+    DeclareOptions(app, options, raw);
     CLI::App* simulate = AddSimulateCommand(app, simulateArguments);
 
     // One line naming the option, and where to read more: the whole help would bury the line.
@@ -219,85 +319,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (problem = CheckRunFiles(options); !problem.empty()) return fail(problem);
         return CommandLine{options, 0};
     }
-    if (app.count("--record") > 0) {
-        if (const std::string problem = CheckOutputFile("--record", record, Quoted); !problem.empty()) return fail(problem);
-        options.record = record;
-    }
-    if (app.count("--replay") > 0) {
-        if (replay.empty()) return fail("--replay must name a file, found an empty path");
-        options.replay = replay;
-    }
-    if (app.count("--frames") > 0) {
-        const std::optional<long> parsed = ParseWhole<long>(frames);
-        if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
-            return fail("--frames must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", found " +
-                        Quoted(frames));
-        }
-        options.frames = *parsed;
-    }
-    if (app.count("--dt") > 0) {
-        const std::optional<double> parsed = ParseDecimal(dt);
-        if (!parsed || *parsed < kMinDt || *parsed > kMaxDt) {
-            return fail("--dt must be a number of seconds from 0.0001 to 1, found " + Quoted(dt));
-        }
-        options.dt = *parsed;
-    }
-    if (app.count("--seed") > 0) {
-        const std::optional<std::uint64_t> parsed = ParseWhole<std::uint64_t>(seed);
-        if (!parsed) return fail("--seed must be a whole number from 0 to 18446744073709551615, found " + Quoted(seed));
-        options.seed = *parsed;
-    }
-    if (app.count("--fps-idle") > 0) {
-        const std::optional<int> parsed = ParseWhole<int>(fpsIdle);
-        if (!parsed || *parsed < kMinFpsIdle || *parsed > kMaxFpsIdle) {
-            return fail("--fps-idle must be a whole number from " + std::to_string(kMinFpsIdle) + " to " +
-                        std::to_string(kMaxFpsIdle) + ", found " + Quoted(fpsIdle));
-        }
-        options.fpsIdle = *parsed;
-    }
-    if (app.count("--now") > 0) {
-        options.now = engine::ParseIso8601(now);
-        if (!options.now) return fail("--now must look like 2026-12-23T10:00:00.000Z, found " + Quoted(now));
-    }
-    if (app.count("--showcase") > 0) {
-        if (showcase != "fusion") return fail("--showcase must be fusion, found " + Quoted(showcase));
-        options.showcase = showcase;
-    }
-    if (ads != "on" && ads != "off") return fail("--ads must be on or off, found " + Quoted(ads));
-    options.ads = ads == "on";
-    // An empty path is a mistake of the caller, never a request for the default (the player's real save).
-    if (app.count("--save") > 0 && save.empty()) return fail("--save must name a file, found an empty path");
-    if (app.count("--script") > 0) {
-        if (script.empty()) return fail("--script must name a file, found an empty path");
-        std::error_code ignored;
-        if (std::filesystem::is_directory(script, ignored)) {
-            return fail("--script " + Quoted(script) + " is a directory, not a script");
-        }
-    }
-    if (app.count("--screenshot") > 0) {
-        if (const std::string problem = CheckOutputFile("--screenshot", screenshot, Quoted); !problem.empty()) {
-            return fail(problem);
-        }
-    }
-    if (app.count("--export-save") > 0) {
-        if (const std::string problem = CheckOutputFile("--export-save", exportSave, Quoted); !problem.empty()) {
-            return fail(problem);
-        }
-    }
-    if (app.count("--import-save") > 0 && importSave.empty()) {
-        return fail("--import-save must name a file, found an empty path");
-    }
-    options.exportSave = exportSave;
-    options.importSave = importSave;
-    // The icon writer makes the folders it needs; only an empty path is a mistake here.
-    if (app.count("--write-icon") > 0 && writeIcon.empty()) {
-        return fail("--write-icon must name a file, found an empty path");
-    }
-    options.screenshot = screenshot;
-    options.script = script;
-    options.save = save;
-    options.writeIcon = writeIcon;
-    if (const std::string problem = CheckRunFiles(options); !problem.empty()) return fail(problem);
+    if (const std::string problem = CheckValues(app, raw, options); !problem.empty()) return fail(problem);
+    if (const std::string problem = CheckPaths(app, raw, options); !problem.empty()) return fail(problem);
     return CommandLine{options, 0};
 }
 
