@@ -89,6 +89,55 @@ std::string FormatRow(const RecordedRow& row) {
     return text;
 }
 
+namespace {
+
+// The value of a row of `value.type` from its text; false with `error` set when it does not fit the type.
+bool ParseRowValue(std::string_view valueText, engine::SaveValue& value, std::string& error) {
+    switch (value.type) {
+    case engine::SaveType::Bool:
+        if (valueText != "0" && valueText != "1") {
+            error = "a bool row holds 0 or 1";
+            return false;
+        }
+        value.integer = valueText == "1" ? 1 : 0;
+        break;
+    case engine::SaveType::Int:
+    case engine::SaveType::Enum: {
+        std::int32_t whole = 0;
+        if (!ParseNumber(valueText, whole)) {
+            error = "an int row holds a whole number from -2147483648 to 2147483647";
+            return false;
+        }
+        value.integer = whole;
+        break;
+    }
+    case engine::SaveType::DateTime:
+        if (!ParseNumber(valueText, value.integer)) {
+            error = "a datetime row holds whole milliseconds since 1970";
+            return false;
+        }
+        break;
+    case engine::SaveType::Float: {
+        float single = 0.0f;
+        if (!ParseNumber(valueText, single) || !std::isfinite(single)) {
+            error = "a float row holds a finite number";
+            return false;
+        }
+        value.real = single;
+        break;
+    }
+    case engine::SaveType::Double:
+        if (!ParseNumber(valueText, value.real) || !std::isfinite(value.real)) {
+            error = "a double row holds a finite number";
+            return false;
+        }
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<RecordedRow> ParseRow(std::string_view text, std::string& error) {
     const std::size_t firstSpace = text.find(' ');
     const std::size_t secondSpace = firstSpace == std::string_view::npos ? firstSpace : text.find(' ', firstSpace + 1);
@@ -112,46 +161,7 @@ std::optional<RecordedRow> ParseRow(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     row.value.type = *type;
-    switch (*type) {
-    case engine::SaveType::Bool:
-        if (valueText != "0" && valueText != "1") {
-            error = "a bool row holds 0 or 1";
-            return std::nullopt;
-        }
-        row.value.integer = valueText == "1" ? 1 : 0;
-        break;
-    case engine::SaveType::Int:
-    case engine::SaveType::Enum: {
-        std::int32_t value = 0;
-        if (!ParseNumber(valueText, value)) {
-            error = "an int row holds a whole number from -2147483648 to 2147483647";
-            return std::nullopt;
-        }
-        row.value.integer = value;
-        break;
-    }
-    case engine::SaveType::DateTime:
-        if (!ParseNumber(valueText, row.value.integer)) {
-            error = "a datetime row holds whole milliseconds since 1970";
-            return std::nullopt;
-        }
-        break;
-    case engine::SaveType::Float: {
-        float value = 0.0f;
-        if (!ParseNumber(valueText, value) || !std::isfinite(value)) {
-            error = "a float row holds a finite number";
-            return std::nullopt;
-        }
-        row.value.real = value;
-        break;
-    }
-    case engine::SaveType::Double:
-        if (!ParseNumber(valueText, row.value.real) || !std::isfinite(row.value.real)) {
-            error = "a double row holds a finite number";
-            return std::nullopt;
-        }
-        break;
-    }
+    if (!ParseRowValue(valueText, row.value, error)) return std::nullopt;
     return row;
 }
 

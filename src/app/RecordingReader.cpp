@@ -159,6 +159,21 @@ bool RecordingReader::ReadLine() {
     return true;
 }
 
+// The first line: this game's recording mark and the version of its format.
+bool RecordingReader::ReadMagicLine() {
+    if (!ReadLine()) return false;
+    const std::string_view line(line_, lineLength_);
+    const std::string magic = std::string(kRecordingMagic) + " ";
+    if (line.substr(0, magic.size()) != magic) return Fail("not a recording of this game (no \"" + magic + "N\" line)");
+    int version = 0;
+    if (!ParseNumber(line.substr(magic.size()), version)) return Fail("the version is not a whole number");
+    if (version != kRecordingVersion) {
+        return Fail("version " + std::to_string(version) + " is not " + std::to_string(kRecordingVersion) +
+                    ", the one this game reads");
+    }
+    return true;
+}
+
 bool RecordingReader::ReadHeader() {
     const auto expect = [this](std::string_view name, auto&& accept) {
         if (!ReadLine()) return false;
@@ -168,18 +183,7 @@ bool RecordingReader::ReadHeader() {
         }
         return accept(line.substr(name.size() + 1));
     };
-    if (!ReadLine()) return false;
-    {
-        const std::string_view line(line_, lineLength_);
-        const std::string magic = std::string(kRecordingMagic) + " ";
-        if (line.substr(0, magic.size()) != magic) return Fail("not a recording of this game (no \"" + magic + "N\" line)");
-        int version = 0;
-        if (!ParseNumber(line.substr(magic.size()), version)) return Fail("the version is not a whole number");
-        if (version != kRecordingVersion) {
-            return Fail("version " + std::to_string(version) + " is not " + std::to_string(kRecordingVersion) +
-                        ", the one this game reads");
-        }
-    }
+    if (!ReadMagicLine()) return false;
     if (!expect("seed", [this](std::string_view value) {
             return ParseNumber(value, header_.seed) ? true : Fail("the seed must be 0 to 18446744073709551615");
         })) {

@@ -56,6 +56,7 @@ private:
     bool ReadLine();
     bool Fail(const std::string& what);
     bool ReadHeader();
+    bool ReadMagicLine();
     bool ReadRows(std::string_view section, std::vector<RecordedRow>& rows);
     bool ParseEvent(RecordedEvent& event);
 

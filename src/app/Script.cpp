@@ -149,6 +149,31 @@ std::string ParsePad(const std::vector<std::string_view>& words, double dt, Scri
     return {};
 }
 
+// `tap` or `hold` with its point or widget (and a hold's seconds) into `command`; the reason it cannot, or empty.
+std::string ParseTapOrHold(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    const std::size_t argc = words.size() - 3;
+    const bool hold = words[2] == "hold";
+    command.kind = hold ? Kind::Hold : Kind::Tap;
+    const std::size_t targetWords = argc - (hold ? 1 : 0);
+    if (hold && argc < 2) return "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'";
+    if (targetWords == 2) {
+        const auto x = ParseNumber(words[3]);
+        const auto y = ParseNumber(words[4]);
+        if (!x || !y) return "the point must be two numbers: canvas x and y";
+        if (!InsideCanvas(*x, *y)) return "the point is outside the 1080 x 1920 canvas";
+        command.point = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+    } else if (targetWords == 1) {
+        command.widgetPath = std::string(words[3]);
+    } else {
+        return hold ? "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'"
+                    : "expected 'tap X Y' or 'tap WIDGET.PATH'";
+    }
+    if (hold) return ParsePointerSeconds(words.back(), dt, command);
+    command.endFrame = command.beginFrame + 1;
+    return {};
+}
+
 // Parses one non-empty line into `command`; returns the reason it cannot.
 std::string ParseLine(const std::vector<std::string_view>& words, double dt, ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
@@ -164,27 +189,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, double dt, Scr
     const std::string_view verb = words[2];
     const std::size_t argc = words.size() - 3;
 
-    if (verb == "tap" || verb == "hold") {
-        const bool hold = verb == "hold";
-        command.kind = hold ? Kind::Hold : Kind::Tap;
-        const std::size_t targetWords = argc - (hold ? 1 : 0);
-        if (hold && argc < 2) return "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'";
-        if (targetWords == 2) {
-            const auto x = ParseNumber(words[3]);
-            const auto y = ParseNumber(words[4]);
-            if (!x || !y) return "the point must be two numbers: canvas x and y";
-            if (!InsideCanvas(*x, *y)) return "the point is outside the 1080 x 1920 canvas";
-            command.point = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
-        } else if (targetWords == 1) {
-            command.widgetPath = std::string(words[3]);
-        } else {
-            return hold ? "expected 'hold X Y SECONDS' or 'hold WIDGET.PATH SECONDS'"
-                        : "expected 'tap X Y' or 'tap WIDGET.PATH'";
-        }
-        if (hold) return ParsePointerSeconds(words.back(), dt, command);
-        command.endFrame = command.beginFrame + 1;
-        return {};
-    }
+    if (verb == "tap" || verb == "hold") return ParseTapOrHold(words, dt, command);
     if (verb == "drag") return ParseDrag(words, dt, command);
     if (verb == "key") {
         if (argc != 1) return "expected 'key NAME'";
