@@ -76,6 +76,20 @@ bool ParseKeys(std::string_view text, std::bitset<engine::kKeyCount>& keys) {
     return true;
 }
 
+// An input line's mouse, buttons, wheel and keys (words 2 to 8); what is wrong with them, or null.
+const char* ParseInputWords(const Words& words, engine::WrittenInput& input) {
+    if (!ParseCoordinate(words.word[2], input.mousePosition.x) || !ParseCoordinate(words.word[3], input.mousePosition.y)) {
+        return "the mouse position must be finite numbers within 1000000";
+    }
+    if (!ParseMask(words.word[4], input.held) || !ParseMask(words.word[5], input.down) ||
+        !ParseMask(words.word[6], input.up)) {
+        return "the buttons held, pressed and released are masks from 0 to 7";
+    }
+    if (!ParseCoordinate(words.word[7], input.scrollDelta)) return "the wheel must be a finite number within 1000000";
+    if (!ParseKeys(words.word[8], input.keysDown)) return "keys are - or names like G,F12 joined by commas";
+    return nullptr;
+}
+
 }  // namespace
 
 RecordingReader::RecordingReader(const std::filesystem::path& file) : path_(file) {
@@ -285,16 +299,7 @@ bool RecordingReader::ParseEvent(RecordedEvent& event) {
         if (words.count != 9) return Fail("expected \"in FRAME X Y HELD DOWN UP SCROLL KEYS\"");
         if (event.frame == lastInputFrame_) return Fail("a second input for frame " + std::to_string(event.frame));
         if (!anyStep_) return Fail("an input before the first step (dt 0 ...)");
-        engine::WrittenInput& input = event.input;
-        if (!ParseCoordinate(words.word[2], input.mousePosition.x) || !ParseCoordinate(words.word[3], input.mousePosition.y)) {
-            return Fail("the mouse position must be finite numbers within 1000000");
-        }
-        if (!ParseMask(words.word[4], input.held) || !ParseMask(words.word[5], input.down) ||
-            !ParseMask(words.word[6], input.up)) {
-            return Fail("the buttons held, pressed and released are masks from 0 to 7");
-        }
-        if (!ParseCoordinate(words.word[7], input.scrollDelta)) return Fail("the wheel must be a finite number within 1000000");
-        if (!ParseKeys(words.word[8], input.keysDown)) return Fail("keys are - or names like G,F12 joined by commas");
+        if (const char* problem = ParseInputWords(words, event.input)) return Fail(problem);
         lastInputFrame_ = event.frame;
         event.kind = RecordedEvent::Kind::Input;
         return true;
