@@ -8,6 +8,7 @@
 
 #include "engine/CanvasSize.h"
 #include "engine/Color.h"
+#include "scene/Palette.h"
 
 namespace tarvokan::dino_menu_layout {
 
@@ -53,8 +54,8 @@ inline constexpr Color kMuted = Color::FromHex(0xa9c2b6);
 inline constexpr Color kStrip = Color::FromHex(0x10201a, 0.36f);
 inline constexpr Color kGain = Color::FromHex(0x95e6a8);
 inline constexpr Color kXpFill = Color::FromHex(0x80ed99);
-inline constexpr Color kTeal = Color::FromHex(0x2a9d8f);
-inline constexpr Color kBattle = Color::FromHex(0xe76f51);
+inline constexpr Color kTeal = palette::kActionButton;
+inline constexpr Color kBattle = palette::kBattleButton;
 inline constexpr Color kPrestige = Color::FromHex(0xe0a100);
 inline constexpr Color kHatch = Color::FromHex(0x52b788);
 inline constexpr Color kGrey = Color::FromHex(0x6c757d);

@@ -7,6 +7,7 @@
 
 #include "dinosaurs/EggProgressUI.h"
 #include "engine/Color.h"
+#include "scene/Palette.h"
 
 namespace tarvokan::egg_layout {
 
@@ -22,7 +23,7 @@ inline constexpr Color kRoom = Color::FromHex(0x0a1410);
 inline constexpr Color kBackWall = Color::FromHex(0x122019);
 inline constexpr Color kSpotlight = Color::FromHex(0xfff4cf);
 inline constexpr Color kCrackCore = Color::FromHex(0xfffbe8);
-inline constexpr Color kContinue = Color::FromHex(0x2a9d8f);
+inline constexpr Color kContinue = palette::kActionButton;
 inline constexpr Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 // The rarities' card colours, common to legendary.
 inline constexpr Color kRarityColours[EggProgressUI::kRarities] = {Color::FromHex(0x6b8f71), Color::FromHex(0x3a86ff),

@@ -28,6 +28,9 @@ inline constexpr Color kIncome = Color::FromHex(0xffd166);
 inline constexpr Color kAffordable = Color::FromHex(0xffffff);
 inline constexpr Color kNotAffordable = Color::FromHex(0xff4d4d);
 inline constexpr Color kFossil = Color::FromHex(0xf1ead8);
+// The buttons every screen shares: a plain action (Continue, Info, Back) and a fight.
+inline constexpr Color kActionButton = Color::FromHex(0x2a9d8f);
+inline constexpr Color kBattleButton = Color::FromHex(0xe76f51);
 inline constexpr float kPanelCorner = 24.0f;
 
 }  // namespace tarvokan::palette

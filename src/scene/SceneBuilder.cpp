@@ -216,7 +216,7 @@ void BuildReviewPrompt(Scene& scene, UiBuilder& ui) {
                     palette::kIncome);
     }
     engine::Button& rate = ui.AddButton(panel, "reviewPrompt.rateButton", vec2(180.0f, 190.0f), vec2(320.0f, 110.0f),
-                                        Color::FromHex(0x2a9d8f), 28.0f);
+                                        palette::kActionButton, 28.0f);
     ui.AddText(rate, "reviewPrompt.rateButton.label", vec2(0.0f), vec2(300.0f, 100.0f), 48.0f).text = "Rate";
     engine::Button& notNow = ui.AddButton(panel, "reviewPrompt.notNowButton", vec2(-180.0f, 190.0f),
                                           vec2(320.0f, 110.0f), Color::FromHex(0x6c757d), 28.0f);

@@ -3,6 +3,7 @@
 // The fusion showcase's colours: the lab, its screen, the fused parts and the demo cursor.
 
 #include "engine/Color.h"
+#include "scene/Palette.h"
 
 namespace tarvokan::showcase_layout {
 
@@ -25,7 +26,7 @@ inline constexpr Color kCableSide = Color::FromHex(0xb8860b);
 inline constexpr Color kComputerText = Color::FromHex(0x9bf6ff);
 inline constexpr Color kStegoVial = Color::FromHex(0x81b29a);
 inline constexpr Color kTricVial = Color::FromHex(0x5c80bc);
-inline constexpr Color kBattleButton = Color::FromHex(0xe76f51);
+inline constexpr Color kBattleButton = palette::kBattleButton;
 // The parts fused on the T-rex: bone-white spines and horns, plates of orange.
 inline constexpr Color kFusedBone = Color::FromHex(0xf1faee);
 inline constexpr Color kFusedPlate = Color::FromHex(0xe76f51);
